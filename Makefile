@@ -1,0 +1,37 @@
+# make run   installs what is missing, builds, starts the game
+# make test  installs what is missing, builds, runs every test
+BUILD ?= build
+BUILD_TYPE ?= RelWithDebInfo
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: run test build setup bench sanitize clean configure
+
+setup:
+	@./scripts/setup
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+
+configure: $(BUILD)/build.ninja
+
+build: setup configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/app/packs-pictures $(ARGS)
+
+test: build
+	./scripts/run-tests $(BUILD)
+
+bench: build
+	./scripts/run-bench $(BUILD)
+
+# The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+sanitize: setup
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=ON -DPP_BUILD_BENCH=OFF
+	cmake --build build-asan -j $(JOBS)
+	./scripts/run-tests build-asan
+
+clean:
+	rm -rf $(BUILD) build-asan

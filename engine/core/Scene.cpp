@@ -1,0 +1,326 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Scene::Scene(std::string name) : name_(std::move(name)) {}
+
+Scene::~Scene() {
+  unloading_ = true;
+  for (auto& o : objects_) o->keepAcrossScenes_ = false;
+  DestroyAllForUnload();
+}
+
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+
+Scene::BuildScope::~BuildScope() {
+  if (--scene_.buildDepth_ > 0) return;
+  // Hooks may create more objects; those join the queue and run too.
+  for (size_t i = 0; i < scene_.pending_.size(); ++i) {
+    Component* c = scene_.pending_[i];
+    if (c) scene_.Refresh(*c);
+  }
+  scene_.pending_.clear();
+}
+
+SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  SceneObject& o = *objects_.back();
+  if (parent) o.transform().SetParent(parent, false);
+  return o;
+}
+
+SceneObject& Scene::Spawn(const Template& tmpl, glm::vec3 position, glm::quat rotation,
+                          Transform* parent) {
+  BuildScope scope(*this);
+  SceneObject& root = CreateObject(tmpl.name, parent);
+  root.transform().SetPosition(position);
+  root.transform().SetRotation(rotation);
+  if (tmpl.build) tmpl.build(root);
+  return root;
+}
+
+void Scene::Register(Component& c) {
+  c.sceneIndex_ = static_cast<int>(components_.size());
+  components_.push_back(&c);
+  if (buildDepth_ > 0)
+    pending_.push_back(&c);
+  else
+    Refresh(c);
+}
+
+void Scene::Refresh(Component& c) {
+  if (c.destroyedHookRan_) return;
+  if (buildDepth_ > 0 && !c.created_) return;  // runs when the build scope closes
+  SceneObject& o = *c.object_;
+  bool objectActive = o.activeInHierarchy() && !o.isDestroyed();
+  if (objectActive && !c.created_) {
+    c.created_ = true;
+    c.OnCreate();
+    if (c.destroyedHookRan_) return;
+  }
+  bool wantLive = objectActive && c.enabled_ && !c.destroyRequested_ && c.created_;
+  if (wantLive && !c.live_) {
+    c.live_ = true;
+    c.OnEnable();
+  } else if (!wantLive && c.live_) {
+    c.live_ = false;
+    if (Runtime::HasCurrent()) {
+      Runtime::Current().StopRoutinesOf(c);
+      Runtime::Current().CancelDelayedCalls(c);
+    }
+    c.OnDisable();
+  }
+}
+
+void Scene::RefreshTree(SceneObject& o) {
+  // Copy: hooks may add components or children.
+  std::vector<Component*> comps;
+  for (auto& c : o.components_) comps.push_back(c.get());
+  for (Component* c : comps) Refresh(*c);
+  std::vector<Transform*> children = o.transform().children();
+  for (Transform* child : children) RefreshTree(child->object());
+}
+
+void Scene::Destroy(SceneObject& object, float delaySeconds) {
+  if (object.destroyRequested_) return;
+  if (delaySeconds > 0.0f && Runtime::HasCurrent()) {
+    timedDestroys_.push_back({Ref<SceneObject>(object), Runtime::Current().time + delaySeconds});
+    return;
+  }
+  MarkObjectDestroyed(object);
+  destroyQueue_.push_back(&object);
+}
+
+void Scene::MarkObjectDestroyed(SceneObject& o) {
+  o.destroyRequested_ = true;
+  for (auto& c : o.components_) c->destroyRequested_ = true;
+  for (Transform* child : o.transform().children()) MarkObjectDestroyed(child->object());
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroyRequested_) return;
+  component.destroyRequested_ = true;
+  componentDestroyQueue_.push_back(&component);
+}
+
+void Scene::KeepAcrossScenes(SceneObject& object) {
+  Transform* root = object.transform().root();
+  root->object().keepAcrossScenes_ = true;
+}
+
+void Scene::RunDestroyHooks(Component& c) {
+  if (c.destroyedHookRan_) return;
+  if (c.live_) {
+    c.live_ = false;
+    if (Runtime::HasCurrent()) {
+      Runtime::Current().StopRoutinesOf(c);
+      Runtime::Current().CancelDelayedCalls(c);
+    }
+    c.OnDisable();
+  }
+  if (Runtime::HasCurrent()) {
+    Runtime::Current().StopRoutinesOf(c);
+    Runtime::Current().CancelDelayedCalls(c);
+  }
+  bool created = c.created_;
+  c.destroyedHookRan_ = true;
+  if (created) c.OnDestroy();
+  if (c.sceneIndex_ >= 0 && c.sceneIndex_ < static_cast<int>(components_.size()))
+    components_[c.sceneIndex_] = nullptr;
+  for (auto& p : pending_)
+    if (p == &c) p = nullptr;
+}
+
+namespace {
+void CollectTree(SceneObject& o, std::vector<SceneObject*>& out) {
+  out.push_back(&o);
+  for (Transform* child : o.transform().children()) CollectTree(child->object(), out);
+}
+}  // namespace
+
+void Scene::FlushDestroyed() {
+  if (Runtime::HasCurrent() && !timedDestroys_.empty()) {
+    double now = Runtime::Current().time;
+    auto due = std::stable_partition(timedDestroys_.begin(), timedDestroys_.end(),
+                                     [&](const TimedDestroy& t) { return t.at > now + 1e-6; });
+    std::vector<TimedDestroy> fire(due, timedDestroys_.end());
+    timedDestroys_.erase(due, timedDestroys_.end());
+    for (auto& t : fire)
+      if (SceneObject* o = t.object.get()) Destroy(*o);
+  }
+
+  // OnDestroy may destroy more; keep going until nothing is queued.
+  while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+    auto componentQueue = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : componentQueue) {
+      if (c->destroyedHookRan_) continue;
+      RunDestroyHooks(*c);
+      auto& list = c->object_->components_;
+      list.erase(std::remove_if(list.begin(), list.end(),
+                                [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+                 list.end());
+    }
+
+    auto queue = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    std::vector<SceneObject*> doomed;
+    for (SceneObject* o : queue) CollectTree(*o, doomed);
+    for (SceneObject* o : doomed)
+      for (auto& c : o->components_)
+        if (c->live_) {
+          c->live_ = false;
+          if (Runtime::HasCurrent()) {
+            Runtime::Current().StopRoutinesOf(*c);
+            Runtime::Current().CancelDelayedCalls(*c);
+          }
+          c->OnDisable();
+        }
+    for (SceneObject* o : doomed)
+      for (size_t i = 0; i < o->components_.size(); ++i) RunDestroyHooks(*o->components_[i]);
+    std::unordered_set<SceneObject*> doomedSet(doomed.begin(), doomed.end());
+    for (SceneObject* o : queue)
+      if (o->transform().parent() && !doomedSet.count(&o->transform().parent()->object()))
+        o->transform().SetParent(nullptr, false);
+    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                  [&](const std::unique_ptr<SceneObject>& p) {
+                                    return doomedSet.count(p.get()) > 0;
+                                  }),
+                   objects_.end());
+  }
+
+  // Compact the update list now and then.
+  size_t live = std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; });
+  if (components_.size() > 64 && live < components_.size() / 2) {
+    std::vector<Component*> compact;
+    compact.reserve(live);
+    for (Component* c : components_)
+      if (c) {
+        c->sceneIndex_ = static_cast<int>(compact.size());
+        compact.push_back(c);
+      }
+    components_ = std::move(compact);
+  }
+}
+
+void Scene::DestroyAllForUnload() {
+  unloading_ = true;
+  for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+    SceneObject& o = **it;
+    if (o.keepAcrossScenes_ || o.destroyRequested_) continue;
+    if (o.transform().parent() && o.transform().parent()->root()->object().keepAcrossScenes_) continue;
+    MarkObjectDestroyed(o);
+    if (!o.transform().parent()) destroyQueue_.push_back(&o);
+  }
+  // Children of kept roots are never queued; children of doomed roots go with them.
+  for (auto& o : objects_)
+    if (o->destroyRequested_ && o->transform().parent() &&
+        !o->transform().parent()->object().destroyRequested_)
+      destroyQueue_.push_back(o.get());
+  if (Runtime::HasCurrent()) {
+    FlushDestroyed();
+  } else {
+    // Without a runtime there are no routines to stop; run the hooks directly.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+      for (auto& c : (*it)->components_) RunDestroyHooks(*c);
+    objects_.clear();
+  }
+  unloading_ = false;
+}
+
+void Scene::TransferKeptObjects(Scene& next) {
+  std::vector<SceneObject*> kept;
+  for (auto& o : objects_)
+    if (o->transform().root()->object().keepAcrossScenes_ && !o->destroyRequested_) kept.push_back(o.get());
+  std::unordered_set<SceneObject*> keptSet(kept.begin(), kept.end());
+  for (auto& o : objects_) {
+    if (!keptSet.count(o.get())) continue;
+    o->scene_ = &next;
+    for (auto& c : o->components_) {
+      if (c->sceneIndex_ >= 0) components_[c->sceneIndex_] = nullptr;
+      c->sceneIndex_ = static_cast<int>(next.components_.size());
+      next.components_.push_back(c.get());
+    }
+    next.objects_.push_back(std::move(o));
+  }
+  objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+}
+
+void Scene::RunStartAndUpdate() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && !c->started_ && !c->destroyRequested_) {
+      c->started_ = true;
+      c->OnStart();
+    }
+  }
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_ && !c->destroyRequested_) c->OnUpdate();
+  }
+}
+
+void Scene::RunLateUpdate() {
+  const size_t n = components_.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = components_[i];
+    if (c && c->live_ && c->started_ && !c->destroyRequested_) c->OnLateUpdate();
+  }
+}
+
+SceneObject* Scene::FindIn(std::string_view path, bool includeInactive) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (auto& o : objects_) {
+    if (o->isDestroyed()) continue;
+    if (slash != std::string_view::npos && o->transform().parent()) continue;  // paths start at a root
+    if (o->name != first) continue;
+    SceneObject* found = o.get();
+    if (slash != std::string_view::npos) {
+      Transform* t = o->transform().Find(path.substr(slash + 1));
+      found = t ? &t->object() : nullptr;
+    }
+    if (found && !found->isDestroyed() && (includeInactive || found->activeInHierarchy())) return found;
+  }
+  return nullptr;
+}
+
+SceneObject* Scene::Find(std::string_view nameOrPath) const { return FindIn(nameOrPath, false); }
+SceneObject* Scene::FindIncludingInactive(std::string_view nameOrPath) const {
+  return FindIn(nameOrPath, true);
+}
+
+SceneObject* Scene::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (!o->isDestroyed() && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<SceneObject*> Scene::FindObjectsWithTag(std::string_view tag) const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (!o->isDestroyed() && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_)
+    if (!o->transform().parent() && !o->isDestroyed()) out.push_back(o.get());
+  return out;
+}
+
+std::vector<SceneObject*> Scene::AllObjects() const {
+  std::vector<SceneObject*> out;
+  for (auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+}  // namespace engine

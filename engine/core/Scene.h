@@ -1,0 +1,121 @@
+#pragma once
+// A scene: owns its objects, runs their hooks, finds them, destroys them at
+// the end of the frame.
+//
+// Objects built inside a BuildScope (every scene builder and every Spawn runs
+// in one) get their OnCreate/OnEnable calls only when the scope closes, so a
+// builder can set fields and wire references before any hook runs.
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
+
+namespace engine {
+
+class Scene {
+ public:
+  explicit Scene(std::string name);
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  const std::string& name() const { return name_; }
+
+  SceneObject& CreateObject(std::string name, Transform* parent = nullptr);
+  SceneObject& Spawn(const Template& tmpl, glm::vec3 position = glm::vec3(0.0f),
+                     glm::quat rotation = glm::quat(1, 0, 0, 0), Transform* parent = nullptr);
+
+  // Deferred to the end of the frame (or after delaySeconds of scaled time).
+  void Destroy(SceneObject& object, float delaySeconds = 0.0f);
+  void Destroy(Component& component);
+  // Keeps a root object (and its tree) alive when another scene is loaded.
+  void KeepAcrossScenes(SceneObject& object);
+
+  // Active objects only, by name or by a path of names from a root ("HUD/Cash").
+  SceneObject* Find(std::string_view nameOrPath) const;
+  // Includes inactive objects.
+  SceneObject* FindIncludingInactive(std::string_view nameOrPath) const;
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> RootObjects() const;
+  // Every object, in creation order.
+  std::vector<SceneObject*> AllObjects() const;
+
+  template <typename T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (auto& o : objects_) {
+      if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      if (auto* t = o->GetComponent<T>()) {
+        if (includeInactive || t->enabled()) return t;
+      }
+    }
+    return nullptr;
+  }
+  template <typename T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (auto& o : objects_) {
+      if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (T* t : o->GetComponents<T>())
+        if (includeInactive || t->enabled()) out.push_back(t);
+    }
+    return out;
+  }
+
+  class BuildScope {
+   public:
+    explicit BuildScope(Scene& scene);
+    ~BuildScope();
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+
+   private:
+    Scene& scene_;
+  };
+  bool isBuilding() const { return buildDepth_ > 0; }
+
+  // Frame steps, called by the runtime in its fixed order.
+  void RunStartAndUpdate();
+  void RunLateUpdate();
+  void FlushDestroyed();
+  // Every object except those kept across scenes, in reverse creation order.
+  void DestroyAllForUnload();
+
+  // Moves objects kept across scenes into the next scene.
+  void TransferKeptObjects(Scene& next);
+
+  int objectCount() const { return static_cast<int>(objects_.size()); }
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+  void Register(Component& c);
+  void Refresh(Component& c);
+  void RefreshTree(SceneObject& o);
+  void RequestDestroy(Component& c);
+  void MarkObjectDestroyed(SceneObject& o);
+  void RunDestroyHooks(Component& c);
+  SceneObject* FindIn(std::string_view nameOrPath, bool includeInactive) const;
+
+  std::string name_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null once removed
+  std::vector<Component*> pending_;     // built inside a scope, hooks not yet run
+  std::vector<SceneObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  struct TimedDestroy {
+    Ref<SceneObject> object;
+    double at;
+  };
+  std::vector<TimedDestroy> timedDestroys_;
+  int buildDepth_ = 0;
+  bool unloading_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// Managers with a class-wide Instance: the first one wins; a later duplicate
+// removes itself (its whole object, or only the component, as the manager
+// chooses) and reports false. Instance is cleared when the winner is destroyed.
+//
+//   class AdsManager : public Component, public SingleInstance<AdsManager> {
+//     void OnCreate() override { if (!ClaimInstance(this, Duplicate::RemoveObject)) return; ... }
+//     void OnDestroy() override { ReleaseInstance(this); }
+//   };
+#include "engine/core/Component.h"
+#include "engine/core/RunState.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+enum class Duplicate { RemoveObject, RemoveComponent, Keep };
+
+template <typename T>
+class SingleInstance {
+ public:
+  static inline T* Instance = nullptr;
+
+ protected:
+  static bool ClaimInstance(T* self, Duplicate duplicate = Duplicate::RemoveObject) {
+    if (Instance && Instance != self) {
+      Component& c = *self;
+      if (duplicate == Duplicate::RemoveObject)
+        c.scene().Destroy(c.object());
+      else if (duplicate == Duplicate::RemoveComponent)
+        c.scene().Destroy(c);
+      return false;
+    }
+    Instance = self;
+    return true;
+  }
+  static void ReleaseInstance(T* self) {
+    if (Instance == self) Instance = nullptr;
+  }
+
+ private:
+  // A new run starts with no instance.
+  static inline const bool registered_ = [] {
+    RunState::Register([] { Instance = nullptr; });
+    return true;
+  }();
+  static_assert(sizeof(bool) == 1);
+  // Odr-use so the registration happens for every T that is used.
+  static constexpr const bool* kTouch = &registered_;
+};
+
+}  // namespace engine

@@ -1,0 +1,19 @@
+#pragma once
+// Frame time of the running world. Scaled time stops when the time scale is 0;
+// the unscaled clock does not.
+namespace engine {
+
+class Time {
+ public:
+  static float deltaTime();
+  static float unscaledDeltaTime();
+  static float time();
+  static float unscaledTime();
+  static double timeAsDouble();
+  static double unscaledTimeAsDouble();
+  static float timeScale();
+  static void SetTimeScale(float scale);
+  static int frameCount();
+};
+
+}  // namespace engine
