@@ -11,7 +11,7 @@ setup:
 	@./scripts/setup
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) -DPP_WERROR=ON $(CMAKE_FLAGS)
 
 configure: $(BUILD)/build.ninja
 
@@ -29,7 +29,7 @@ bench: build
 
 # The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: setup
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=ON -DPP_BUILD_BENCH=OFF
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=ON -DPP_WERROR=ON -DPP_BUILD_BENCH=OFF
 	cmake --build build-asan -j $(JOBS)
 	./scripts/run-tests build-asan
 
