@@ -31,6 +31,8 @@ glm::vec3 EulerFromQuat(glm::quat q) {
 
 void Transform::Touch() { localVersion_ = ++g_versionClock; }
 
+uint64_t Transform::latestVersion() { return g_versionClock; }
+
 uint64_t Transform::version() const {
   uint64_t v = localVersion_;
   for (Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->localVersion_);

@@ -75,6 +75,8 @@ class Transform {
   // Bumped on every change of this transform or an ancestor's, so that
   // followers (physics, rendering) can tell when to resync.
   uint64_t version() const;
+  // The newest version handed out to any transform: unchanged means nothing moved.
+  static uint64_t latestVersion();
 
  private:
   void Touch();
