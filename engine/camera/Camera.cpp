@@ -64,11 +64,13 @@ glm::mat4 Camera::viewMatrix() const {
   return glm::inverse(world);
 }
 
-glm::mat4 Camera::projectionMatrix() const {
+glm::mat4 Camera::projectionMatrix() const { return ProjectionMatrix(aspect()); }
+
+glm::mat4 Camera::ProjectionMatrix(float aspect) const {
   float fov = std::clamp(fieldOfView, 0.01f, 179.0f);
   float n = std::max(nearClip, 1e-4f);
   float f = std::max(farClip, n * 1.001f);
-  return glm::perspective(glm::radians(fov), aspect(), n, f);
+  return glm::perspective(glm::radians(fov), aspect > 0 ? aspect : 1.0f, n, f);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(glm::vec3 world) const {

@@ -66,6 +66,8 @@ class Camera : public Component {
 
   glm::mat4 viewMatrix() const;
   glm::mat4 projectionMatrix() const;
+  // The same lens for a picture of another shape (a capture into a target).
+  glm::mat4 ProjectionMatrix(float aspect) const;
 
   // x, y in screen pixels; z is the distance in front of the camera along its view.
   glm::vec3 WorldToScreenPoint(glm::vec3 world) const;

@@ -100,6 +100,20 @@ TEST_F(CameraFixture, TargetTextureDecidesTheSizeAndAspect) {
   Screen::SetSize(1280, 720);
 }
 
+TEST_F(CameraFixture, ProjectionForAnotherShapeKeepsTheLensAndSurvivesABadAspect) {
+  glm::mat4 own = camera->projectionMatrix();
+  glm::mat4 same = camera->ProjectionMatrix(camera->aspect());
+  glm::mat4 square = camera->ProjectionMatrix(1.0f);
+  EXPECT_FLOAT_EQ(own[1][1], square[1][1]);  // vertical field of view is kept
+  EXPECT_FLOAT_EQ(own[0][0], same[0][0]);
+  EXPECT_FLOAT_EQ(square[0][0], square[1][1]);
+  for (float bad : {0.0f, -2.0f}) {
+    glm::mat4 m = camera->ProjectionMatrix(bad);
+    EXPECT_TRUE(std::isfinite(m[0][0])) << bad;
+    EXPECT_FLOAT_EQ(m[0][0], square[0][0]) << bad;
+  }
+}
+
 TEST_F(CameraFixture, CullingMaskBitsAndOverlayLayer) {
   camera->cullingMask = 0;
   camera->SetLayerVisible(3, true);
