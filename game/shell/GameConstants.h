@@ -13,5 +13,4 @@ class GameConstants {
   static inline engine::RunValue<int> totalCardPlaced{0};
 };
 
-
 }  // namespace game

@@ -1,0 +1,54 @@
+#pragma once
+// The only door to the stored progress: cash, the two tutorial flags, the card
+// collection and the served-customer count. Every write is flushed at once;
+// cash is read from the store on every change, never cached.
+#include <string>
+#include <vector>
+
+#include "engine/core/RunState.h"
+#include "game/cards/CardData.h"
+
+namespace game {
+
+class PlayerPrefManager {
+ public:
+  static inline const std::string CashKey = "PlayerCash";
+  static inline const std::string ServedCustomerKey = "ServedCustomer";
+  static inline const std::string TutorialKey = "Tutorial";
+  static inline const std::string SnopTutorialKey = "ShopTutorial";
+  static inline const std::string PurchasedCardsKey = "PurchasedCards";
+
+  static void SetCash(float amount);
+  static float GetCash();
+  static void AddCash(float amount);
+  // No lower bound: callers that must not go below zero test first.
+  static void SubtractCash(float amount);
+
+  static void SetIsTutorialPlayed(int isTutorialPlayed);
+  static int GetIsTutorialPlayed();
+  static void SetIsShopTutorialPlayed(int isShopTutorialPlayed);
+  static int GetIsShopTutorialPlayed();
+
+  static void SavePurchasedCards();
+  static void AddPurchasedCard(const CardRef& card);
+  static void RemovePurchasedCard(const CardRef& card);
+  // A fresh list each call; changing it changes nothing stored.
+  static std::vector<CardRef> GetPurchasedCards();
+
+  static void SetServedCustomer(float amount);
+  static float GetServedCustomer();
+
+  // The collection as JSON {"cards":[{"id":...},...]}, and back. Elements whose
+  // id the catalogue does not hold are skipped with a warning; text that is not
+  // valid JSON reads as an empty list with a warning.
+  static std::string EncodeCards(const std::vector<CardRef>& cards);
+  static std::vector<CardRef> DecodeCards(const std::string& text);
+
+ private:
+  static void EnsureLoaded();
+  // The collection in memory, filled from the store on first change in a run.
+  static inline engine::RunValue<std::vector<CardRef>> purchasedCards{{}};
+  static inline engine::RunValue<bool> purchasedCardsLoaded{false};
+};
+
+}  // namespace game
