@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <random>
 
 namespace engine {
@@ -23,10 +24,17 @@ int Random::Range(int min, int max) {
 float Random::Range(float min, float max) {
   if (max <= min) return min;
   // Draw on a closed grid so that both ends can come out.
-  constexpr uint32_t kSteps = 1u << 24;
-  std::uniform_int_distribution<uint32_t> d(0, kSteps);
-  float t = static_cast<float>(d(Engine())) / static_cast<float>(kSteps);
-  return min + (max - min) * t;
+  std::uniform_int_distribution<uint32_t> d(0, kRealSteps);
+  return RealAtStep(min, max, d(Engine()));
+}
+
+float Random::RealAtStep(float min, float max, uint32_t step) {
+  if (max <= min || step == 0) return min;
+  // The top step is max itself: min + (max - min) can round away from it.
+  if (step >= kRealSteps) return max;
+  double t = static_cast<double>(step) / kRealSteps;
+  float v = static_cast<float>(static_cast<double>(min) + (static_cast<double>(max) - min) * t);
+  return std::clamp(v, min, max);
 }
 
 float Random::Value() { return Range(0.0f, 1.0f); }

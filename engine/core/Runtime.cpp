@@ -27,7 +27,7 @@ Runtime::Runtime(Settings settings) : settings_(settings) {
 
 Runtime::~Runtime() {
   g_current = this;
-  for (auto& o : scene_->AllObjects()) (void)o;
+  retiredScenes_.clear();
   scene_.reset();
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
@@ -68,6 +68,7 @@ void Runtime::RunHooks(Stage stage) {
 void Runtime::Frame(float deltaSeconds) {
   Runtime* outer = g_current;
   g_current = this;
+  ++frameDepth_;
   float dt = settings_.fixedDeltaTime > 0 ? settings_.fixedDeltaTime : deltaSeconds;
   if (dt < 0) dt = 0;
   unscaledDeltaTime = dt;
@@ -98,6 +99,7 @@ void Runtime::Frame(float deltaSeconds) {
   }
   RunHooks(Stage::Render);
   RunHooks(Stage::Audio);
+  if (--frameDepth_ == 0) retiredScenes_.clear();
   g_current = outer ? outer : this;
 }
 
@@ -122,6 +124,8 @@ void Runtime::SwitchScene(const std::string& name) {
   sceneUnloading.Invoke(*scene_);
   scene_->TransferKeptObjects(*next);
   scene_->DestroyAllForUnload();
+  // A switch from inside a hook must not free the scene whose loop called it.
+  retiredScenes_.push_back(std::move(scene_));
   scene_ = std::move(next);
   {
     Scene::BuildScope scope(*scene_);
@@ -140,6 +144,7 @@ bool Runtime::LoadSceneNow(const std::string& name) {
   Runtime* outer = g_current;
   g_current = this;
   SwitchScene(name);
+  if (frameDepth_ == 0) retiredScenes_.clear();
   g_current = outer ? outer : this;
   return true;
 }
@@ -212,15 +217,21 @@ void Runtime::Resume(RoutineEntry& e) {
   }
 }
 
+Runtime::RoutineEntry* Runtime::FindRoutine(uint64_t id) const {
+  // Ids only grow and erasing keeps the order, so the list stays sorted.
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), id,
+                             [](const std::unique_ptr<RoutineEntry>& e, uint64_t v) { return e->id < v; });
+  return it != routines_.end() && (*it)->id == id ? it->get() : nullptr;
+}
+
 void Runtime::StopRoutine(RoutineHandle handle) {
-  for (auto& e : routines_)
-    if (e->id == handle.id() && !e->done) {
-      e->done = true;
-      if (!e->running && e->handle) {
-        e->handle.destroy();
-        e->handle = {};
-      }
-    }
+  RoutineEntry* e = FindRoutine(handle.id());
+  if (!e || e->done) return;
+  e->done = true;
+  if (!e->running && e->handle) {
+    e->handle.destroy();
+    e->handle = {};
+  }
 }
 
 void Runtime::StopRoutinesOf(const Component& owner) {
@@ -235,9 +246,8 @@ void Runtime::StopRoutinesOf(const Component& owner) {
 }
 
 bool Runtime::IsRoutineRunning(uint64_t id) const {
-  for (auto& e : routines_)
-    if (e->id == id) return !e->done;
-  return false;
+  RoutineEntry* e = FindRoutine(id);
+  return e && !e->done;
 }
 
 int Runtime::runningRoutineCount() const {

@@ -154,11 +154,15 @@ class Runtime {
   void ResumeRoutines();
   void FireDelayedCalls();
   void Resume(RoutineEntry& entry);
+  RoutineEntry* FindRoutine(uint64_t id) const;
   void SwitchScene(const std::string& name);
   void UpdateAsyncLoads();
 
   Settings settings_;
   std::unique_ptr<Scene> scene_;
+  // Scenes switched away from during a frame; freed when the frame ends.
+  std::vector<std::unique_ptr<Scene>> retiredScenes_;
+  int frameDepth_ = 0;
   Runtime* previous_ = nullptr;
 
   struct ServiceEntry {

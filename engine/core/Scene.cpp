@@ -20,12 +20,16 @@ Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDept
 
 Scene::BuildScope::~BuildScope() {
   if (--scene_.buildDepth_ > 0) return;
-  // Hooks may create more objects; those join the queue and run too.
-  for (size_t i = 0; i < scene_.pending_.size(); ++i) {
-    Component* c = scene_.pending_[i];
-    if (c) scene_.Refresh(*c);
+  // Hooks may build more (a Spawn inside OnCreate closes its own scope); take
+  // the queue in batches so a nested close never cuts this one short.
+  while (!scene_.pending_.empty()) {
+    std::vector<Component*> batch = std::move(scene_.pending_);
+    scene_.pending_.clear();
+    scene_.flushing_ = &batch;
+    for (size_t i = 0; i < batch.size(); ++i)
+      if (Component* c = batch[i]) scene_.Refresh(*c);
+    scene_.flushing_ = nullptr;
   }
-  scene_.pending_.clear();
 }
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
@@ -135,6 +139,9 @@ void Scene::RunDestroyHooks(Component& c) {
     components_[c.sceneIndex_] = nullptr;
   for (auto& p : pending_)
     if (p == &c) p = nullptr;
+  if (flushing_)
+    for (auto& p : *flushing_)
+      if (p == &c) p = nullptr;
 }
 
 namespace {
@@ -195,7 +202,9 @@ void Scene::FlushDestroyed() {
                    objects_.end());
   }
 
-  // Compact the update list now and then.
+  // Compact the update list now and then (never while a frame loop may be
+  // walking it: an unload can run from inside a hook).
+  if (unloading_ || iterating_ > 0) return;
   size_t live = std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; });
   if (components_.size() > 64 && live < components_.size() / 2) {
     std::vector<Component*> compact;
@@ -250,9 +259,13 @@ void Scene::TransferKeptObjects(Scene& next) {
     next.objects_.push_back(std::move(o));
   }
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  // A delayed destroy of a kept object still happens in the next scene.
+  for (auto& t : timedDestroys_)
+    if (SceneObject* o = t.object.get(); o && keptSet.count(o)) next.timedDestroys_.push_back(t);
 }
 
 void Scene::RunStartAndUpdate() {
+  IterationGuard guard(iterating_);
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];
@@ -268,6 +281,7 @@ void Scene::RunStartAndUpdate() {
 }
 
 void Scene::RunLateUpdate() {
+  IterationGuard guard(iterating_);
   const size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = components_[i];

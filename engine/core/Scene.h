@@ -79,6 +79,8 @@ class Scene {
     Scene& scene_;
   };
   bool isBuilding() const { return buildDepth_ > 0; }
+  // True while the scene is being torn down (every object is going away).
+  bool isUnloading() const { return unloading_; }
 
   // Frame steps, called by the runtime in its fixed order.
   void RunStartAndUpdate();
@@ -114,8 +116,16 @@ class Scene {
     double at;
   };
   std::vector<TimedDestroy> timedDestroys_;
+  // Components of the batch a closing build scope is running.
+  std::vector<Component*>* flushing_ = nullptr;
   int buildDepth_ = 0;
+  int iterating_ = 0;
   bool unloading_ = false;
+  struct IterationGuard {
+    explicit IterationGuard(int& depth) : depth_(depth) { ++depth_; }
+    ~IterationGuard() { --depth_; }
+    int& depth_;
+  };
 };
 
 }  // namespace engine

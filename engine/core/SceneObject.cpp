@@ -1,6 +1,8 @@
 #include "engine/core/SceneObject.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
@@ -12,6 +14,15 @@ SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int layer) {
   if (layer >= 0 && layer < 32) layer_ = layer;
+}
+
+void SceneObject::SetLayer(std::string_view layerName) {
+  int layer = Layers::NameToLayer(layerName);
+  if (layer < 0) {
+    Log::Warning("Layer '{}' is not defined; '{}' keeps layer {}", layerName, name, layer_);
+    return;
+  }
+  layer_ = layer;
 }
 
 void SceneObject::SetLayerRecursively(int layer) {

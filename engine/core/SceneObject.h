@@ -4,6 +4,7 @@
 // end it with Scene::Destroy.
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -29,6 +30,8 @@ class SceneObject : public Trackable {
 
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // By name; a name that is not defined is logged and leaves the layer as it is.
+  void SetLayer(std::string_view layerName);
   // Sets this object's layer and every descendant's.
   void SetLayerRecursively(int layer);
 

@@ -21,7 +21,14 @@ class SingleInstance {
   static inline T* Instance = nullptr;
 
  protected:
+  SingleInstance() { (void)registered_; }
+  // Safety net for a winner that never called ReleaseInstance.
+  ~SingleInstance() {
+    if (claimedAs_ && static_cast<const void*>(Instance) == claimedAs_) Instance = nullptr;
+  }
+
   static bool ClaimInstance(T* self, Duplicate duplicate = Duplicate::RemoveObject) {
+    (void)registered_;
     if (Instance && Instance != self) {
       Component& c = *self;
       if (duplicate == Duplicate::RemoveObject)
@@ -31,21 +38,23 @@ class SingleInstance {
       return false;
     }
     Instance = self;
+    static_cast<SingleInstance*>(self)->claimedAs_ = self;
     return true;
   }
   static void ReleaseInstance(T* self) {
-    if (Instance == self) Instance = nullptr;
+    if (Instance != self) return;
+    Instance = nullptr;
+    static_cast<SingleInstance*>(self)->claimedAs_ = nullptr;
   }
 
  private:
-  // A new run starts with no instance.
+  const void* claimedAs_ = nullptr;
+  // A new run starts with no instance. Named in the constructor so that the
+  // registration is instantiated for every T that is used.
   static inline const bool registered_ = [] {
     RunState::Register([] { Instance = nullptr; });
     return true;
   }();
-  static_assert(sizeof(bool) == 1);
-  // Odr-use so the registration happens for every T that is used.
-  static constexpr const bool* kTouch = &registered_;
 };
 
 }  // namespace engine
