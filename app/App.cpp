@@ -1,8 +1,15 @@
 #include "app/App.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <limits>
+#include <optional>
 #include <random>
 
 #include "app/Commands.h"
@@ -15,10 +22,76 @@ namespace app {
 
 namespace {
 
-// CLI11 reports in several lines; a user gets one sentence and exit code 2.
-int UsageError(const std::string& message) {
-  std::fprintf(stderr, "packs-pictures: %s (see --help)\n", message.c_str());
+// A user gets one sentence and exit code 2, never CLI11's multi-line report.
+int UsageError(const std::string& sentence) {
+  std::fprintf(stderr, "packs-pictures: %s\n", sentence.c_str());
   return 2;
+}
+
+// CLI11's own wording, made into one sentence that points at --help.
+std::string ParseErrorSentence(const CLI::ParseError& e) {
+  std::string text = e.what();
+  while (!text.empty() && (text.back() == '\n' || text.back() == '.')) text.pop_back();
+  for (char& c : text)
+    if (c == '\n') c = ' ';
+  // "--frames: 1 required N missing" says only that the value is absent.
+  if (auto colon = text.find(": "); colon != std::string::npos && text.rfind("--", 0) == 0 &&
+                                    text.find(" required ") != std::string::npos &&
+                                    text.ends_with(" missing"))
+    return text.substr(0, colon) + " needs a value; see --help.";
+  return text + "; see --help.";
+}
+
+// Digits only: no sign, no fraction, no exponent, no spaces.
+std::optional<uint64_t> WholeNumber(const std::string& text) {
+  if (text.empty() || text.size() > 19) return std::nullopt;
+  uint64_t value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || text[0] == '+' || text[0] == '-')
+    return std::nullopt;
+  return value;
+}
+
+constexpr int kFramesPerSecond = 60;
+constexpr uint64_t kMaxFrames = std::numeric_limits<int>::max();
+constexpr double kMaxSeconds = static_cast<double>(kMaxFrames / kFramesPerSecond);
+
+// Checks the play flags given as text; an empty result means they are sound.
+std::string CheckPlayFlags(const CLI::App& cli, const std::string& frames, const std::string& seconds,
+                           const std::string& seed, const std::string& ads, PlayOptions& play) {
+  bool hasFrames = cli.count("--frames") > 0, hasSeconds = cli.count("--seconds") > 0;
+  if (hasFrames && hasSeconds) return "--frames and --seconds cannot be given together; give one of them.";
+  if (hasFrames) {
+    auto n = WholeNumber(frames);
+    if (!n) return fmt::format("--frames must be a whole number of 0 or more, not '{}'.", frames);
+    if (*n > kMaxFrames) return fmt::format("--frames must be at most {}, not '{}'.", kMaxFrames, frames);
+    play.frames = static_cast<int>(*n);
+  }
+  if (hasSeconds) {
+    double value = 0;
+    const char* first = seconds.data();
+    const char* last = first + seconds.size();
+    auto [end, ec] = std::from_chars(first, last, value);
+    if (seconds.empty() || ec != std::errc() || end != last || !std::isfinite(value) || value < 0)
+      return fmt::format("--seconds must be a number of 0 or more, not '{}'.", seconds);
+    if (value > kMaxSeconds)
+      return fmt::format("--seconds must be at most {}, not '{}'.", kMaxSeconds, seconds);
+    play.seconds = static_cast<float>(value);
+  }
+  if (cli.count("--seed") > 0) {
+    auto n = WholeNumber(seed);
+    if (!n || *n > std::numeric_limits<uint32_t>::max())
+      return fmt::format("--seed must be a whole number from 0 to {}, not '{}'.",
+                         std::numeric_limits<uint32_t>::max(), seed);
+    play.seed = static_cast<uint32_t>(*n);
+    play.seedGiven = true;
+  }
+  if (cli.count("--ads") > 0) {
+    if (ads != "fill" && ads != "nofill" && ads != "off")
+      return fmt::format("--ads must be fill, nofill or off, not '{}'.", ads);
+    play.ads = ads;
+  }
+  return {};
 }
 
 void ApplyDataDir(const std::string& dir) {
@@ -53,7 +126,8 @@ int Play(const PlayOptions& options) {
   scenes::InstallHeadless(runtime);
   runtime.LoadSceneNow(first);
   int frames = options.frames;
-  if (frames < 0 && options.seconds >= 0) frames = static_cast<int>(options.seconds * 60.0f + 0.5f);
+  if (frames < 0 && options.seconds >= 0)
+    frames = static_cast<int>(std::lround(static_cast<double>(options.seconds) * kFramesPerSecond));
   if (frames < 0) frames = 600;  // a headless run without a limit plays ten seconds
   for (int i = 0; i < frames && !runtime.quitRequested(); ++i) runtime.Frame();
   return 0;
@@ -64,17 +138,15 @@ int Run(int argc, char** argv) {
   cli.set_help_flag("-h,--help", "Show this help");
   PlayOptions play;
   cli.add_flag("--headless", play.headless, "Run without a window or sound");
-  auto* framesOpt = cli.add_option("--frames", play.frames, "Quit after this many frames")
-                        ->check(CLI::NonNegativeNumber);
-  cli.add_option("--seconds", play.seconds, "Quit after this many seconds of game time")
-      ->check(CLI::NonNegativeNumber)
-      ->excludes(framesOpt);
+  // Numbers are taken as text and checked here, so each mistake gets a plain sentence.
+  std::string framesText, secondsText, seedText, adsText;
+  cli.add_option("--frames", framesText, "Quit after this many frames")->type_name("N");
+  cli.add_option("--seconds", secondsText, "Quit after this many seconds of game time")->type_name("S");
   cli.add_option("--data-dir", play.dataDir, "Where progress is kept");
-  auto* seedOpt = cli.add_option("--seed", play.seed, "Seed for random draws");
+  cli.add_option("--seed", seedText, "Seed for random draws")->type_name("N");
   cli.add_option("--scene", play.scene, "Start in this scene");
   cli.add_option("--screenshot", play.screenshot, "Write a PNG of the window when quitting");
-  cli.add_option("--ads", play.ads, "Whether ads load: fill, nofill or off")
-      ->check(CLI::IsMember({"fill", "nofill", "off"}));
+  cli.add_option("--ads", adsText, "Whether ads load: fill, nofill or off")->type_name("fill|nofill|off");
 
   AddCommands(cli, play);
 
@@ -83,10 +155,17 @@ int Run(int argc, char** argv) {
   } catch (const CLI::CallForHelp&) {
     std::printf("%s", cli.help().c_str());
     return 0;
+  } catch (const CLI::ExtrasError& e) {
+    std::vector<std::string> extra = cli.remaining(true);
+    if (extra.empty()) return UsageError(ParseErrorSentence(e));
+    return UsageError(fmt::format("'{}' is not an option or command of packs-pictures; see --help.",
+                                  fmt::join(extra, " ")));
   } catch (const CLI::ParseError& e) {
-    return UsageError(e.what());
+    return UsageError(ParseErrorSentence(e));
   }
-  play.seedGiven = seedOpt->count() > 0;
+  if (std::string problem = CheckPlayFlags(cli, framesText, secondsText, seedText, adsText, play);
+      !problem.empty())
+    return UsageError(problem);
   if (int code = RunChosenCommand(cli, play); code >= 0) return code;
   return Play(play);
 }
