@@ -17,7 +17,7 @@ struct DrawVertex {
 };
 
 struct DrawCommand {
-  std::shared_ptr<Image> image;  // null: plain colour
+  std::shared_ptr<engine::Image> image;  // null: plain colour
   glm::vec4 clip{0, 0, 1e9f, 1e9f};  // x, y, width, height in window pixels
   std::vector<DrawVertex> vertices;  // triangles, three per face
 };

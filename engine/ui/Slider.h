@@ -1,0 +1,67 @@
+#pragma once
+// A slider over [minValue, maxValue]. Pressing the track jumps to that point
+// and dragging follows the pointer. onValueChanged fires once for each actual
+// change of the value, never for a set that leaves it as it was.
+//
+//   slider->SetRange(2.0f, 2.6f);
+//   slider->SetValue(2.0f);
+//   slider->onValueChanged.AddListener([this](float v) { OnSellPriceSliderChanged(v); });
+//
+// The slider shows its value by moving the anchors of fillRect (which grows
+// from the start) and handleRect (which sits at the value) inside their parents;
+// the pointer is measured against the handle's parent (else the fill's, else
+// the slider's own rect).
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/PointerTarget.h"
+
+namespace engine::ui {
+
+class Widget;
+
+enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
+
+class Slider : public Component, public PointerTarget {
+ public:
+  Event<float> onValueChanged;
+  bool interactable = true;
+  SliderDirection direction = SliderDirection::LeftToRight;
+  Ref<Widget> fillRect;
+  Ref<Widget> handleRect;
+
+  float minValue() const { return minValue_; }
+  float maxValue() const { return maxValue_; }
+  bool wholeNumbers() const { return wholeNumbers_; }
+  float value() const { return value_; }
+  float normalizedValue() const;
+
+  // Each keeps the value inside the range, firing onValueChanged if that moves it.
+  void SetMinValue(float v);
+  void SetMaxValue(float v);
+  void SetRange(float min, float max);
+  void SetWholeNumbers(bool on);
+  void SetValue(float v);
+  void SetNormalizedValue(float n);
+  void SetValueWithoutNotify(float v);
+
+  void OnCreate() override;
+
+  bool WantsPress() const override { return isActiveAndEnabled(); }
+  bool WantsDrag() const override { return isActiveAndEnabled(); }
+  void PointerPressed(const PointerEvent& e) override;
+  void Dragged(const PointerEvent& e) override;
+
+ private:
+  void Set(float v, bool notify);
+  void FollowPointer(glm::vec2 window);
+  void UpdateVisuals();
+  Widget* Track() const;
+
+  float minValue_ = 0.0f;
+  float maxValue_ = 1.0f;
+  bool wholeNumbers_ = false;
+  float value_ = 0.0f;
+};
+
+}  // namespace engine::ui
