@@ -19,6 +19,9 @@ enum class ItemType {
 inline bool IsPack(ItemType t) { return static_cast<int>(t) >= 1 && static_cast<int>(t) <= 4; }
 inline bool IsBox(ItemType t) { return static_cast<int>(t) >= 5 && static_cast<int>(t) <= 8; }
 
+// The value's own name, as in log lines: "RarePack".
+std::string ItemTypeName(ItemType type);
+
 // "Basic Pack", ..., "Unknown Item" for None.
 std::string ItemDisplayName(ItemType type);
 
