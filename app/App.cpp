@@ -15,6 +15,7 @@
 #include "app/Commands.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/Ads.h"
 #include "engine/services/DataFolder.h"
 #include "scenes/SceneRegistry.h"
 
@@ -102,6 +103,7 @@ void ApplyDataDir(const std::string& dir) {
 
 int Play(const PlayOptions& options) {
   ApplyDataDir(options.dataDir);
+  if (auto fill = engine::ParseAdFill(options.ads)) engine::AdsFacility::SetDefaultFill(*fill);
   if (!engine::DataFolder::Ensure()) return 1;
   engine::Log::SetFile((engine::DataFolder::Get() / "logs" / "game.log").string());
 

@@ -1,10 +1,25 @@
 #include "app/Commands.h"
 
+#include <iostream>
+
+#include "app/PrefsCommand.h"
+#include "engine/services/DataFolder.h"
+
 namespace app {
 
-void AddCommands(CLI::App& cli, PlayOptions& options) {}
+namespace {
+PrefsRequest g_prefs;
+}  // namespace
 
-int RunChosenCommand(CLI::App& cli, const PlayOptions& options) { return -1; }
+void AddCommands(CLI::App& cli, PlayOptions& options) { AddPrefsCommand(cli, g_prefs); }
+
+int RunChosenCommand(CLI::App& cli, const PlayOptions& options) {
+  if (PrefsChosen(g_prefs)) {
+    if (!options.dataDir.empty()) engine::DataFolder::Set(options.dataDir);
+    return RunPrefsCommand(g_prefs, std::cout, std::cerr);
+  }
+  return -1;
+}
 
 DesktopLoopFn DesktopLoop() { return nullptr; }
 
