@@ -1,0 +1,47 @@
+#pragma once
+// An offscreen picture a camera draws into (camera.targetTexture), W x H pixels.
+//
+//   auto target = engine::RenderTarget::Create(640, 360);
+//   movieCamera.targetTexture = target;
+//   ... after a frame ...
+//   std::shared_ptr<engine::Image> frame = target->ReadPixels();   // 640 x 360, top row first
+//
+// `rendered` fires after each frame drawn into it (a recorder reads it there).
+#include <memory>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Event.h"
+#include "engine/core/Image.h"
+
+namespace engine {
+
+class RenderTarget : public CameraTarget, public std::enable_shared_from_this<RenderTarget> {
+ public:
+  // Sizes are clamped to 1..8192.
+  static std::shared_ptr<RenderTarget> Create(int width, int height);
+  RenderTarget(int width, int height);
+
+  int width() const override { return width_; }
+  int height() const override { return height_; }
+
+  // What was last drawn into it, read back through the current renderer. Before
+  // anything is drawn, or without a renderer, a black picture of the right size.
+  std::shared_ptr<Image> ReadPixels();
+
+  // Frames drawn into it so far.
+  int frameCount() const { return frameCount_; }
+  Event<RenderTarget&> rendered;
+
+  // For the renderer: the colour it last cleared to (the null renderer's picture).
+  glm::vec4 lastClearColor{0, 0, 0, 1};
+  void MarkRendered() {
+    ++frameCount_;
+    rendered.Invoke(*this);
+  }
+
+ private:
+  int width_, height_;
+  int frameCount_ = 0;
+};
+
+}  // namespace engine

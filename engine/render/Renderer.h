@@ -1,0 +1,94 @@
+#pragma once
+// Rendering: meshes, lights, outlines, cameras, render targets and screenshots.
+//
+// Scene side (components):
+//   MeshRenderer   a procedural mesh (Mesh.h) with a Material, on the object's layer
+//   Light          the directional light; RenderSystem::ambientColor lights everything
+//   Outline        the highlight around an object, switched with SetEnabled
+//   Camera         (engine/camera) what to draw and where; targetTexture = a RenderTarget
+//
+// Each frame, at the Render stage, the RenderSystem (a Runtime service) turns the
+// scene into a RenderFrame: first every camera that draws into a RenderTarget,
+// then the main camera into the window, then the overlay cameras over it with the
+// depth cleared, then the UI draw lists in the order their sources were added.
+// A Renderer backend draws the frame:
+//   NullRenderer  headless: draws nothing, counts frames (the default)
+//   GlRenderer    OpenGL 3.3 core through libepoxy; needs a current context (Window.h)
+//
+//   auto& rs = runtime.Get<engine::RenderSystem>();
+//   rs.SetRenderer(engine::GlRenderer::Create());        // the desktop loop does this
+//   rs.AddOverlaySource([&]() -> const engine::ui::DrawList& { return ui.drawList(); });
+//   rs.SaveScreenshot("shot.png");                       // after a frame, before the swap
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Image.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/ui/DrawList.h"
+
+namespace engine {
+
+class RenderTarget;
+
+struct DrawItem {
+  std::shared_ptr<const Mesh> mesh;
+  glm::mat4 model{1.0f};
+  Material material;
+  int layer = 0;
+  bool castShadows = true;
+  bool isOutlined = false;
+  glm::vec4 outlineColor{0.0f};
+  float outlineWidth = 0.0f;
+};
+
+struct CameraPass {
+  glm::mat4 view{1.0f};
+  glm::mat4 projection{1.0f};
+  glm::vec3 position{0.0f};
+  int width = 0, height = 0;
+  std::shared_ptr<RenderTarget> target;  // null: the window
+  bool clearColor = true;                // overlays keep the picture, clear only the depth
+  glm::vec4 clearColorValue{0, 0, 0, 1};
+  bool isOverlay = false;
+  std::vector<int> items;  // indices into RenderFrame::items that this camera draws
+};
+
+struct DirectionalLight {
+  bool enabled = false;
+  glm::vec3 direction{0, -1, 0};  // the way the light travels
+  glm::vec3 color{1.0f};
+  float intensity = 1.0f;
+  bool castShadows = true;
+};
+
+struct RenderFrame {
+  int screenWidth = 0, screenHeight = 0;
+  std::vector<DrawItem> items;
+  std::vector<CameraPass> passes;  // in drawing order
+  DirectionalLight light;
+  glm::vec3 ambientColor{0.4f};
+  bool shadows = true;
+  glm::vec4 windowClearColor{0, 0, 0, 1};  // when no camera draws into the window
+  std::vector<const ui::DrawList*> ui;     // over everything, in order
+};
+
+class Renderer {
+ public:
+  virtual ~Renderer() = default;
+  virtual const char* name() const = 0;
+  // False: the RenderSystem skips building frames (headless runs stay cheap).
+  virtual bool wantsFrames() const { return true; }
+  virtual void Render(const RenderFrame& frame) = 0;
+  // The window's picture (top row first); null when there is none.
+  virtual std::shared_ptr<Image> ReadScreen() = 0;
+  virtual std::shared_ptr<Image> ReadPixels(RenderTarget& target) = 0;
+  int frameCount() const { return frameCount_; }
+
+ protected:
+  int frameCount_ = 0;
+};
+
+}  // namespace engine
