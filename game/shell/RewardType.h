@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// What a rewarded ad grants.
+enum class RewardType { Coins = 0, SkipTimer = 1 };
+
+}  // namespace game
