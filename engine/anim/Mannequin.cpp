@@ -5,6 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/render/MeshRenderer.h"
 
 namespace engine {
 
@@ -43,6 +44,14 @@ constexpr glm::vec3 kFootOffset{0, -0.41f, -0.04f};
 constexpr LimbShape kFoot{K::Box, {0.10f, 0.06f, 0.22f}, BodyPart::Shoes};
 constexpr glm::vec3 kHandOffset{0, -0.29f, 0};
 
+MeshShape MeshOf(const LimbShape& limb) {
+  switch (limb.kind) {
+    case K::Box: return MeshShape::RoundedBox(limb.size, 0.03f);
+    case K::Sphere: return MeshShape::Sphere(limb.size.x, 12);
+    case K::Capsule: return MeshShape::Capsule(limb.size.x, limb.size.y, 10);
+  }
+  return MeshShape::Cube(limb.size);
+}
 }  // namespace
 
 glm::vec4 Mannequin::Look::Colour(BodyPart part) const {
@@ -76,7 +85,9 @@ void Mannequin::Build() {
     SceneObject& o = s.CreateObject(name, &parent);
     o.SetLayer(layer);
     o.transform().SetLocalPosition(offset);
-    o.AddComponent<MannequinLimb>(shape).colour = look.Colour(shape.part);
+    glm::vec4 colour = look.Colour(shape.part);
+    o.AddComponent<MannequinLimb>(shape).colour = colour;
+    o.AddComponent<MeshRenderer>(MeshOf(shape), Material::Colored(colour));
   };
   for (const JointSpec& spec : kRig) {
     Transform* parent = spec.parent == kRoot ? &transform() : &joints_[spec.parent]->transform();
@@ -99,7 +110,10 @@ void Mannequin::Build() {
 }
 
 void Mannequin::ApplyLook() {
-  for (MannequinLimb* l : object().GetComponentsInChildren<MannequinLimb>(true)) l->colour = look.Colour(l->shape.part);
+  for (MannequinLimb* l : object().GetComponentsInChildren<MannequinLimb>(true)) {
+    l->colour = look.Colour(l->shape.part);
+    if (auto* r = l->GetComponent<MeshRenderer>()) r->material.color = l->colour;
+  }
 }
 
 void Mannequin::ApplyPose(const Pose& pose) {

@@ -14,7 +14,8 @@
 // named after Joint ("Hips", "Spine", "Head", "LeftUpperArm", ...); each holds
 // its limb's shape object ("Torso", "HeadShape", "LeftUpperArmShape", ...), and
 // the lower arms hold "LeftHand" and "RightHand" anchors. Every limb shape
-// object carries a MannequinLimb saying what to draw.
+// object carries a MannequinLimb saying what to draw, and a MeshRenderer
+// drawing it.
 #include <array>
 #include <glm/glm.hpp>
 #include <string>

@@ -5,6 +5,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/core/Scene.h"
+#include "engine/render/MeshRenderer.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -49,6 +50,7 @@ TEST_F(MannequinTest, RigHasHeadTorsoArmsAndLegsThatAreDrawn) {
   }
   auto limbs = character->GetComponentsInChildren<MannequinLimb>();
   EXPECT_EQ(limbs.size(), 13u);  // 11 joints' limbs and two feet
+  for (MannequinLimb* l : limbs) EXPECT_NE(l->GetComponent<MeshRenderer>(), nullptr) << l->object().name;
 
   // Standing: head on top at about 1.78, feet on the floor, hands by the hips.
   world.Step();
@@ -62,8 +64,9 @@ TEST_F(MannequinTest, RigHasHeadTorsoArmsAndLegsThatAreDrawn) {
   // A look change recolours the drawn limbs.
   body->look.shirt = {1, 0, 0, 1};
   body->ApplyLook();
-  auto* torso = character->transform().Find("Hips/Spine/Torso")->object().GetComponent<MannequinLimb>();
-  EXPECT_EQ(torso->colour, glm::vec4(1, 0, 0, 1));
+  auto* torso = character->transform().Find("Hips/Spine/Torso")->object().GetComponent<MeshRenderer>();
+  EXPECT_EQ(torso->material.color, glm::vec4(1, 0, 0, 1));
+  EXPECT_EQ(torso->GetComponent<MannequinLimb>()->colour, glm::vec4(1, 0, 0, 1));
 }
 
 TEST_F(MannequinTest, EachStateHasItsOwnShape) {
