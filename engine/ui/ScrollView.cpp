@@ -19,7 +19,10 @@ void ScrollView::OnCreate() {
 bool ScrollView::Measure(glm::vec2& offset, glm::vec2& range) const {
   Widget* view = View();
   Widget* c = content.get();
-  if (!view || !c || !view->isLaidOut() || !c->isLaidOut()) return false;
+  if (!view || !c) return false;
+  // Set up before the first frame was drawn: lay out now rather than ignore the call.
+  if (!view->isLaidOut() || !c->isLaidOut()) UiSystem::Get().Layout();
+  if (!view->isLaidOut() || !c->isLaidOut()) return false;
   glm::vec2 origin;
   if (!view->WindowToLocal(c->toWindow().Apply({0.0f, 0.0f}), origin)) return false;
   float viewScale = view->toWindow().ScaleX();
@@ -28,6 +31,9 @@ bool ScrollView::Measure(glm::vec2& offset, glm::vec2& range) const {
   range = glm::max(contentSize - view->size(), glm::vec2(0.0f));
   return true;
 }
+
+// Entries removed since the last frame may have left a gap at the end.
+void ScrollView::OnLateUpdate() { ScrollBy({0.0f, 0.0f}); }
 
 void ScrollView::ScrollBy(glm::vec2 delta) {
   if (!horizontal) delta.x = 0;

@@ -33,6 +33,7 @@ class ScrollView : public Component, public PointerTarget {
   void ScrollBy(glm::vec2 delta);
 
   void OnCreate() override;
+  void OnLateUpdate() override;
 
   bool WantsDrag() const override { return isActiveAndEnabled(); }
   bool WantsScroll() const override { return isActiveAndEnabled(); }

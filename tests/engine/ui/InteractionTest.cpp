@@ -243,6 +243,20 @@ TEST_F(ScrollTest, WheelAndNormalizedPositionAreClamped) {
   EXPECT_NEAR(view.content->rect().x, 440, 0.01f);
 }
 
+TEST_F(ScrollTest, PositionSetBeforeTheFirstFrameAndShrinkingContentStayInRange) {
+  ScrollView& other = CreateScrollView(root(), "Other", {400, 300});
+  other.content->sizeDelta = {0, 1300};
+  other.SetNormalizedPosition({0, 1});  // not laid out yet: lays out rather than ignore it
+  EXPECT_NEAR(other.normalizedPosition().y, 1.0f, 1e-5f);
+  other.object().SetActive(false);
+
+  view.SetNormalizedPosition({0, 1});
+  EXPECT_NEAR(ContentTop(), 210 - 700, 0.01f);
+  for (int i = 5; i < 10; ++i) world.scene().Destroy(*world.scene().Find("HUD/Cards/Content/Row " + std::to_string(i)));
+  world.Step(2);
+  EXPECT_NEAR(ContentTop(), 210 - 200, 0.01f);  // 500 of rows left in a 300 view: no gap below
+}
+
 TEST_F(ScrollTest, RowsOutsideTheViewportAreClippedForTapsAndDrawing) {
   script().Tap({640, 260});
   world.Step(2);

@@ -1,0 +1,32 @@
+#pragma once
+// Keeps a widget over a point of the world, as the main camera sees it: a
+// price label over its shelf, a name over a character. The widget's graphics
+// are hidden while the point is behind the camera or farther than maxDistance.
+//
+//   auto& anchor = label.object().AddComponent<engine::ui::WorldAnchor>();
+//   anchor.target = shelf.transform();
+//   anchor.offset = {0, 0.05f, 0.3f};   // in the target's own frame
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+
+namespace engine::ui {
+
+class WorldAnchor : public Component {
+ public:
+  Ref<Transform> target;
+  glm::vec3 offset{0.0f};
+  float maxDistance = 6.0f;
+
+  void OnLateUpdate() override;
+
+  bool isShown() const { return shown_; }
+
+ private:
+  void Show(bool shown);
+  bool shown_ = true;
+};
+
+}  // namespace engine::ui
