@@ -50,9 +50,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 NullAudioBackend* AudioSystem::nullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
 
 ClipRef AudioSystem::Clip(std::string_view name) const {
-  const ClipLibrary& clips = SynthesizedClips::Shared();
-  auto it = clips.find(name);
-  if (it != clips.end()) return it->second;
+  if (ClipRef clip = SynthesizedClips::Get(name)) return clip;
   Log::Error("No audio clip named \"{}\"", name);
   return nullptr;
 }

@@ -1,6 +1,8 @@
 #include "engine/audio/SynthesizedClips.h"
 
 #include <array>
+#include <mutex>
+#include <tuple>
 
 #include "engine/audio/ClipSynth.h"
 #include "engine/core/Log.h"
@@ -167,6 +169,88 @@ AudioClip Pop() {
   return s.Finish("pop", 0.65f);
 }
 
+AudioClip CashRegister() {
+  ClipSynth s(kEffectRate, 1.0f);
+  // The key's clack, the drawer rolling out, then the bell.
+  s.Add(Noise{.duration = 0.012f, .amp = 0.5f, .filter = NoiseFilter::LowPass, .cutoff = 1800,
+              .env = {0.001f, 0.015f, 0.0f, 0.03f}});
+  s.Add(Tone{.duration = 0.02f, .freq = 180, .freqEnd = 120, .amp = 0.35f, .env = {0.002f, 0.03f, 0.0f, 0.05f}});
+  s.Add(Noise{.start = 0.04f, .duration = 0.14f, .amp = 0.25f, .cutoff = 900, .cutoffEnd = 600, .q = 1.2f,
+              .env = {0.02f, 0.0f, 1.0f, 0.06f}});
+  for (auto [ratio, amp, decay] : {std::tuple{1.0f, 0.5f, 0.35f}, std::tuple{2.76f, 0.18f, 0.18f},
+                                   std::tuple{5.4f, 0.07f, 0.08f}})
+    s.Add(Tone{.start = 0.1f, .duration = 0.02f, .freq = Hz(93) * ratio, .amp = amp, .fmRatio = 1.41f,
+               .fmIndex = 0.8f, .fmDecay = 0.1f, .env = {0.002f, decay, 0.0f, 0.6f}});
+  s.LowPass(9000);
+  return s.Finish("cashRegister", 0.6f);
+}
+
+AudioClip PackTear() {
+  ClipSynth s(kEffectRate, 0.45f);
+  // Foil giving way: a run of tiny crackles over a rising hiss.
+  s.Add(Noise{.duration = 0.28f, .amp = 0.15f, .cutoff = 1800, .cutoffEnd = 3400, .q = 0.9f,
+              .env = {0.03f, 0.0f, 1.0f, 0.1f}});
+  struct Crackle {
+    float at, amp, cutoff;
+  };
+  const std::array<Crackle, 14> crackles{{{0.010f, 0.5f, 3000}, {0.032f, 0.35f, 4200}, {0.051f, 0.6f, 3500},
+                                          {0.077f, 0.3f, 5000}, {0.094f, 0.55f, 2800}, {0.118f, 0.4f, 4600},
+                                          {0.139f, 0.65f, 3300}, {0.158f, 0.3f, 5200}, {0.181f, 0.5f, 3900},
+                                          {0.199f, 0.35f, 2600}, {0.222f, 0.45f, 4400}, {0.247f, 0.3f, 3600},
+                                          {0.268f, 0.25f, 4800}, {0.291f, 0.2f, 3100}}};
+  for (const Crackle& c : crackles)
+    s.Add(Noise{.start = c.at, .duration = 0.006f, .amp = c.amp, .cutoff = c.cutoff * 0.75f, .q = 1.4f,
+                .env = {0.001f, 0.006f, 0.0f, 0.01f}});
+  s.LowPass(6000);
+  return s.Finish("packTear", 0.55f);
+}
+
+AudioClip CardFlip() {
+  ClipSynth s(kEffectRate, 0.16f);
+  // Card stock cutting the air, then landing.
+  s.Add(Noise{.duration = 0.045f, .amp = 0.6f, .cutoff = 1200, .cutoffEnd = 3800, .q = 1.1f,
+              .env = {0.01f, 0.0f, 1.0f, 0.03f}});
+  s.Add(Tone{.start = 0.06f, .duration = 0.008f, .freq = 320, .freqEnd = 220, .amp = 0.3f,
+             .env = {0.001f, 0.02f, 0.0f, 0.04f}});
+  s.Add(Noise{.start = 0.06f, .duration = 0.006f, .amp = 0.25f, .filter = NoiseFilter::LowPass, .cutoff = 2500,
+              .env = {0.001f, 0.008f, 0.0f, 0.02f}});
+  return s.Finish("cardFlip", 0.55f);
+}
+
+AudioClip DoorBell() {
+  ClipSynth s(kEffectRate, 1.7f);
+  // Ding-dong, E5 then C5: soft bell partials, left to ring.
+  for (auto [start, note] : {std::pair{0.0f, 76.0f}, std::pair{0.42f, 72.0f}}) {
+    const float f = Hz(note);
+    s.Add(Tone{.start = start, .duration = 0.05f, .freq = f, .amp = 0.5f, .env = {0.003f, 0.7f, 0.0f, 0.8f}});
+    s.Add(Tone{.start = start, .duration = 0.05f, .freq = f * 2.0f, .amp = 0.16f, .env = {0.003f, 0.35f, 0.0f, 0.5f}});
+    s.Add(Tone{.start = start, .duration = 0.02f, .freq = f * 3.01f, .amp = 0.07f,
+               .env = {0.002f, 0.15f, 0.0f, 0.3f}});
+  }
+  return s.Finish("doorBell", 0.6f);
+}
+
+AudioClip Footstep() {
+  ClipSynth s(kEffectRate, 0.18f);
+  s.Add(Noise{.duration = 0.025f, .amp = 0.6f, .filter = NoiseFilter::LowPass, .cutoff = 500,
+              .env = {0.003f, 0.03f, 0.0f, 0.06f}});
+  s.Add(Tone{.duration = 0.02f, .freq = 95, .freqEnd = 60, .glideTime = 0.05f, .amp = 0.45f,
+             .env = {0.003f, 0.04f, 0.0f, 0.08f}});
+  s.Add(Noise{.start = 0.004f, .duration = 0.01f, .amp = 0.08f, .cutoff = 2500, .q = 0.8f,
+              .env = {0.001f, 0.01f, 0.0f, 0.02f}});
+  return s.Finish("footstep", 0.5f);
+}
+
+// One blow of the hammer loop, for single hits.
+AudioClip Hammer() {
+  ClipSynth s(kEffectRate, 0.3f);
+  s.Add(Tone{.duration = 0.02f, .freq = 160, .freqEnd = 90, .glideTime = 0.04f, .amp = 0.6f,
+             .env = {0.002f, 0.05f, 0.0f, 0.1f}});
+  s.Add(Tone{.duration = 0.01f, .freq = 700, .amp = 0.3f, .wave = Wave::Warm, .env = {0.001f, 0.035f, 0.0f, 0.06f}});
+  s.Add(Noise{.duration = 0.005f, .amp = 0.25f, .cutoff = 2200, .env = {0.001f, 0.01f, 0.0f, 0.02f}});
+  return s.Finish("hammer", 0.7f);
+}
+
 AudioClip HammerLoop() {
   ClipSynth s(kEffectRate, 1.6f, /*isLoop=*/true);
   // tok, tok, TOK, tok - then a breath; every hit dies away well before the
@@ -254,16 +338,98 @@ AudioClip Music() {
   return s.Finish("music", 0.6f);
 }
 
+// The studio: eight bars at 90 beats a minute (21.3 s), a soft jazz turn
+// round Dm7 G7 Cmaj7 Am7, electric-piano chords, walking bass and brushes.
+// The last bar, A7, leads back into Dm7.
+AudioClip StudioMusic() {
+  constexpr float kBeat = 60.0f / 90.0f;
+  constexpr float kBar = 4 * kBeat;
+  constexpr int kBars = 8;
+  ClipSynth s(kMusicRate, kBars * kBar, /*isLoop=*/true, 0x2545f491u);
+
+  struct Chord {
+    std::array<int, 4> bass;  // a walking line, one note a beat
+    std::array<int, 4> tones;
+  };
+  const std::array<Chord, kBars> chords{{
+      {{38, 41, 45, 43}, {60, 65, 69, 72}},  // Dm7
+      {{43, 47, 50, 49}, {59, 65, 67, 71}},  // G7
+      {{36, 40, 43, 45}, {59, 64, 67, 72}},  // Cmaj7
+      {{45, 43, 40, 41}, {60, 64, 67, 69}},  // Am7
+      {{38, 41, 45, 43}, {60, 65, 69, 72}},  // Dm7
+      {{43, 47, 50, 47}, {59, 65, 67, 71}},  // G7
+      {{40, 43, 47, 45}, {59, 62, 64, 67}},  // Em7
+      {{45, 49, 43, 40}, {61, 64, 67, 69}},  // A7
+  }};
+
+  for (int bar = 0; bar < kBars; ++bar) {
+    const Chord& chord = chords[bar];
+    const float t0 = bar * kBar;
+    // Chords on beat 1 and the "and" of 2, like a pianist comping.
+    for (float at : {0.0f, 1.5f * kBeat})
+      for (int tone : chord.tones)
+        s.Add(Tone{.start = t0 + at, .duration = 0.35f, .freq = Hz(tone), .amp = 0.05f, .fmRatio = 1,
+                   .fmIndex = 1.4f, .fmDecay = 0.12f, .env = {0.004f, 0.5f, 0.2f, 0.3f}});
+    for (int beat = 0; beat < 4; ++beat) {
+      s.Add(Tone{.start = t0 + beat * kBeat, .duration = 0.8f * kBeat, .freq = Hz(chord.bass[beat]), .amp = 0.22f,
+                 .wave = Wave::Warm, .env = {0.008f, 0.35f, 0.35f, 0.1f}});
+      // Brushes: a soft swish on every beat, a little more on 2 and 4.
+      s.Add(Noise{.start = t0 + beat * kBeat, .duration = 0.06f, .amp = beat % 2 ? 0.045f : 0.025f, .cutoff = 3500,
+                  .q = 0.8f, .env = {0.01f, 0.05f, 0.0f, 0.12f}});
+    }
+  }
+
+  struct Note {
+    int bar;
+    float beat, beats;
+    int note;
+  };
+  static constexpr Note kMelody[] = {
+      {0, 0.5f, 0.5f, 74}, {0, 1, 1, 77},      {0, 2, 2, 81},  {1, 0, 1, 79},       {1, 1, 0.5f, 77},
+      {1, 1.5f, 2, 74},    {2, 0, 3, 76},      {3, 1, 1, 72},  {3, 2, 1, 76},       {3, 3, 1, 79},
+      {4, 0.5f, 0.5f, 81}, {4, 1, 1, 84},      {4, 2, 2, 81},  {5, 0, 1, 79},       {5, 1, 1, 77},
+      {5, 2, 2, 74},       {6, 0, 1.5f, 76},   {6, 2, 1, 74},  {6, 3, 1, 71},       {7, 0, 2, 73},
+      {7, 2, 1, 76},
+  };
+  // A vibraphone-like voice: sine with a bell partial and a slow tremolo.
+  for (const Note& n : kMelody)
+    s.Add(Tone{.start = n.bar * kBar + n.beat * kBeat, .duration = n.beats * kBeat * 0.85f, .freq = Hz(n.note),
+               .amp = 0.13f, .fmRatio = 4, .fmIndex = 0.9f, .fmDecay = 0.08f, .vibratoHz = 4.5f,
+               .vibratoCents = 5.0f, .env = {0.004f, 0.8f, 0.25f, 0.35f}});
+
+  s.LowPass(6000);
+  return s.Finish("studioMusic", 0.6f);
+}
+
 struct Recipe {
   const char* name;
   AudioClip (*build)();
 };
 
 constexpr Recipe kRecipes[] = {
-    {"click", Click},       {"pong", Pong},         {"whip", Whip},         {"pick", Pick},
-    {"checkout", Checkout}, {"wrong", Wrong},       {"addToCart", AddToCart}, {"laptop", Laptop},
-    {"coinDrop", CoinDrop}, {"cashDrop", CashDrop}, {"interaction", Interaction}, {"place", Place},
-    {"pressed", Pressed},   {"pop", Pop},           {"hammerLoop", HammerLoop}, {"music", Music},
+    {"click", Click},
+    {"pong", Pong},
+    {"whip", Whip},
+    {"pick", Pick},
+    {"checkout", Checkout},
+    {"wrong", Wrong},
+    {"addToCart", AddToCart},
+    {"laptop", Laptop},
+    {"coinDrop", CoinDrop},
+    {"cashDrop", CashDrop},
+    {"interaction", Interaction},
+    {"place", Place},
+    {"pressed", Pressed},
+    {"pop", Pop},
+    {"cashRegister", CashRegister},
+    {"packTear", PackTear},
+    {"cardFlip", CardFlip},
+    {"doorBell", DoorBell},
+    {"footstep", Footstep},
+    {"hammer", Hammer},
+    {"hammerLoop", HammerLoop},
+    {"music", Music},
+    {"studioMusic", StudioMusic},
 };
 
 }  // namespace
@@ -284,6 +450,18 @@ ClipRef SynthesizedClips::Make(std::string_view name) {
   return nullptr;
 }
 
+ClipRef SynthesizedClips::Get(std::string_view name) {
+  // Each clip is made the first time it is asked for: a test that plays one
+  // cue does not pay for the music.
+  static std::mutex mutex;
+  static ClipLibrary made;
+  std::lock_guard lock(mutex);
+  if (auto it = made.find(name); it != made.end()) return it->second;
+  for (const Recipe& r : kRecipes)
+    if (name == r.name) return made.emplace(r.name, std::make_shared<const AudioClip>(r.build())).first->second;
+  return nullptr;
+}
+
 ClipLibrary SynthesizedClips::Build() {
   ClipLibrary library;
   for (const Recipe& r : kRecipes) library.emplace(r.name, std::make_shared<const AudioClip>(r.build()));
@@ -291,7 +469,11 @@ ClipLibrary SynthesizedClips::Build() {
 }
 
 const ClipLibrary& SynthesizedClips::Shared() {
-  static const ClipLibrary library = Build();
+  static const ClipLibrary library = [] {
+    ClipLibrary all;
+    for (const Recipe& r : kRecipes) all.emplace(r.name, Get(r.name));
+    return all;
+  }();
   return library;
 }
 

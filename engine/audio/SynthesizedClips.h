@@ -4,8 +4,9 @@
 //
 //   ClipRef pong = SynthesizedClips::Shared().at("pong");
 //
-// One-shots are 44100 Hz mono and short; "hammerLoop" and the ~30 s "music"
-// (22050 Hz mono) loop without a seam.
+// One-shots are 44100 Hz mono and short; "hammerLoop", the 30 s "music" (the
+// shop and menu) and the 21 s "studioMusic" (both 22050 Hz mono) loop without
+// a seam.
 #include <functional>
 #include <map>
 #include <string>
@@ -22,13 +23,17 @@ class SynthesizedClips {
  public:
   // "click", "pong", "whip", "pick", "checkout", "wrong", "addToCart", "laptop",
   // "coinDrop", "cashDrop", "interaction", "place", "pressed", "pop",
-  // "hammerLoop", "music".
+  // "cashRegister", "packTear", "cardFlip", "doorBell", "footstep", "hammer",
+  // "hammerLoop", "music", "studioMusic".
   static const std::vector<std::string>& Names();
-  // Builds one clip; nullptr, with an error in the log, for an unknown name.
+  // The clip of that name, made on first use and kept for the process (clips
+  // never change); nullptr for an unknown name. Safe from any thread.
+  static ClipRef Get(std::string_view name);
+  // Builds one clip afresh; nullptr, with an error in the log, for an unknown name.
   static ClipRef Make(std::string_view name);
-  // Builds all of them.
+  // Builds all of them afresh.
   static ClipLibrary Build();
-  // Built on first use and kept for the process: clips never change.
+  // All of them, through Get.
   static const ClipLibrary& Shared();
 };
 
