@@ -1,5 +1,7 @@
 #include "engine/input/SdlInput.h"
 
+#include <SDL2/SDL.h>
+
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 
@@ -26,7 +28,8 @@ int ButtonIndex(Uint8 sdlButton) {
 }
 }  // namespace
 
-Key SdlInput::KeyFromScancode(SDL_Scancode code) {
+Key SdlInput::KeyFromScancode(int scancode) {
+  auto code = static_cast<SDL_Scancode>(scancode);
   if (code >= SDL_SCANCODE_A && code <= SDL_SCANCODE_Z)
     return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
@@ -57,7 +60,7 @@ Key SdlInput::KeyFromScancode(SDL_Scancode code) {
   }
 }
 
-int SdlInput::FingerFor(SDL_FingerID id, bool allocate) {
+int SdlInput::FingerFor(std::int64_t id, bool allocate) {
   auto it = fingers_.find(id);
   if (it != fingers_.end()) return it->second;
   if (!allocate) return -1;
@@ -73,7 +76,7 @@ int SdlInput::FingerFor(SDL_FingerID id, bool allocate) {
   return small;
 }
 
-void SdlInput::ReleaseFinger(SDL_FingerID id) { fingers_.erase(id); }
+void SdlInput::ReleaseFinger(std::int64_t id) { fingers_.erase(id); }
 
 void SdlInput::HandleEvent(const SDL_Event& e) {
   switch (e.type) {

@@ -14,13 +14,15 @@
 // position is the window centre, and motion feeds the look axes. With
 // captureWhileRightButtonHeld, holding the right button captures it.
 // Losing the window focus releases every held key and button.
-#include <SDL2/SDL.h>
-
+#include <cstdint>
 #include <map>
 #include <set>
 #include <vector>
 
 #include "engine/input/Input.h"
+
+// SDL stays out of our headers; the caller has SDL's own.
+union SDL_Event;
 
 namespace engine {
 
@@ -32,18 +34,19 @@ class SdlInput : public InputBackend {
   void Poll(float deltaSeconds, std::vector<InputEvent>& out) override;
   void SetPointerCaptured(bool captured) override;
 
-  static Key KeyFromScancode(SDL_Scancode code);
+  // An SDL_Scancode; Key::None for keys the game does not use.
+  static Key KeyFromScancode(int scancode);
 
   bool captureWhileRightButtonHeld = true;
 
  private:
-  int FingerFor(SDL_FingerID id, bool allocate);
-  void ReleaseFinger(SDL_FingerID id);
+  int FingerFor(std::int64_t id, bool allocate);
+  void ReleaseFinger(std::int64_t id);
   void Capture(bool captured);
   void Push(InputEvent e) { queued_.push_back(e); }
 
   std::vector<InputEvent> queued_;
-  std::map<SDL_FingerID, int> fingers_;
+  std::map<std::int64_t, int> fingers_;  // SDL finger id to ours
   std::set<int> heldKeys_;
   std::set<int> heldButtons_;
   bool capturedByRightButton_ = false;
