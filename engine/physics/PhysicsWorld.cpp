@@ -78,6 +78,9 @@ struct BodyProxy;
 
 struct ShapeProxy {
   Shape* shape = nullptr;
+  // The shape's object and transform, kept at hand for the per-frame scan.
+  SceneObject* sceneObject = nullptr;
+  const Transform* transform = nullptr;
   uint32_t id = 0;
   bool isMover = false;
   std::unique_ptr<btConvexShape> geom;
@@ -294,9 +297,9 @@ struct PhysicsWorld::Impl {
   // Brings one shape in step with its component and transform.
   void SyncShape(ShapeProxy& p) {
     Shape& s = *p.shape;
-    const Transform& t = s.transform();
+    const Transform& t = *p.transform;
     uint64_t v = t.version();
-    int layer = s.object().layer();
+    int layer = p.sceneObject->layer();
     glm::vec4 dims = DimsOf(s);
     glm::vec3 center = s.center;
     if (v == p.version && layer == p.layer && s.isTrigger == p.trigger && dims == p.dims && center == p.center)
@@ -927,6 +930,8 @@ void PhysicsWorld::AddShape(Shape& shape) {
   auto proxy = std::make_unique<ShapeProxy>();
   ShapeProxy& p = *proxy;
   p.shape = &shape;
+  p.sceneObject = &shape.object();
+  p.transform = &shape.transform();
   p.id = m.nextId++;
   p.isMover = dynamic_cast<CharacterMover*>(&shape) != nullptr;
   m.shapes[&shape] = std::move(proxy);

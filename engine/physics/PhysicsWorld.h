@@ -1,23 +1,32 @@
 #pragma once
 // The physics service of a Runtime (Runtime::Current().Get<PhysicsWorld>()),
 // on Bullet. Each frame, in stage Physics, it:
-//   1. brings Bullet in step with every shape's and body's transform;
+//   1. brings Bullet in step with every shape's and body's transform, however
+//      it was moved (a script, a tween, an agent, a parent);
 //   2. steps the simulation (fixed 1/60 s steps of scaled time) and writes
 //      dynamic bodies back to their objects;
 //   3. finds which shapes overlap which trigger volumes and delivers
 //      OnTriggerEnter(other) / OnTriggerExit(other) to the live components of
-//      both shapes' objects (the object that owns each shape, child or not).
+//      both sides. A side is heard by its shape's object and, when the shape
+//      belongs to a body on an ancestor, by the body's object too.
 // A pair counts only while at least one side's object, or an ancestor, has a
 // Body switched on, or the side is a CharacterMover; and while the two layers
-// collide (SetLayersCollide).
+// collide (SetLayersCollide). Every enter is followed by exactly one exit.
 //
-// A shape that leaves the world while inside a volume (switched off, its
-// object deactivated or destroyed) ends its pairs at once: OnTriggerExit goes
-// to both sides, so enter and exit always come in pairs. Components that are
-// themselves off or being destroyed get nothing.
+// Leaving a volume other than by moving:
+//   - a shape switched off, or its object deactivated, inside a volume ends
+//     its pairs at once: OnTriggerExit goes to the live components of both
+//     sides (a deactivated object's own components are not live);
+//   - an object destroyed inside: the survivor hears the exit, the object
+//     being destroyed hears nothing;
+//   - a body switched off, a layer or trigger flag changed: the pair ends at
+//     the next physics step, with its exit then.
+// Exits of pairs ended by a hook while another pair is being told wait until
+// that telling is over, so nobody hears an exit before its enter.
 //
 // Queries (rays, pointer presses) first catch up with any transform changed
 // since the last step, so a shape moved in OnUpdate is hit where it now is.
+// A pose that is not a number is logged and ignored (the last good one stays).
 #include <cstdint>
 #include <memory>
 #include <vector>
