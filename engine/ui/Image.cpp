@@ -1,6 +1,7 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -62,19 +63,36 @@ void Image::BuildMesh(MeshBuilder& out, const Widget& widget) {
   if (fill >= 1.0f && cornerRadius > 0.0f) {
     glm::vec2 size = hi - lo;
     float r = std::min({cornerRadius, size.x * 0.5f, size.y * 0.5f});
+    // A quarter circle in kSteps, the same for every corner.
     constexpr int kSteps = 6;
-    glm::vec2 centers[4] = {{hi.x - r, lo.y + r}, {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
-    std::vector<glm::vec2> outline;
-    for (int corner = 0; corner < 4; ++corner) {
-      float start = kPi * 1.5f + corner * kPi * 0.5f;
+    static const auto kArc = [] {
+      std::array<glm::vec2, kSteps + 1> arc{};
       for (int i = 0; i <= kSteps; ++i) {
-        float a = start + (kPi * 0.5f) * i / kSteps;
-        outline.push_back(centers[corner] + r * glm::vec2(std::cos(a), std::sin(a)));
+        float a = (kPi * 0.5f) * i / kSteps;
+        arc[i] = {std::cos(a), std::sin(a)};
       }
-    }
+      return arc;
+    }();
+    glm::vec2 centers[4] = {{hi.x - r, lo.y + r}, {hi.x - r, hi.y - r}, {lo.x + r, hi.y - r}, {lo.x + r, lo.y + r}};
+    std::array<glm::vec2, 4 * (kSteps + 1)> outline;
+    int n = 0;
+    for (int corner = 0; corner < 4; ++corner)
+      for (int i = 0; i <= kSteps; ++i) {
+        // Turn the first quadrant's arc by corner x 90 degrees, starting at the top.
+        glm::vec2 a = kArc[i];
+        glm::vec2 d = corner == 0 ? glm::vec2(a.y, -a.x)
+                    : corner == 1 ? glm::vec2(a.x, a.y)
+                    : corner == 2 ? glm::vec2(-a.y, a.x)
+                                  : glm::vec2(-a.x, -a.y);
+        outline[n++] = centers[corner] + r * d;
+      }
     DrawVertex c = vertex((lo + hi) * 0.5f);
-    for (size_t i = 0; i < outline.size(); ++i)
-      out.Triangle(texture, c, vertex(outline[i]), vertex(outline[(i + 1) % outline.size()]));
+    DrawVertex prev = vertex(outline[0]);
+    for (int i = 0; i < n; ++i) {
+      DrawVertex next = vertex(outline[(i + 1) % n]);
+      out.Triangle(texture, c, prev, next);
+      prev = next;
+    }
     return;
   }
   if (fill >= 1.0f) {

@@ -1,7 +1,10 @@
 #pragma once
 // Appends triangles to a DrawList, joining consecutive ones that share an
-// image and a clip rect into one command.
+// image and a clip rect into one command. Given a pool, new commands take
+// their vertex storage from it, so a list rebuilt every frame does not
+// allocate again.
 #include <memory>
+#include <vector>
 
 #include "engine/ui/DrawList.h"
 #include "engine/ui/Geometry.h"
@@ -10,7 +13,10 @@ namespace engine::ui {
 
 class MeshBuilder {
  public:
-  explicit MeshBuilder(DrawList& list) : list_(list) {}
+  using VertexPool = std::vector<std::vector<DrawVertex>>;
+  explicit MeshBuilder(DrawList& list, VertexPool* pool = nullptr) : list_(list), pool_(pool) {}
+  // Clears the list, keeping its vertex storage in the pool.
+  static void Recycle(DrawList& list, VertexPool& pool);
 
   void SetClip(const Rect& clip) { clip_ = glm::vec4(clip.x, clip.y, clip.width, clip.height); }
   // The command that the next triangles go to.
@@ -26,6 +32,7 @@ class MeshBuilder {
 
  private:
   DrawList& list_;
+  VertexPool* pool_;
   glm::vec4 clip_{0, 0, 1e9f, 1e9f};
 };
 

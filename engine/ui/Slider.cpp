@@ -45,7 +45,8 @@ void Slider::Set(float v, bool notify) {
   float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
   if (std::isnan(v)) v = lo;
   v = std::clamp(v, lo, hi);
-  if (wholeNumbers_) v = std::round(v);
+  // Rounding may step past a bound that is not a whole number; never outside the range.
+  if (wholeNumbers_) v = std::clamp(std::round(v), lo, hi);
   if (v == value_) {
     UpdateVisuals();
     return;

@@ -159,8 +159,8 @@ const DrawList& UiSystem::BuildDrawList() {
   // already placed in the list: build again (the second pass fits).
   for (int attempt = 0; attempt < 2; ++attempt) {
     uint64_t generation = Font::atlasGeneration();
-    drawList_.Clear();
-    MeshBuilder builder(drawList_);
+    MeshBuilder::Recycle(drawList_, vertexPool_);
+    MeshBuilder builder(drawList_, &vertexPool_);
     for (const Item& item : items_) {
       builder.SetClip(item.widget->clip_);
       item.graphic->BuildMesh(builder, *item.widget);

@@ -115,6 +115,7 @@ class UiSystem {
   std::vector<Canvas*> canvases_;
   std::vector<Item> items_;
   DrawList drawList_;
+  std::vector<std::vector<DrawVertex>> vertexPool_;
   uint64_t layoutStamp_ = 1;
   std::map<int, Pointer> pointers_;
 };

@@ -100,6 +100,20 @@ TEST_F(ImageFillTest, RadialFillSweepsItsShareOfTheRect) {
   EXPECT_NEAR(s.max.x, 150, 0.01f);
 }
 
+TEST_F(ImageFillTest, RoundedCornersCutTheCornersOnly) {
+  // The four arcs make a 24-sided circle: area 12 r^2 sin 15 degrees.
+  auto expected = [](float r) { return 20000 - (4 - 12 * std::sin(glm::radians(15.0f))) * r * r; };
+  image.cornerRadius = 20;
+  Shape s = Draw();
+  EXPECT_NEAR(s.area, expected(20), 1.0f);
+  EXPECT_NEAR(s.min.x, 100, 0.01f);
+  EXPECT_NEAR(s.min.y, 100, 0.01f);
+  EXPECT_NEAR(s.max.x, 300, 0.01f);
+  EXPECT_NEAR(s.max.y, 200, 0.01f);
+  image.cornerRadius = 500;  // at most half the short side: a pill
+  EXPECT_NEAR(Draw().area, expected(50), 1.0f);
+}
+
 TEST_F(ImageFillTest, TextureUvsFollowTheFill) {
   image.texture = engine::Image::Create(4, 4);
   image.fillAmount = 0.5f;
