@@ -875,6 +875,15 @@ void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
   impl_->SyncAll();
 }
 
+void PhysicsWorld::SetLayersCollide(std::string_view a, std::string_view b, bool collide) {
+  int la = Layers::NameToLayer(a), lb = Layers::NameToLayer(b);
+  if (la < 0 || lb < 0) {
+    Log::Warning("Layers '{}' and '{}': {} is not defined", a, b, la < 0 ? a : b);
+    return;
+  }
+  SetLayersCollide(la, lb, collide);
+}
+
 bool PhysicsWorld::LayersCollide(int a, int b) const { return impl_->LayersCollide(a, b); }
 
 bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,

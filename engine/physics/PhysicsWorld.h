@@ -29,6 +29,7 @@
 // A pose that is not a number is logged and ignored (the last good one stays).
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -57,6 +58,8 @@ class PhysicsWorld {
   // Layer pairs collide by default; a pair switched off neither touches in
   // the simulation nor counts in volumes.
   void SetLayersCollide(int layerA, int layerB, bool collide);
+  // By name; a name that is not defined is logged and changes nothing.
+  void SetLayersCollide(std::string_view layerA, std::string_view layerB, bool collide);
   bool LayersCollide(int layerA, int layerB) const;
 
   // The first shape on the ray within maxDistance whose object's layer is in

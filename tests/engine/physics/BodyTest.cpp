@@ -114,10 +114,17 @@ TEST(BodyTest, ShapesSwitchedOffOrToTriggersLetBodiesThrough) {
       {"floor made a trigger", [](SceneObject& f) { f.GetComponent<BoxShape>()->isTrigger = true; }, false},
       {"floor on a layer that does not collide",
        [](SceneObject& f) {
+         Layers::Define(4, "Scenery");
          f.SetLayer(4);
-         Physics::World().SetLayersCollide(0, 4, false);
+         Physics::World().SetLayersCollide("Default", "Scenery", false);
        },
        false},
+      {"an undefined layer name changes nothing",
+       [](SceneObject& f) {
+         f.SetLayer(4);
+         Physics::World().SetLayersCollide("Default", "Nowhere", false);
+       },
+       true},
       {"floor switched off and on again",
        [](SceneObject& f) {
          f.GetComponent<BoxShape>()->SetEnabled(false);

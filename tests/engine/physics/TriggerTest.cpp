@@ -93,6 +93,14 @@ TEST(TriggerTest, WalkingThroughAVolumeGivesOneEnterAndOneExitToBothSides) {
            mover.Move({kSpeed * dt, 0, 0});
          };
        }},
+      {"volume moved onto a resting dynamic body",
+       [](Crossing& c) {
+         MakeFloor(c.world.scene());
+         c.walker.transform().SetPosition({4, 0.25f, 0});
+         c.walker.AddComponent<BoxShape>().size = glm::vec3(0.5f);
+         c.walker.AddComponent<Body>();
+         c.volume.AddComponent<Walk>().step = MoveRight;
+       }},
       {"body on the volume's side, plain shape walking",
        [](Crossing& c) {
          c.volume.AddComponent<Body>().SetKinematic(true);
@@ -294,6 +302,37 @@ TEST(TriggerTest, HooksThatSwitchShapesOffKeepEnterAndExitInPairs) {
     std::string ended = "Volume exit Walker";
     EXPECT_EQ(std::count(lines.begin(), lines.end(), ended), 1) << ::testing::PrintToString(lines);
   }
+}
+
+// A scene switch tears everything down: nothing is told to the objects of the
+// old scene, and a kept object that was inside a volume hears its exit.
+TEST(TriggerTest, ASceneSwitchEndsEveryPairQuietly) {
+  static Lines* lines = nullptr;
+  Runtime::RegisterScene("Physics Switch A", [](Scene& scene) {
+    SceneObject& volume = MakeBox(scene, "Volume", {0, 0, 0}, glm::vec3(2), true);
+    volume.AddComponent<TriggerJournal>().lines = lines;
+    SceneObject& walker = scene.CreateObject("Walker");
+    AddKinematicBox(walker);
+    walker.AddComponent<TriggerJournal>().lines = lines;
+    SceneObject& kept = scene.CreateObject("Kept");
+    AddKinematicBox(kept);
+    kept.AddComponent<TriggerJournal>().lines = lines;
+    scene.KeepAcrossScenes(kept);
+  });
+  Runtime::RegisterScene("Physics Switch B", [](Scene&) {});
+  Lines journal;
+  lines = &journal;
+  TestWorld world;
+  world.LoadScene("Physics Switch A");
+  world.Step();
+  EXPECT_EQ(Physics::World().overlapCount(), 2);
+  journal.clear();
+  world.LoadScene("Physics Switch B");
+  world.Step(2);
+  EXPECT_EQ(journal, (Lines{"Kept exit Volume"}));
+  EXPECT_EQ(Physics::World().overlapCount(), 0);
+  EXPECT_EQ(Physics::World().shapeCount(), 1);
+  lines = nullptr;
 }
 
 }  // namespace
