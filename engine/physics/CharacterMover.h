@@ -10,8 +10,9 @@
 // Gravity is the caller's: move down a little every frame to stay grounded.
 // Horizontal and vertical parts are resolved separately so that pressing
 // into a wall never lifts the character, and a walkable floor is stood on
-// rather than slid down. Trigger volumes and switched-off shapes do not
-// block. A mover counts as having a body for trigger volumes.
+// rather than slid down. Trigger volumes, switched-off shapes and whatever
+// the character carries (shapes on its descendants: a box held in the hand)
+// do not block. A mover counts as having a body for trigger volumes.
 #include <glm/glm.hpp>
 
 #include "engine/physics/CapsuleShape.h"

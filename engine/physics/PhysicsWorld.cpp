@@ -763,25 +763,37 @@ struct PhysicsWorld::Impl {
     return true;
   }
 
-  // Sweeps for the character mover: solid shapes on colliding layers, minus
-  // the mover itself and surfaces it is moving away from.
+  // What stops a character mover: solid shapes on layers that collide with
+  // its own, except itself and what it carries (shapes and bodies on its
+  // descendants, such as a box held in the hand).
+  bool Blocks(const btCollisionObject* object, const ShapeProxy& mover) const {
+    if (object == &mover.object) return false;
+    const Transform* owner = nullptr;
+    int layer = -1;
+    if (object->getUserIndex() == kShapeTag) {
+      auto* s = static_cast<const ShapeProxy*>(object->getUserPointer());
+      if (s->trigger) return false;
+      owner = s->transform;
+      layer = s->layer;
+    } else if (object->getUserIndex() == kBodyTag) {
+      auto* b = static_cast<const BodyProxy*>(object->getUserPointer());
+      owner = &b->body->transform();
+      layer = b->layer;
+    } else {
+      return false;
+    }
+    return LayersCollide(mover.layer, layer) && !owner->IsChildOf(*mover.transform);
+  }
+
+  // Sweeps for the character mover, ignoring surfaces it is moving away from.
   struct SweepCollector : btCollisionWorld::ClosestConvexResultCallback {
     const Impl& impl;
-    const btCollisionObject* self;
-    int layer;
+    const ShapeProxy& mover;
     btVector3 direction;
-    SweepCollector(const Impl& i, const btCollisionObject* s, int l, const btVector3& from, const btVector3& to)
-        : ClosestConvexResultCallback(from, to), impl(i), self(s), layer(l), direction((to - from).normalized()) {}
+    SweepCollector(const Impl& i, const ShapeProxy& m, const btVector3& from, const btVector3& to)
+        : ClosestConvexResultCallback(from, to), impl(i), mover(m), direction((to - from).normalized()) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (object == self) return false;
-      if (object->getUserIndex() == kShapeTag) {
-        auto* s = static_cast<const ShapeProxy*>(object->getUserPointer());
-        return !s->trigger && impl.LayersCollide(layer, s->layer);
-      }
-      if (object->getUserIndex() == kBodyTag)
-        return impl.LayersCollide(layer, static_cast<const BodyProxy*>(object->getUserPointer())->layer);
-      return false;
+      return impl.Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), mover);
     }
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
       btVector3 normal = normalInWorldSpace ? r.m_hitNormalLocal
@@ -793,20 +805,12 @@ struct PhysicsWorld::Impl {
 
   struct PenetrationCollector : btCollisionWorld::ContactResultCallback {
     const Impl& impl;
+    const ShapeProxy& mover;
     const btCollisionObject* self;
-    int layer;
     btVector3 push{0, 0, 0};
-    PenetrationCollector(const Impl& i, const btCollisionObject* s, int l) : impl(i), self(s), layer(l) {}
+    PenetrationCollector(const Impl& i, const ShapeProxy& m) : impl(i), mover(m), self(&m.object) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-      auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-      if (object == self) return false;
-      if (object->getUserIndex() == kShapeTag) {
-        auto* s = static_cast<const ShapeProxy*>(object->getUserPointer());
-        return !s->trigger && impl.LayersCollide(layer, s->layer);
-      }
-      if (object->getUserIndex() == kBodyTag)
-        return impl.LayersCollide(layer, static_cast<const BodyProxy*>(object->getUserPointer())->layer);
-      return false;
+      return impl.Blocks(static_cast<const btCollisionObject*>(proxy->m_clientObject), mover);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* a, int, int,
                              const btCollisionObjectWrapper* b, int, int) override {
@@ -826,7 +830,7 @@ struct PhysicsWorld::Impl {
 
   bool Sweep(ShapeProxy& p, const btVector3& from, const btVector3& to, float& fraction, btVector3& normal) {
     btTransform a(p.world.getBasis(), from), b(p.world.getBasis(), to);
-    SweepCollector collector(*this, &p.object, p.layer, from, to);
+    SweepCollector collector(*this, p, from, to);
     world.convexSweepTest(p.geom.get(), a, b, collector, 0.0f);
     if (!collector.hasHit()) return false;
     fraction = collector.m_closestHitFraction;
@@ -1110,7 +1114,7 @@ bool PhysicsWorld::MoveCharacter(CharacterMover& mover, glm::vec3 displacement) 
   // Push out of anything the capsule ended up inside (a shape that moved into it).
   for (int i = 0; i < 4; ++i) {
     m.PlaceAt(p, pos);
-    Impl::PenetrationCollector collector(m, &p.object, p.layer);
+    Impl::PenetrationCollector collector(m, p);
     m.world.contactTest(&p.object, collector);
     if (collector.push.length2() < 1e-10f) break;
     touched = true;

@@ -105,6 +105,21 @@ TEST(CharacterMoverTest, SolidShapesBlockAndDeflect) {
   }
 }
 
+TEST(CharacterMoverTest, WhatItCarriesNeverBlocksIt) {
+  Walker w;
+  SceneObject& hand = w.world.scene().CreateObject("Hand", &w.player.transform());
+  hand.transform().SetLocalPosition({0.5f, 1.2f, 0});
+  SceneObject& box = MakeBox(w.world.scene(), "Held Box", {0, 0, 0}, glm::vec3(0.4f));
+  box.AddComponent<Body>().SetKinematic(true);
+  box.transform().SetParent(&hand.transform(), false);
+  MakeWall(w.world.scene());
+  w.world.Step();
+  glm::vec3 at = w.WalkBy({5, 0, 0});
+  // The wall stops the capsule; the box, a child, went along and never blocked it.
+  EXPECT_NEAR(at.x, 1.9f - kRadius, 0.04f);
+  EXPECT_NEAR(box.transform().position().x, at.x + 0.5f, 1e-4f);
+}
+
 TEST(CharacterMoverTest, WalksUpGentleSlopesButNotSteepOnes) {
   struct Case {
     float degrees;
