@@ -43,6 +43,9 @@ const JointSpec kRig[kJointCount] = {
 constexpr glm::vec3 kFootOffset{0, -0.41f, -0.04f};
 constexpr LimbShape kFoot{K::Box, {0.10f, 0.06f, 0.22f}, BodyPart::Shoes};
 constexpr glm::vec3 kHandOffset{0, -0.29f, 0};
+// Joins the head to the torso; it turns with the head.
+constexpr glm::vec3 kNeckOffset{0, 0.0f, 0};
+constexpr LimbShape kNeck{K::Capsule, {0.05f, 0.14f, 0}, BodyPart::Skin};
 
 MeshShape MeshOf(const LimbShape& limb) {
   switch (limb.kind) {
@@ -97,6 +100,7 @@ void Mannequin::Build() {
     joints_[static_cast<int>(spec.joint)] = &j;
     limb(j.transform(), spec.shapeName, spec.shape, spec.shapeOffset);
   }
+  limb(joints_[static_cast<int>(Joint::Head)]->transform(), "Neck", kNeck, kNeckOffset);
   for (int side = 0; side < 2; ++side) {
     Transform& lower = joints_[static_cast<int>(side ? Joint::RightLowerLeg : Joint::LeftLowerLeg)]->transform();
     limb(lower, side ? "RightFoot" : "LeftFoot", kFoot, kFootOffset);

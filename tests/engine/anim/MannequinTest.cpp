@@ -49,7 +49,7 @@ TEST_F(MannequinTest, RigHasHeadTorsoArmsAndLegsThatAreDrawn) {
     EXPECT_NE(character->transform().Find(path), nullptr) << path;
   }
   auto limbs = character->GetComponentsInChildren<MannequinLimb>();
-  EXPECT_EQ(limbs.size(), 13u);  // 11 joints' limbs and two feet
+  EXPECT_EQ(limbs.size(), 14u);  // 11 joints' limbs, a neck and two feet
   for (MannequinLimb* l : limbs) EXPECT_NE(l->GetComponent<MeshRenderer>(), nullptr) << l->object().name;
 
   // Standing: head on top at about 1.78, feet on the floor, hands by the hips.
