@@ -6,14 +6,20 @@ namespace engine {
 
 NullAudioBackend::NullAudioBackend(std::function<double()> clock) : clock_(std::move(clock)) {}
 
+void NullAudioBackend::Record(AudioCue cue) {
+  // A long headless run must not grow without end: the older half goes.
+  if (cues_.size() >= kMaxCues) cues_.erase(cues_.begin(), cues_.begin() + kMaxCues / 2);
+  cues_.push_back(std::move(cue));
+}
+
 void NullAudioBackend::PlayMusic(const ClipRef& clip, bool loop) {
   music_ = {clip, Now(), loop};
-  cues_.push_back({AudioChannel::Music, AudioAction::Play, clip ? clip->name : "", Now(), 1.0f, loop});
+  Record({AudioChannel::Music, AudioAction::Play, clip ? clip->name : "", Now(), 1.0f, loop});
 }
 
 void NullAudioBackend::StopMusic() {
   music_ = {};
-  cues_.push_back({AudioChannel::Music, AudioAction::Stop, "", Now()});
+  Record({AudioChannel::Music, AudioAction::Stop, "", Now()});
 }
 
 bool NullAudioBackend::IsMusicPlaying() const {
@@ -25,22 +31,22 @@ void NullAudioBackend::PlayOneShot(const ClipRef& clip, float volume) {
   const double now = Now();
   std::erase_if(oneShots_, [now](const Playing& p) { return now >= p.startedAt + p.clip->durationSeconds(); });
   if (clip) oneShots_.push_back({clip, now, false});
-  cues_.push_back({AudioChannel::OneShot, AudioAction::Play, clip ? clip->name : "", now, volume});
+  Record({AudioChannel::OneShot, AudioAction::Play, clip ? clip->name : "", now, volume});
 }
 
 void NullAudioBackend::StopOneShots() {
   oneShots_.clear();
-  cues_.push_back({AudioChannel::OneShot, AudioAction::Stop, "", Now()});
+  Record({AudioChannel::OneShot, AudioAction::Stop, "", Now()});
 }
 
 void NullAudioBackend::PlayLoop(const ClipRef& clip) {
   loop_ = {clip, Now(), true};
-  cues_.push_back({AudioChannel::Loop, AudioAction::Play, clip ? clip->name : "", Now(), 1.0f, true});
+  Record({AudioChannel::Loop, AudioAction::Play, clip ? clip->name : "", Now(), 1.0f, true});
 }
 
 void NullAudioBackend::StopLoop() {
   loop_ = {};
-  cues_.push_back({AudioChannel::Loop, AudioAction::Stop, "", Now()});
+  Record({AudioChannel::Loop, AudioAction::Stop, "", Now()});
 }
 
 bool NullAudioBackend::IsLoopPlaying() const { return loop_.clip != nullptr; }

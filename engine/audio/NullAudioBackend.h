@@ -42,7 +42,9 @@ class NullAudioBackend : public AudioBackend {
   bool IsLoopPlaying() const override;
   void SetVolumes(float music, float effects) override;
 
+  // The latest cues, at most kMaxCues of them.
   const std::vector<AudioCue>& cues() const { return cues_; }
+  static constexpr size_t kMaxCues = 100000;
   // Plays (or stops) on the channel, of this clip if one is named.
   int Count(AudioChannel channel, std::string_view clip = {}, AudioAction action = AudioAction::Play) const;
   // The latest cue on the channel, or null.
@@ -56,6 +58,7 @@ class NullAudioBackend : public AudioBackend {
 
  private:
   double Now() const { return clock_ ? clock_() : 0.0; }
+  void Record(AudioCue cue);
 
   struct Playing {
     ClipRef clip;
