@@ -22,6 +22,7 @@ namespace engine {
 class CharacterMover : public CapsuleShape {
  public:
   CharacterMover() = default;
+  CharacterMover(glm::vec3 center_, float radius_, float height_) : CapsuleShape(center_, radius_, height_) {}
 
   // Kept between the capsule and what it touches.
   float skinWidth = 0.02f;

@@ -17,6 +17,9 @@
 // shape of an object with a Body (or a CharacterMover) enters and leaves;
 // the rules are in PhysicsWorld.h.
 //
+// A ray that starts inside a shape does not hit that shape (the eye inside
+// the player's own capsule sees past it).
+//
 // Rays from a camera: StraightAhead(camera) for the centre of the view,
 // ThroughScreenPoint(camera, pixels) for a touch or the mouse. A layer can be
 // given by name ("Interactable"); a name that is not defined is logged and

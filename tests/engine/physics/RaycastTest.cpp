@@ -274,5 +274,20 @@ TEST_F(RaycastTest, PointerDownThroughACameraSkipsLayersItDoesNotDraw) {
   EXPECT_EQ(onTag.presses, 1);
 }
 
+// The eye sits inside the player's own capsule: rays from it must not stop there.
+TEST_F(RaycastTest, ARayStartingInsideAShapeDoesNotHitIt) {
+  SceneObject& player = scene().CreateObject("Player");
+  player.AddComponent<CharacterMover>(glm::vec3(0, 0.9f, 0), 0.3f, 1.8f);
+  MakeBox(scene(), "Crate", {0, 1.2f, 0}, glm::vec3(2));
+  SceneObject& ball = scene().CreateObject("Ball");
+  ball.transform().SetPosition({0, 1.6f, 0});
+  ball.AddComponent<SphereShape>().radius = 1;
+  MakeBox(scene(), "Shelf", {0, 1.6f, -4});
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast(glm::vec3(0, 1.6f, 0), glm::vec3(0, 0, -1), 10, Layers::kEverything, hit));
+  EXPECT_EQ(hit.object->name, "Shelf");
+  EXPECT_EQ(Physics::RaycastAll(glm::vec3(0, 1.6f, 0), glm::vec3(0, 0, -1), 10, Layers::kEverything).size(), 1u);
+}
+
 }  // namespace
 }  // namespace engine::testing
