@@ -33,7 +33,10 @@ bool ScrollView::Measure(glm::vec2& offset, glm::vec2& range) const {
 }
 
 // Entries removed since the last frame may have left a gap at the end.
-void ScrollView::OnLateUpdate() { ScrollBy({0.0f, 0.0f}); }
+void ScrollView::OnLateUpdate() {
+  // Only for a view that is on screen; a lone one is not laid out every frame for this.
+  if (Widget* v = View(); v && v->isLaidOut()) ScrollBy({0.0f, 0.0f});
+}
 
 void ScrollView::ScrollBy(glm::vec2 delta) {
   if (!horizontal) delta.x = 0;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/input/TouchControls.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
 #include "engine/ui/Image.h"
@@ -60,6 +61,24 @@ TEST_F(InteractionTest, PanelsBlockTapsAndHiddenOnesLetThemThrough) {
   EXPECT_TRUE(TapReachesWorld({100, 100}));
   EXPECT_FALSE(TapReachesWorld({640, 360}));
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InteractionTest, UiTakesPressesBeforeTheTouchControls) {
+  auto& controls = world.runtime().Get<TouchControls>();
+  glm::vec2 centre = controls.JoystickScreenCentre();
+  auto push = [&] {
+    int finger = script().BeginTouch(centre);
+    world.Step();
+    script().MoveTouch(finger, centre + glm::vec2(controls.JoystickScreenRadius(), 0));
+    world.Step();
+    float deflection = controls.joystickValue().x;
+    script().EndTouch(finger);
+    world.Step();
+    return deflection;
+  };
+  EXPECT_EQ(push(), 0.0f);  // the panel lies over the joystick
+  panel.object().SetActive(false);
+  EXPECT_NEAR(push(), 1.0f, 1e-4f);
 }
 
 TEST_F(InteractionTest, TopmostWidgetTakesThePointer) {
