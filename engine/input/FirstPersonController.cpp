@@ -76,8 +76,10 @@ void FirstPersonController::OnStart() {
 }
 
 void FirstPersonController::OnUpdate() {
-  Look();
-  Walk(Runtime::Current().deltaTime);
+  Runtime& runtime = Runtime::Current();
+  // A paused game (time scale 0) holds the view still too.
+  if (runtime.timeScale > 0.0f) Look();
+  Walk(runtime.deltaTime);
 }
 
 void FirstPersonController::Look() {

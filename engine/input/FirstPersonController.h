@@ -15,7 +15,8 @@
 // body along its own right and forward on the ground plane at walkSpeed
 // (sprintSpeed while the sprint key is held, crouchSpeed while crouched),
 // through the CharacterMover on the same object, with gravity. The axes are
-// read through TouchControls, so hiding the joystick stops walking.
+// read through TouchControls, so hiding the joystick stops walking. While the
+// time scale is 0 (paused) the body neither walks nor turns.
 //
 // Without a CharacterMover the body still walks, through everything, and a
 // warning says so once. Without a camera the controller only turns the body.

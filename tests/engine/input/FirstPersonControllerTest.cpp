@@ -6,6 +6,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Physics.h"
@@ -153,6 +154,19 @@ TEST_F(Player, HiddenJoystickStopsWalkingButNotLooking) {
   script().SetAxis("Vertical", 1.0f, 0.5f);
   world.Advance(0.5f);
   EXPECT_GT(glm::distance(pos(), from), 1.0f);
+}
+
+TEST_F(Player, PausedGameNeitherWalksNorTurns) {
+  Build(false);
+  Settle();
+  glm::vec3 from = pos();
+  Time::SetTimeScale(0);
+  script().SetAxis("Vertical", 1.0f, 0.5f);
+  script().SetAxis("Mouse X", 5.0f, 0.5f);
+  world.Advance(0.5f);
+  Time::SetTimeScale(1);
+  EXPECT_NEAR(glm::distance(pos(), from), 0.0f, 1e-4f);
+  EXPECT_NEAR(fp->yaw(), 0.0f, 1e-4f);
 }
 
 TEST_F(Player, FallsToTheFloorAndJumps) {
