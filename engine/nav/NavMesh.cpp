@@ -42,6 +42,10 @@ constexpr float kStallTime = 1.0f;
 
 glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
 
+bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// Agent settings as Detour may take them: finite and at least `least`.
+float Setting(float value, float least) { return std::isfinite(value) ? std::max(value, least) : least; }
+
 bool IsRequesting(unsigned char state) {
   return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
@@ -127,10 +131,10 @@ struct NavMesh::Impl {
 
   dtCrowdAgentParams ParamsOf(const NavAgent& a) const {
     dtCrowdAgentParams p{};
-    p.radius = std::max(a.radius, 0.01f);
-    p.height = std::max(a.height, 0.1f);
-    p.maxAcceleration = std::max(a.acceleration, 0.0f);
-    p.maxSpeed = a.isStopped_ ? 0.0f : std::max(a.speed, 0.0f);
+    p.radius = Setting(a.radius, 0.01f);
+    p.height = Setting(a.height, 0.1f);
+    p.maxAcceleration = Setting(a.acceleration, 0.0f);
+    p.maxSpeed = a.isStopped_ ? 0.0f : Setting(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
@@ -155,7 +159,7 @@ struct NavMesh::Impl {
     FreeCrowd();
     if (!nav) return;
     while (cap < static_cast<int>(agents.size())) cap *= 2;
-    for (NavAgent* a : agents) radius = std::max(radius, a->radius);
+    for (NavAgent* a : agents) radius = std::max(radius, Setting(a->radius, 0.01f));
     capacity = cap;
     crowdRadius = radius;
     crowd = dtAllocCrowd();
@@ -179,8 +183,8 @@ struct NavMesh::Impl {
 
   bool Place(NavAgent& a) {
     if (!crowd) return false;
-    if (placed >= capacity || a.radius > crowdRadius) {
-      BuildCrowd(placed >= capacity ? capacity * 2 : capacity, std::max(crowdRadius, a.radius));
+    if (placed >= capacity || Setting(a.radius, 0.01f) > crowdRadius) {
+      BuildCrowd(placed >= capacity ? capacity * 2 : capacity, crowdRadius);
       return a.crowdIndex_ >= 0;
     }
     return AddToCrowd(a);
@@ -190,15 +194,14 @@ struct NavMesh::Impl {
     glm::vec3 pos = a.transform().position();
     a.placeTried_ = true;
     a.placeTriedVersion_ = a.transform().version();
-    dtPolyRef ref = 0;
-    float nearest[3];
-    query->findNearestPoly(&pos.x, kPlaceExtents, &filter, &ref, nearest);
+    glm::vec3 nearest;
+    dtPolyRef ref = NearestPoly(pos, kPlaceExtents, nearest);
     if (!ref) {
       WarnOnce(a, fmt::format("NavAgent '{}' is not on the walkable surface; it stays where it is", NameOf(a)));
       return false;
     }
     dtCrowdAgentParams params = ParamsOf(a);
-    int idx = crowd->addAgent(nearest, &params);
+    int idx = crowd->addAgent(&nearest.x, &params);
     if (idx < 0) return false;
     a.crowdIndex_ = idx;
     a.synced_ = pos;
@@ -219,7 +222,7 @@ struct NavMesh::Impl {
   dtPolyRef NearestPoly(glm::vec3 p, const float* extents, glm::vec3& out) const {
     dtPolyRef ref = 0;
     float nearest[3];
-    if (!query) return 0;
+    if (!query || !Finite(p)) return 0;
     query->findNearestPoly(&p.x, extents, &filter, &ref, nearest);
     if (ref) out = V(nearest);
     return ref;
@@ -416,13 +419,23 @@ bool NavMesh::Bake(Scene& scene) {
   m.bakePending = false;
   ++m.generation;
   std::vector<nav_detail::Box> floors, obstacles;
+  auto take = [](auto& source, std::vector<nav_detail::Box>& into, const char* kind) {
+    nav_detail::Box box = BoxOf(source.transform(), source.center, source.size);
+    for (glm::vec3 c : box.corners)
+      if (!Finite(c)) {
+        Log::Warning("Navigation: {} '{}' has a position or size that is not a number; left out", kind,
+                     source.object().name);
+        return;
+      }
+    into.push_back(box);
+  };
   for (NavFloor* f : scene.FindObjectsOfType<NavFloor>()) {
     f->bakedGeneration_ = m.generation;
-    floors.push_back(BoxOf(f->transform(), f->center, f->size));
+    take(*f, floors, "NavFloor");
   }
   for (NavObstacle* o : scene.FindObjectsOfType<NavObstacle>()) {
     o->bakedGeneration_ = m.generation;
-    obstacles.push_back(BoxOf(o->transform(), o->center, o->size));
+    take(*o, obstacles, "NavObstacle");
   }
   nav_detail::BakeResult result = nav_detail::BakeBoxes(floors, obstacles, settings);
   if (!result.data) {
@@ -479,7 +492,7 @@ void NavMesh::SourceChanged(int bakedGeneration, bool nowActive) {
 }
 
 std::optional<glm::vec3> NavMesh::SamplePosition(glm::vec3 point, float maxDistance) const {
-  if (!impl_->query || maxDistance < 0) return std::nullopt;
+  if (!impl_->query || !Finite(point) || !(maxDistance >= 0) || !std::isfinite(maxDistance)) return std::nullopt;
   float extents[3] = {maxDistance, maxDistance, maxDistance};
   glm::vec3 out;
   if (!impl_->NearestPoly(point, extents, out) || glm::distance(out, point) > maxDistance) return std::nullopt;
@@ -489,6 +502,7 @@ std::optional<glm::vec3> NavMesh::SamplePosition(glm::vec3 point, float maxDista
 NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to) const {
   NavPath path;
   const Impl& m = *impl_;
+  if (!Finite(from) || !Finite(to)) return path;
   glm::vec3 start, end;
   dtPolyRef startRef = m.NearestPoly(from, kNearExtents, start);
   dtPolyRef endRef = m.NearestPoly(to, kNearExtents, end);
@@ -525,7 +539,7 @@ void NavMesh::Update(float dt) {
         continue;
       }
     }
-    if (a->radius > m.crowdRadius) m.BuildCrowd(m.capacity, a->radius);
+    if (Setting(a->radius, 0.01f) > m.crowdRadius) m.BuildCrowd(m.capacity, m.crowdRadius);
     if (a->crowdIndex_ < 0) continue;
     if (m.ParamsChanged(*a)) {
       dtCrowdAgentParams params = m.ParamsOf(*a);
@@ -597,6 +611,10 @@ void NavMesh::Unregister(NavAgent& a) {
 
 bool NavMesh::SetDestination(NavAgent& a, glm::vec3 target) {
   Impl& m = *impl_;
+  if (!Finite(target)) {
+    Log::Warning("NavAgent '{}': destination is not a number; ignored", Impl::NameOf(a));
+    return false;
+  }
   a.target_ = target;
   if (a.crowdIndex_ >= 0) {
     a.hasDestination_ = true;
@@ -633,6 +651,10 @@ void NavMesh::ResetPath(NavAgent& a) {
 
 bool NavMesh::Warp(NavAgent& a, glm::vec3 position) {
   Impl& m = *impl_;
+  if (!Finite(position)) {
+    Log::Warning("NavAgent '{}': warp position is not a number; ignored", Impl::NameOf(a));
+    return false;
+  }
   if (!m.crowd) {
     if (m.bakePending) {
       ResetPath(a);

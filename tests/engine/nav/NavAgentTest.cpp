@@ -316,6 +316,35 @@ TEST_F(Room, ADestinationFarFromAnySurfaceIsRefusedOnce) {
   EXPECT_NEAR(PositionOf(agent).x, 9.7f, 0.15f);
 }
 
+TEST_F(Room, NumbersThatAreNotNumbersAreRefused) {
+  const float nan = std::nanf("");
+  const float inf = INFINITY;
+  SceneObject& broken = AddFloor(scene(), 0, 30, 5, 5, 0, "Broken Floor");
+  broken.GetComponent<NavFloor>()->size.x = nan;
+  Bake();
+  EXPECT_TRUE(world.log().ContainsSubstring("NavFloor 'Broken Floor' has a position or size that is not a number"));
+  NavAgent& agent = AddAgent(scene(), "Customer", {0, 0, 0});
+  world.Step();
+  EXPECT_FALSE(agent.SetDestination({nan, 0, 0}));
+  EXPECT_FALSE(agent.SetDestination({0, inf, 0}));
+  EXPECT_FALSE(agent.Warp({nan, nan, nan}));
+  EXPECT_FALSE(world.runtime().Get<NavMesh>().SamplePosition({nan, 0, 0}, 1).has_value());
+  EXPECT_EQ(world.runtime().Get<NavMesh>().CalculatePath({0, 0, 0}, {inf, 0, 0}).status, NavPathStatus::Invalid);
+  EXPECT_EQ(PositionOf(agent), glm::vec3(0));
+  // Silly settings walk as slowly as allowed, never as NaN.
+  agent.speed = nan;
+  agent.radius = -1;
+  agent.SetDestination({3, 0, 0});
+  world.Advance(1.0f);
+  EXPECT_LT(glm::distance(PositionOf(agent), glm::vec3(0)), 1e-3f);
+  agent.speed = 2;
+  agent.radius = 0.3f;
+  ASSERT_TRUE(world.RunUntil([&] { return Arrived(agent); }, 5.0f));
+  glm::vec3 at = PositionOf(agent);
+  EXPECT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+  EXPECT_LT(Flat(at, {3, 0, 0}), 0.05f);
+}
+
 // ---- without a surface ----
 
 TEST(NavUnbaked, AnAgentWithoutASurfaceWarnsOnceAndStaysPut) {
