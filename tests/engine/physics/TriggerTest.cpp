@@ -3,6 +3,10 @@
 #include <functional>
 
 #include "engine/core/Runtime.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/nav/NavFloor.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/tween/Tween.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace engine::testing {
@@ -58,6 +62,21 @@ TEST(TriggerTest, WalkingThroughAVolumeGivesOneEnterAndOneExitToBothSides) {
        [](Crossing& c) {
          AddKinematicBox(c.walker);
          c.walker.AddComponent<Walk>().step = MoveRight;
+       }},
+      {"kinematic body moved by a tween",
+       [](Crossing& c) {
+         AddKinematicBox(c.walker);
+         Tweens::Move(c.walker.transform(), {4, 0, 0}, 2.0f).SetEase(Ease::Linear);
+       }},
+      {"customer walked by a navigation agent",
+       [](Crossing& c) {
+         SceneObject& floor = c.world.scene().CreateObject("Nav Floor");
+         floor.transform().SetPosition({0, -0.1f, 0});
+         floor.AddComponent<NavFloor>(glm::vec3(0), glm::vec3(20, 0.2f, 20));
+         ASSERT_TRUE(c.world.runtime().Get<NavMesh>().Bake(c.world.scene()));
+         c.walker.AddComponent<CapsuleShape>(glm::vec3(0, 0.9f, 0), 0.3f, 1.8f);
+         c.walker.AddComponent<Body>().SetKinematic(true);
+         ASSERT_TRUE(c.walker.AddComponent<NavAgent>().SetDestination({4, 0, 0}));
        }},
       {"body moved at the tween stage",
        [](Crossing& c) {
