@@ -155,7 +155,7 @@ float Font::Kerning(uint32_t left, uint32_t right, float size) {
   return it->second * Scale(size);
 }
 
-const GlyphImage& Font::Glyph(uint32_t codepoint, int pixelSize) {
+const GlyphImage& Font::Glyph(uint32_t codepoint, int pixelSize, int subpixel) {
   static const GlyphImage kEmpty;
   AtlasState& atlas = AtlasData();
   if (atlasGeneration_ != atlas.generation) {
@@ -163,7 +163,9 @@ const GlyphImage& Font::Glyph(uint32_t codepoint, int pixelSize) {
     atlasGeneration_ = atlas.generation;
   }
   pixelSize = std::clamp(pixelSize, 1, 4000);
-  uint64_t key = (static_cast<uint64_t>(codepoint) << 16) | static_cast<uint64_t>(pixelSize);
+  subpixel = std::clamp(subpixel, 0, kSubpixelSteps - 1);
+  uint64_t key = (static_cast<uint64_t>(codepoint) << 20) | (static_cast<uint64_t>(pixelSize) << 4) |
+                 static_cast<uint64_t>(subpixel);
   auto it = glyphs_.find(key);
   if (it != glyphs_.end()) return it->second;
   if (!loaded_) return kEmpty;
@@ -171,8 +173,9 @@ const GlyphImage& Font::Glyph(uint32_t codepoint, int pixelSize) {
   GlyphImage g;
   int glyph = GlyphIndex(codepoint);
   float scale = stbtt_ScaleForMappingEmToPixels(&impl_->info, static_cast<float>(pixelSize));
+  float shift = static_cast<float>(subpixel) / kSubpixelSteps;
   int x0, y0, x1, y1;
-  stbtt_GetGlyphBitmapBox(&impl_->info, glyph, scale, scale, &x0, &y0, &x1, &y1);
+  stbtt_GetGlyphBitmapBoxSubpixel(&impl_->info, glyph, scale, scale, shift, 0.0f, &x0, &y0, &x1, &y1);
   int w = x1 - x0, h = y1 - y0;
   int ax = 0, ay = 0;
   if (w > 0 && h > 0) {
@@ -183,7 +186,7 @@ const GlyphImage& Font::Glyph(uint32_t codepoint, int pixelSize) {
       if (!atlas.Allocate(w, h, ax, ay)) return glyphs_.emplace(key, g).first->second;  // too big: blank
     }
     std::vector<unsigned char> bitmap(static_cast<size_t>(w) * h);
-    stbtt_MakeGlyphBitmap(&impl_->info, bitmap.data(), w, h, w, scale, scale, glyph);
+    stbtt_MakeGlyphBitmapSubpixel(&impl_->info, bitmap.data(), w, h, w, scale, scale, shift, 0.0f, glyph);
     for (int row = 0; row < h; ++row)
       for (int col = 0; col < w; ++col) atlas.image->Pixel(ax + col, ay + row)[3] = bitmap[row * w + col];
     atlas.image->Touch();

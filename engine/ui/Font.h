@@ -38,8 +38,12 @@ class Font {
   float Ascent(float size) const { return ascent_ * Scale(size); }
   float Descent(float size) const { return descent_ * Scale(size); }  // negative
   float LineHeight(float size) const { return (ascent_ - descent_ + lineGap_) * Scale(size); }
-  // Rasterizes the glyph at this pixel size the first time it is asked for.
-  const GlyphImage& Glyph(uint32_t codepoint, int pixelSize);
+  // Pen positions are kept to this fraction of a pixel across a line, so
+  // small text keeps even spacing while every glyph stays on the pixel grid.
+  static constexpr int kSubpixelSteps = 4;
+  // Rasterizes the glyph at this pixel size, shifted right by
+  // subpixel / kSubpixelSteps of a pixel, the first time it is asked for.
+  const GlyphImage& Glyph(uint32_t codepoint, int pixelSize, int subpixel = 0);
 
   explicit Font(const std::string& path);
   ~Font();

@@ -267,17 +267,27 @@ void Text::BuildMesh(MeshBuilder& out, const Widget& widget) {
   const auto& atlas = Font::Atlas();
   for (const PlacedGlyph& g : glyphs_) {
     Font& f = g.bold ? Font::Bold() : Font::Regular();
-    const GlyphImage& img = f.Glyph(g.codepoint, pixelSize);
-    if (img.empty) continue;
     glm::vec4 col = g.hasColor ? glm::vec4(glm::vec3(g.color) * glm::vec3(stateTint), g.color.a * base.a) : base;
     if (snap) {
-      glm::vec2 pen = glm::round(m.Apply(g.pen));
-      glm::vec2 p[4] = {pen + glm::vec2(img.x0, img.y0), pen + glm::vec2(img.x1, img.y0),
-                        pen + glm::vec2(img.x1, img.y1), pen + glm::vec2(img.x0, img.y1)};
+      // Whole pixels down, quarter pixels across (the glyph is rasterized with that shift).
+      glm::vec2 pen = m.Apply(g.pen);
+      float x = std::floor(pen.x);
+      int sub = static_cast<int>(std::lround((pen.x - x) * Font::kSubpixelSteps));
+      if (sub == Font::kSubpixelSteps) {
+        x += 1.0f;
+        sub = 0;
+      }
+      const GlyphImage& img = f.Glyph(g.codepoint, pixelSize, sub);
+      if (img.empty) continue;
+      glm::vec2 at{x, std::round(pen.y)};
+      glm::vec2 p[4] = {at + glm::vec2(img.x0, img.y0), at + glm::vec2(img.x1, img.y0), at + glm::vec2(img.x1, img.y1),
+                        at + glm::vec2(img.x0, img.y1)};
       glm::vec2 uv[4] = {{img.u0, img.v0}, {img.u1, img.v0}, {img.u1, img.v1}, {img.u0, img.v1}};
       out.Quad(atlas, p, uv, col);
       continue;
     }
+    const GlyphImage& img = f.Glyph(g.codepoint, pixelSize);
+    if (img.empty) continue;
     out.Rect(atlas, m, g.pen + glm::vec2(img.x0, img.y0) * unitsPerPixel,
              g.pen + glm::vec2(img.x1, img.y1) * unitsPerPixel, {img.u0, img.v0}, {img.u1, img.v1}, col);
   }
