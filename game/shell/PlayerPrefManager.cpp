@@ -1,6 +1,9 @@
 #include "game/shell/PlayerPrefManager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
+#include <string_view>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/services/KeyValueStore.h"
@@ -33,14 +36,46 @@ void PlayerPrefManager::SetServedCustomer(float amount) {
 }
 float PlayerPrefManager::GetServedCustomer() { return engine::Store().GetFloat(ServedCustomerKey, 0.0f); }
 
+namespace {
+// JSON string escaping; ids are UTF-8 and pass through as they are.
+void AppendJsonString(std::string& out, const std::string& text) {
+  out += '"';
+  const bool plain = std::none_of(text.begin(), text.end(), [](char ch) {
+    return ch == '"' || ch == '\\' || static_cast<unsigned char>(ch) < 0x20;
+  });
+  if (plain) {
+    out += text;
+    out += '"';
+    return;
+  }
+  for (char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      static const char* kHex = "0123456789abcdef";
+      out += "\\u00";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+}  // namespace
+
 std::string PlayerPrefManager::EncodeCards(const std::vector<CardRef>& cards) {
   // Written by hand: with thousands of cards this runs on every change.
   std::string out = "{\"cards\":[";
-  out.reserve(out.size() + cards.size() * 48);
+  size_t length = out.size() + 2;
+  for (auto& card : cards) length += 10 + (card ? card->id.size() : 0);
+  out.reserve(length);
   for (size_t i = 0; i < cards.size(); ++i) {
     if (i) out += ',';
     out += "{\"id\":";
-    out += nlohmann::json(cards[i] ? cards[i]->id : std::string()).dump();
+    AppendJsonString(out, cards[i] ? cards[i]->id : std::string());
     out += '}';
   }
   out += "]}";
@@ -55,16 +90,21 @@ std::vector<CardRef> PlayerPrefManager::DecodeCards(const std::string& text) {
     engine::Log::Warning("The stored card collection is not valid; it reads as empty");
     return cards;
   }
+  std::unordered_map<std::string_view, CardRef> byId;
+  for (auto& card : CardCatalogue::Cards()) byId.emplace(card->id, card);  // the first record of an id wins
+  cards.reserve(doc["cards"].size());
   for (auto& element : doc["cards"]) {
-    std::string id;
-    if (element.is_object() && element.contains("id") && element["id"].is_string())
-      id = element["id"].get<std::string>();
-    CardRef card = id.empty() ? nullptr : CardCatalogue::FindById(id);
-    if (!card) {
-      engine::Log::Warning("A stored card ({}) is not in the catalogue; skipped", id.empty() ? "no id" : id);
+    const std::string* id = nullptr;
+    if (element.is_object()) {
+      auto it = element.find("id");
+      if (it != element.end() && it->is_string()) id = it->get_ptr<const std::string*>();
+    }
+    auto found = id && !id->empty() ? byId.find(*id) : byId.end();
+    if (found == byId.end()) {
+      engine::Log::Warning("A stored card ({}) is not in the catalogue; skipped", id && !id->empty() ? *id : "no id");
       continue;
     }
-    cards.push_back(std::move(card));
+    cards.push_back(found->second);
   }
   return cards;
 }

@@ -191,7 +191,7 @@ TEST_F(PlayerPrefManagerTest, StoredTextThatIsNotACollectionReadsAsEmpty) {
 }
 
 TEST_F(PlayerPrefManagerTest, IdsWithQuotesRoundTrip) {
-  auto odd = MakeCard("a \"quoted\" \\ id", "Odd");
+  auto odd = MakeCard("a \"quoted\" \\ id\n\x01 ünï", "Odd");
   CardCatalogue::Set({odd, dragon});
   TestWorld world;
   PlayerPrefManager::AddPurchasedCard(odd);
