@@ -89,6 +89,22 @@ TEST_F(Player, WalksAlongItsOwnFacingAndSprints) {
   EXPECT_NEAR(glm::length(glm::vec2(moved.x, moved.z)), fp->sprintSpeed, 0.05f * fp->sprintSpeed);
 }
 
+TEST_F(Player, CarryingABoxInTheHandDoesNotHoldItBack) {
+  Build(false);
+  {
+    Scene::BuildScope scope(world.scene());
+    SceneObject& hand = world.scene().CreateObject("Hand", &eyes->transform());
+    hand.transform().SetLocalPosition({0, -0.3f, -0.6f});
+    SceneObject& box = world.scene().CreateObject("Box", &hand.transform());
+    box.AddComponent<BoxShape>().size = glm::vec3(0.5f);
+  }
+  Settle();
+  glm::vec3 from = pos();
+  script().SetAxis("Vertical", 1.0f, 1.0f);
+  world.Advance(1.0f);
+  EXPECT_NEAR(from.z - pos().z, fp->walkSpeed, 0.05f * fp->walkSpeed);
+}
+
 TEST_F(Player, StopsAtAWallAndSlidesAlongIt) {
   Build(true);
   Settle();
