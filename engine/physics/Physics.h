@@ -8,9 +8,12 @@
 //   crate.AddComponent<BoxShape>();
 //   crate.AddComponent<Body>();            // falls and lands on the floor
 //
-//   RaycastHit hit;
-//   if (Physics::Raycast(Physics::StraightAhead(camera.transform()), 3.0f,
-//                        Layers::GetMask({"Interactable"}), hit)) { ... hit.object ... }
+//   RaycastHit hit;   // object, shape, point, normal, distance
+//   if (Physics::Raycast(Physics::StraightAhead(*Camera::main()), 3.0f, "Interactable", hit)) {
+//     ... hit.object ...
+//   }
+//   Physics::Raycast(Physics::ThroughScreenPoint(camera, touchPosition), 5.0f,
+//                    Layers::GetMask({"Interactable"}), hit);
 //
 // Trigger volumes: a shape with isTrigger = true. Components on both objects
 // get OnTriggerEnter(Shape& other) and OnTriggerExit(Shape& other) when a
