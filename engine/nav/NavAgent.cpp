@@ -9,7 +9,8 @@ namespace engine {
 
 bool NavAgent::SetDestination(glm::vec3 target) {
   if (!mesh_) {
-    Log::Warning("NavAgent '{}' is not active; SetDestination ignored", object().name);
+    if (!warned_) Log::Warning("NavAgent '{}' is not active; SetDestination ignored", object().name);
+    warned_ = true;
     return false;
   }
   return mesh_->SetDestination(*this, target);
@@ -19,24 +20,40 @@ void NavAgent::ResetPath() {
   if (mesh_) mesh_->ResetPath(*this);
 }
 
-void NavAgent::Stop() { isStopped_ = true; }
-void NavAgent::Resume() { isStopped_ = false; }
+void NavAgent::Stop() {
+  isStopped_ = true;
+}
+void NavAgent::Resume() {
+  isStopped_ = false;
+}
 
-glm::vec3 NavAgent::velocity() const { return mesh_ ? mesh_->Velocity(*this) : glm::vec3(0.0f); }
-float NavAgent::remainingDistance() const { return mesh_ ? mesh_->RemainingDistance(*this) : 0.0f; }
-bool NavAgent::pathPending() const { return mesh_ && mesh_->PathPending(*this); }
-bool NavAgent::hasPath() const { return mesh_ && mesh_->HasPath(*this); }
-bool NavAgent::isPathPartial() const { return mesh_ && mesh_->IsPathPartial(*this); }
+glm::vec3 NavAgent::velocity() const {
+  return mesh_ ? mesh_->Velocity(*this) : glm::vec3(0.0f);
+}
+float NavAgent::remainingDistance() const {
+  return mesh_ ? mesh_->RemainingDistance(*this) : 0.0f;
+}
+bool NavAgent::pathPending() const {
+  return mesh_ && mesh_->PathPending(*this);
+}
+bool NavAgent::hasPath() const {
+  return mesh_ && mesh_->HasPath(*this);
+}
+bool NavAgent::isPathPartial() const {
+  return mesh_ && mesh_->IsPathPartial(*this);
+}
 
 bool NavAgent::Warp(glm::vec3 position) {
   if (!mesh_) {
-    Log::Warning("NavAgent '{}' is not active; Warp ignored", object().name);
+    if (!warned_) Log::Warning("NavAgent '{}' is not active; Warp ignored", object().name);
+    warned_ = true;
     return false;
   }
   return mesh_->Warp(*this, position);
 }
 
 void NavAgent::OnEnable() {
+  warned_ = false;
   if (Runtime::HasCurrent()) Runtime::Current().Get<NavMesh>().Register(*this);
 }
 

@@ -20,10 +20,9 @@
 // destination that cannot be reached ends at the nearest reachable point
 // (isPathPartial). Agents steer around each other and around obstacles.
 // When another agent is on the end of its path (stands there, or heads
-// there too), an agent stops as close as it gets (after 1 s without getting closer): its walk is over (hasPath
-// false) and remainingDistance tells how far short it is.
-// A disabled agent leaves its object alone and drops its path; enabling it
-// again places it where the object stands.
+// there too), an agent stops as close as it gets (after 1 s without getting closer): its walk is over
+// (hasPath false) and remainingDistance tells how far short it is. A disabled agent leaves its object alone
+// and drops its path; enabling it again places it where the object stands.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -79,8 +78,8 @@ class NavAgent : public Component {
 
  private:
   friend class NavMesh;
-  NavMesh* mesh_ = nullptr;  // set while registered
-  int crowdIndex_ = -1;      // slot in the crowd while on the surface
+  NavMesh* mesh_ = nullptr;      // set while registered
+  int crowdIndex_ = -1;          // slot in the crowd while on the surface
   glm::vec3 target_{0.0f};       // as asked, kept to plan again after a re-bake
   glm::vec3 destination_{0.0f};  // the walkable point chosen for it
   glm::vec3 pathEnd_{0.0f};      // where the computed path ends
@@ -89,7 +88,7 @@ class NavAgent : public Component {
   bool wantsPath_ = false;       // walking (or waiting to walk) to the destination
   bool isStopped_ = false;
   bool partial_ = false;
-  bool warned_ = false;  // one warning per spell off the surface
+  bool warned_ = false;         // one warning per spell off the surface
   float bestRemaining_ = 0.0f;  // closest it came to the end of its path
   float stalledFor_ = 0.0f;     // seconds without getting closer
   bool placeTried_ = false;

@@ -19,7 +19,7 @@ constexpr unsigned short kWalkableFlag = 1;
 // Above this many cells the grid gets coarser rather than the bake slower.
 constexpr long kMaxCells = 4'000'000;
 
-// Corner indices of each face, in cyclic order.
+// Corner indices of each face, in cyclic order: -x, +x, -y, +y, -z, +z.
 constexpr int kFaces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
                               {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
 
@@ -33,14 +33,19 @@ struct Mesh {
       verts.insert(verts.end(), {c.x, c.y, c.z});
       middle += c / 8.0f;
     }
-    for (const auto& face : kFaces) {
+    for (int f = 0; f < 6; ++f) {
+      const int* face = kFaces[f];
       glm::vec3 faceMiddle = (box.corners[face[0]] + box.corners[face[2]]) * 0.5f;
+      glm::vec3 outward = faceMiddle - middle;
+      // A flat box (a plane) has its top and bottom in one place: the top faces up.
+      if (glm::length(outward) < 1e-6f)
+        outward = f == 3 ? glm::vec3(0, 1, 0) : f == 2 ? glm::vec3(0, -1, 0) : outward;
       for (int t = 0; t < 2; ++t) {
         int a = face[0], b = face[1 + t], c = face[2 + t];
         // Recast takes a triangle's normal as (b - a) x (c - a); keep it pointing out of the box
         // whatever the scale's sign, so that only top faces count as floor.
         glm::vec3 n = glm::cross(box.corners[b] - box.corners[a], box.corners[c] - box.corners[a]);
-        if (glm::dot(n, faceMiddle - middle) < 0) std::swap(b, c);
+        if (glm::dot(n, outward) < 0) std::swap(b, c);
         tris.insert(tris.end(), {base + a, base + b, base + c});
       }
     }
@@ -53,7 +58,8 @@ struct Mesh {
 std::vector<float> Footprint(const Box& box) {
   std::vector<glm::vec2> pts;
   for (const glm::vec3& c : box.corners) pts.push_back({c.x, c.z});
-  std::sort(pts.begin(), pts.end(), [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::sort(pts.begin(), pts.end(),
+            [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
   auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
     return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
   };
@@ -125,8 +131,8 @@ BakeResult BakeBoxes(const std::vector<Box>& floors, const std::vector<Box>& obs
     rcCalcGridSize(&bmin.x, &bmax.x, cs, &width, &height);
   }
   if (cs != std::max(s.cellSize, 0.01f))
-    Log::Warning("Navigation floor is {:.0f} x {:.0f} m; baking with {:.2f} m cells", hi.x - lo.x, hi.z - lo.z,
-                 cs);
+    Log::Warning("Navigation floor is {:.0f} x {:.0f} m; baking with {:.2f} m cells", hi.x - lo.x,
+                 hi.z - lo.z, cs);
 
   rcConfig cfg{};
   cfg.cs = cs;
@@ -198,7 +204,8 @@ BakeResult BakeBoxes(const std::vector<Box>& floors, const std::vector<Box>& obs
   if (!contours || !rcBuildContours(&ctx, *chf, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours))
     return fail("building contours");
   Owned<rcPolyMesh, rcFreePolyMesh> poly(rcAllocPolyMesh());
-  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly)) return fail("building polygons");
+  if (!poly || !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *poly))
+    return fail("building polygons");
   Owned<rcPolyMeshDetail, rcFreePolyMeshDetail> detail(rcAllocPolyMeshDetail());
   if (!detail ||
       !rcBuildPolyMeshDetail(&ctx, *poly, *chf, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))

@@ -40,11 +40,17 @@ constexpr int kMaxSteps = 10;
 constexpr float kProgress = 0.05f;
 constexpr float kStallTime = 1.0f;
 
-glm::vec3 V(const float* p) { return {p[0], p[1], p[2]}; }
+glm::vec3 V(const float* p) {
+  return {p[0], p[1], p[2]};
+}
 
-bool Finite(glm::vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool Finite(glm::vec3 v) {
+  return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 // Agent settings as Detour may take them: finite and at least `least`.
-float Setting(float value, float least) { return std::isfinite(value) ? std::max(value, least) : least; }
+float Setting(float value, float least) {
+  return std::isfinite(value) ? std::max(value, least) : least;
+}
 
 bool IsRequesting(unsigned char state) {
   return state == DT_CROWDAGENT_TARGET_REQUESTING || state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
@@ -58,7 +64,9 @@ float ArriveDistance(float stoppingDistance) {
   float inside = stoppingDistance - std::min(0.05f, 0.25f * stoppingDistance);
   return std::max(inside, 0.02f);
 }
-bool SnapsOnArrival(float stoppingDistance) { return ArriveDistance(stoppingDistance) <= 0.02f; }
+bool SnapsOnArrival(float stoppingDistance) {
+  return ArriveDistance(stoppingDistance) <= 0.02f;
+}
 
 nav_detail::Box BoxOf(const Transform& t, glm::vec3 center, glm::vec3 size) {
   nav_detail::Box box;
@@ -197,7 +205,8 @@ struct NavMesh::Impl {
     glm::vec3 nearest;
     dtPolyRef ref = NearestPoly(pos, kPlaceExtents, nearest);
     if (!ref) {
-      WarnOnce(a, fmt::format("NavAgent '{}' is not on the walkable surface; it stays where it is", NameOf(a)));
+      WarnOnce(a,
+               fmt::format("NavAgent '{}' is not on the walkable surface; it stays where it is", NameOf(a)));
       return false;
     }
     dtCrowdAgentParams params = ParamsOf(a);
@@ -234,9 +243,10 @@ struct NavMesh::Impl {
     if (!ref) ref = NearestPoly(a.target_, kFarExtents, point);
     if (!ref) {
       a.wantsPath_ = false;
-      WarnOnce(a, fmt::format("NavAgent '{}': destination ({:.2f}, {:.2f}, {:.2f}) is nowhere near the walkable "
-                              "surface; it stays where it is",
-                              NameOf(a), a.target_.x, a.target_.y, a.target_.z));
+      WarnOnce(a,
+               fmt::format("NavAgent '{}': destination ({:.2f}, {:.2f}, {:.2f}) is nowhere near the walkable "
+                           "surface; it stays where it is",
+                           NameOf(a), a.target_.x, a.target_.y, a.target_.z));
       return false;
     }
     a.destination_ = point;
@@ -325,7 +335,8 @@ struct NavMesh::Impl {
     if (ag->targetState == DT_CROWDAGENT_TARGET_FAILED) {
       a.wantsPath_ = false;
       crowd->resetMoveTarget(a.crowdIndex_);
-      WarnOnce(a, fmt::format("NavAgent '{}' found no path to its destination; it stays where it is", NameOf(a)));
+      WarnOnce(
+          a, fmt::format("NavAgent '{}' found no path to its destination; it stays where it is", NameOf(a)));
       return;
     }
     // While a path is still being planned (or planned again) its end may be
@@ -357,7 +368,9 @@ struct NavMesh::Impl {
 
   // Another agent stands on `end`, or is heading there too and is closer.
   bool EndTaken(const NavAgent& a, glm::vec3 end) const {
-    auto flat = [](glm::vec3 p, glm::vec3 q) { return glm::distance(glm::vec2(p.x, p.z), glm::vec2(q.x, q.z)); };
+    auto flat = [](glm::vec3 p, glm::vec3 q) {
+      return glm::distance(glm::vec2(p.x, p.z), glm::vec2(q.x, q.z));
+    };
     glm::vec3 mine = V(crowd->getAgent(a.crowdIndex_)->npos);
     for (const NavAgent* other : agents) {
       if (other == &a || other->crowdIndex_ < 0) continue;
@@ -445,8 +458,10 @@ bool NavMesh::Bake(Scene& scene) {
   dtNavMesh* nav = dtAllocNavMesh();
   dtNavMeshQuery* query = dtAllocNavMeshQuery();
   if (!nav || !query || dtStatusFailed(nav->init(result.data, result.size, DT_TILE_FREE_DATA))) {
-    if (nav) dtFreeNavMesh(nav);  // frees the data once init took it
-    else dtFree(result.data);
+    if (nav)
+      dtFreeNavMesh(nav);  // frees the data once init took it
+    else
+      dtFree(result.data);
     if (query) dtFreeNavMeshQuery(query);
     Log::Error("Navigation: the walkable surface of '{}' could not be loaded", scene.name());
     return false;
@@ -469,8 +484,12 @@ bool NavMesh::Bake(Scene& scene) {
   return true;
 }
 
-void NavMesh::RequestBake() { impl_->bakePending = true; }
-bool NavMesh::isBakePending() const { return impl_->bakePending; }
+void NavMesh::RequestBake() {
+  impl_->bakePending = true;
+}
+bool NavMesh::isBakePending() const {
+  return impl_->bakePending;
+}
 
 void NavMesh::Clear() {
   impl_->FreeCrowd();
@@ -480,11 +499,21 @@ void NavMesh::Clear() {
   for (NavAgent* a : impl_->agents) a->placeTried_ = false;
 }
 
-bool NavMesh::isBaked() const { return impl_->nav != nullptr; }
-int NavMesh::polygonCount() const { return impl_->polygons; }
-int NavMesh::bakeCount() const { return impl_->bakes; }
-int NavMesh::agentCount() const { return static_cast<int>(impl_->agents.size()); }
-int NavMesh::generation() const { return impl_->generation; }
+bool NavMesh::isBaked() const {
+  return impl_->nav != nullptr;
+}
+int NavMesh::polygonCount() const {
+  return impl_->polygons;
+}
+int NavMesh::bakeCount() const {
+  return impl_->bakes;
+}
+int NavMesh::agentCount() const {
+  return static_cast<int>(impl_->agents.size());
+}
+int NavMesh::generation() const {
+  return impl_->generation;
+}
 
 void NavMesh::SourceChanged(int bakedGeneration, bool nowActive) {
   bool inSurface = bakedGeneration == impl_->generation;
@@ -492,10 +521,12 @@ void NavMesh::SourceChanged(int bakedGeneration, bool nowActive) {
 }
 
 std::optional<glm::vec3> NavMesh::SamplePosition(glm::vec3 point, float maxDistance) const {
-  if (!impl_->query || !Finite(point) || !(maxDistance >= 0) || !std::isfinite(maxDistance)) return std::nullopt;
+  if (!impl_->query || !Finite(point) || !(maxDistance >= 0) || !std::isfinite(maxDistance))
+    return std::nullopt;
   float extents[3] = {maxDistance, maxDistance, maxDistance};
   glm::vec3 out;
-  if (!impl_->NearestPoly(point, extents, out) || glm::distance(out, point) > maxDistance) return std::nullopt;
+  if (!impl_->NearestPoly(point, extents, out) || glm::distance(out, point) > maxDistance)
+    return std::nullopt;
   return out;
 }
 
@@ -510,14 +541,15 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to) const {
   if (!startRef || !endRef) return path;
   dtPolyRef polys[kMaxPathPolys];
   int count = 0;
-  dtStatus status = m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, polys, &count, kMaxPathPolys);
+  dtStatus status =
+      m.query->findPath(startRef, endRef, &start.x, &end.x, &m.filter, polys, &count, kMaxPathPolys);
   if (dtStatusFailed(status) || count == 0) return path;
   bool partial = polys[count - 1] != endRef || dtStatusDetail(status, DT_PARTIAL_RESULT);
   if (partial) m.query->closestPointOnPoly(polys[count - 1], &end.x, &end.x, nullptr);
   float verts[kMaxPathPolys * 3];
   int n = 0;
   if (dtStatusFailed(m.query->findStraightPath(&start.x, &end.x, polys, count, verts, nullptr, nullptr, &n,
-                                                kMaxPathPolys)))
+                                               kMaxPathPolys)))
     return path;
   for (int i = 0; i < n; ++i) path.corners.push_back(V(verts + i * 3));
   path.status = partial ? NavPathStatus::Partial : NavPathStatus::Complete;
@@ -534,8 +566,9 @@ void NavMesh::Update(float dt) {
       if (m.crowd && (!a->placeTried_ || a->transform().version() != a->placeTriedVersion_)) m.Place(*a);
       if (a->crowdIndex_ < 0) {
         if (!m.crowd)
-          Impl::WarnOnce(*a, fmt::format("NavAgent '{}' has no walkable surface to walk on; it stays where it is",
-                                         Impl::NameOf(*a)));
+          Impl::WarnOnce(*a,
+                         fmt::format("NavAgent '{}' has no walkable surface to walk on; it stays where it is",
+                                     Impl::NameOf(*a)));
         continue;
       }
     }
@@ -633,10 +666,11 @@ bool NavMesh::SetDestination(NavAgent& a, glm::vec3 target) {
     a.destination_ = target;
     return true;
   }
-  Impl::WarnOnce(a, m.crowd ? fmt::format("NavAgent '{}' is not on the walkable surface; it stays where it is",
-                                          Impl::NameOf(a))
-                            : fmt::format("NavAgent '{}' has no walkable surface to walk on; it stays where it is",
-                                          Impl::NameOf(a)));
+  Impl::WarnOnce(
+      a, m.crowd ? fmt::format("NavAgent '{}' is not on the walkable surface; it stays where it is",
+                               Impl::NameOf(a))
+                 : fmt::format("NavAgent '{}' has no walkable surface to walk on; it stays where it is",
+                               Impl::NameOf(a)));
   return false;
 }
 
@@ -667,8 +701,9 @@ bool NavMesh::Warp(NavAgent& a, glm::vec3 position) {
   glm::vec3 point;
   dtPolyRef ref = m.NearestPoly(position, kWarpExtents, point);
   if (!ref) {
-    Impl::WarnOnce(a, fmt::format("NavAgent '{}' cannot warp to ({:.2f}, {:.2f}, {:.2f}): no walkable point near",
-                                  Impl::NameOf(a), position.x, position.y, position.z));
+    Impl::WarnOnce(
+        a, fmt::format("NavAgent '{}' cannot warp to ({:.2f}, {:.2f}, {:.2f}): no walkable point near",
+                       Impl::NameOf(a), position.x, position.y, position.z));
     return false;
   }
   ResetPath(a);
@@ -702,7 +737,9 @@ bool NavMesh::HasPath(const NavAgent& a) const {
   return ag->targetState == DT_CROWDAGENT_TARGET_VALID || ag->targetReplan;
 }
 
-bool NavMesh::IsPathPartial(const NavAgent& a) const { return a.hasDestination_ && a.partial_; }
+bool NavMesh::IsPathPartial(const NavAgent& a) const {
+  return a.hasDestination_ && a.partial_;
+}
 
 float NavMesh::RemainingDistance(const NavAgent& a) const {
   const Impl& m = *impl_;

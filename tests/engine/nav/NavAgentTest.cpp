@@ -131,7 +131,8 @@ TEST_F(Room, TwoAgentsSentToOneSpotBothEndTheirWalk) {
   glm::vec3 gate(4, 0, 0);
   first.SetDestination(gate);
   second.SetDestination(gate);
-  ASSERT_TRUE(world.RunUntil([&] { return !first.hasPath() && !second.hasPath() && !second.pathPending(); }, 15.0f));
+  ASSERT_TRUE(
+      world.RunUntil([&] { return !first.hasPath() && !second.hasPath() && !second.pathPending(); }, 15.0f));
   // They cannot both stand on it: each ends as close as it gets and says
   // how far short it is.
   EXPECT_LT(Flat(PositionOf(first), gate), 0.8f);
@@ -218,6 +219,10 @@ TEST_F(Room, ADisabledAgentLeavesItsObjectAloneAndStartsAgainWhereItStands) {
   agent.transform().SetPosition({0, 0, 5});
   world.Advance(0.5f);
   EXPECT_EQ(PositionOf(agent), glm::vec3(0, 0, 5));
+  // Asked to walk while switched off: refused, said once.
+  EXPECT_FALSE(agent.SetDestination({1, 0, 1}));
+  EXPECT_FALSE(agent.SetDestination({1, 0, 1}));
+  EXPECT_EQ(world.log().Count("NavAgent 'Staff' is not active; SetDestination ignored"), 1);
   agent.SetEnabled(true);
   EXPECT_TRUE(agent.isOnNavMesh());
   agent.SetDestination({0, 0, -5});
@@ -322,14 +327,16 @@ TEST_F(Room, NumbersThatAreNotNumbersAreRefused) {
   SceneObject& broken = AddFloor(scene(), 0, 30, 5, 5, 0, "Broken Floor");
   broken.GetComponent<NavFloor>()->size.x = nan;
   Bake();
-  EXPECT_TRUE(world.log().ContainsSubstring("NavFloor 'Broken Floor' has a position or size that is not a number"));
+  EXPECT_TRUE(
+      world.log().ContainsSubstring("NavFloor 'Broken Floor' has a position or size that is not a number"));
   NavAgent& agent = AddAgent(scene(), "Customer", {0, 0, 0});
   world.Step();
   EXPECT_FALSE(agent.SetDestination({nan, 0, 0}));
   EXPECT_FALSE(agent.SetDestination({0, inf, 0}));
   EXPECT_FALSE(agent.Warp({nan, nan, nan}));
   EXPECT_FALSE(world.runtime().Get<NavMesh>().SamplePosition({nan, 0, 0}, 1).has_value());
-  EXPECT_EQ(world.runtime().Get<NavMesh>().CalculatePath({0, 0, 0}, {inf, 0, 0}).status, NavPathStatus::Invalid);
+  EXPECT_EQ(world.runtime().Get<NavMesh>().CalculatePath({0, 0, 0}, {inf, 0, 0}).status,
+            NavPathStatus::Invalid);
   EXPECT_EQ(PositionOf(agent), glm::vec3(0));
   // Silly settings walk as slowly as allowed, never as NaN.
   agent.speed = nan;

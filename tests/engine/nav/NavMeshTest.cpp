@@ -126,6 +126,29 @@ TEST(NavBake, LowTablesAndOverhangsAreNotWalkedUnder) {
   EXPECT_TRUE(mesh.SamplePosition({0, 0, 3}, 0.1f).has_value());
 }
 
+TEST(NavBake, FlatPlanesAndTurnedFloorsAreWalkable) {
+  testing::TestWorld world;
+  NavMesh& mesh = world.runtime().Get<NavMesh>();
+  SceneObject& plane = world.scene().CreateObject("Plane");
+  plane.transform().SetPosition({0, 0.5f, 0});
+  plane.AddComponent<NavFloor>(glm::vec3(0), glm::vec3(6, 0, 6));
+  // A walkway turned 45 degrees, scaled up from a unit box, sharing the plane's height.
+  SceneObject& walk = world.scene().CreateObject("Walkway");
+  walk.transform().SetPosition({6, 0.4f, 6});
+  walk.transform().SetEulerAngles({0, 45, 0});
+  walk.transform().SetLocalScale({2, 0.2f, 12});
+  walk.AddComponent<NavFloor>();
+  ASSERT_TRUE(mesh.Bake(world.scene()));
+  auto onPlane = mesh.SamplePosition({1, 0.5f, 1}, 0.1f);
+  ASSERT_TRUE(onPlane.has_value());
+  EXPECT_NEAR(onPlane->y, 0.5f, 0.002f);
+  // Along the walkway's own axis, 4 m out from its middle.
+  glm::vec3 along = glm::vec3(6, 0.5f, 6) + walk.transform().forward() * 4.0f;
+  EXPECT_TRUE(mesh.SamplePosition(along, 0.1f).has_value());
+  EXPECT_FALSE(
+      mesh.SamplePosition(glm::vec3(6, 0.5f, 6) + walk.transform().right() * 2.0f, 0.3f).has_value());
+}
+
 // ---- changes at run time ----
 
 struct Lot : ::testing::Test {

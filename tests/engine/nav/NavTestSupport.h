@@ -38,9 +38,13 @@ inline NavAgent& AddAgent(Scene& scene, const std::string& name, glm::vec3 at) {
   return o.AddComponent<NavAgent>();
 }
 
-inline glm::vec3 PositionOf(const NavAgent& agent) { return agent.transform().position(); }
+inline glm::vec3 PositionOf(const NavAgent& agent) {
+  return agent.transform().position();
+}
 
-inline float Flat(glm::vec3 a, glm::vec3 b) { return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z)); }
+inline float Flat(glm::vec3 a, glm::vec3 b) {
+  return glm::distance(glm::vec2(a.x, a.z), glm::vec2(b.x, b.z));
+}
 
 // How the game's movement controllers decide that a walk is over.
 inline bool Arrived(const NavAgent& agent) {
