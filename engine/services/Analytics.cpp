@@ -51,7 +51,7 @@ AnalyticsFacility::~AnalyticsFacility() {
   if (!queue_.empty()) Flush();
 }
 
-std::filesystem::path AnalyticsFacility::DefaultFile() { return DataFolder::Get() / "analytics" / "events.jsonl"; }
+std::filesystem::path AnalyticsFacility::DefaultFile() { return DataFolder::Get() / "analytics.jsonl"; }
 std::filesystem::path AnalyticsFacility::file() const { return DefaultFile(); }
 
 void AnalyticsFacility::LogEvent(std::string_view name, std::vector<AnalyticsParam> params) {

@@ -1,6 +1,6 @@
 #pragma once
 // A local usage-analytics facility: named events with named integer
-// parameters, queued and appended as JSON Lines to <data>/analytics/events.jsonl.
+// parameters, queued and appended as JSON Lines to <data>/analytics.jsonl.
 // Nothing leaves the machine. A Runtime service:
 //
 //   auto& analytics = engine::Runtime::Current().Get<engine::AnalyticsFacility>();
@@ -42,7 +42,7 @@ class AnalyticsFacility {
   // Appends what is queued now; false (events kept) when the file cannot be written.
   bool Flush();
 
-  // <data folder>/analytics/events.jsonl
+  // <data folder>/analytics.jsonl
   static std::filesystem::path DefaultFile();
   std::filesystem::path file() const;
   size_t queuedCount() const { return queue_.size(); }

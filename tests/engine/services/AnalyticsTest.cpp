@@ -28,7 +28,7 @@ std::vector<nlohmann::json> ReadLines(const std::filesystem::path& file) {
 TEST(AnalyticsTest, EventsAreQueuedThenAppendedAsJsonLinesAtTheEndOfTheFrame) {
   TestWorld world;
   auto& analytics = world.runtime().Get<AnalyticsFacility>();
-  EXPECT_EQ(analytics.file(), world.dataDir() / "analytics" / "events.jsonl");
+  EXPECT_EQ(analytics.file(), world.dataDir() / "analytics.jsonl");
   analytics.LogEvent("Play_Button_Pressed");
   analytics.LogEvent("Mode", "Mode_NO", 1);
   analytics.LogEvent("restart_level", {{"level_number", 9007199254740993}, {"extra", -4}});
@@ -62,15 +62,15 @@ TEST(AnalyticsTest, ALaterRunAppendsToTheSameFile) {
     world.runtime().Get<AnalyticsFacility>().LogEvent("CustomerServed");
     // No frame runs: the facility writes what is left when it goes.
   }
-  EXPECT_EQ(ReadLines(folder / "analytics" / "events.jsonl").size(), 2u);
+  EXPECT_EQ(ReadLines(folder / "analytics.jsonl").size(), 2u);
   std::filesystem::remove_all(folder);
 }
 
 TEST(AnalyticsTest, AFileThatCannotBeWrittenKeepsTheEventsUntilItCan) {
   TestWorld world;
   auto& analytics = world.runtime().Get<AnalyticsFacility>();
-  // A file where the folder should be.
-  std::ofstream(world.dataDir() / "analytics") << "in the way";
+  // A folder where the file should be.
+  std::filesystem::create_directories(analytics.file() / "in the way");
   analytics.LogEvent("BoxPlaced");
   world.Step(3);
   analytics.LogEvent("CardOnTable");
@@ -78,7 +78,7 @@ TEST(AnalyticsTest, AFileThatCannotBeWrittenKeepsTheEventsUntilItCan) {
   EXPECT_EQ(analytics.queuedCount(), 2u);
   EXPECT_EQ(world.log().CountAtLevel(LogLevel::Error), 1);  // said once, not every frame
 
-  std::filesystem::remove(world.dataDir() / "analytics");
+  std::filesystem::remove_all(analytics.file());
   world.Step();
   auto lines = ReadLines(analytics.file());
   ASSERT_EQ(lines.size(), 2u);
