@@ -94,7 +94,6 @@ float NavPath::Length() const {
 }
 
 struct NavMesh::Impl {
-  NavMesh& owner;
   dtNavMesh* nav = nullptr;
   dtNavMeshQuery* query = nullptr;
   dtCrowd* crowd = nullptr;
@@ -110,7 +109,6 @@ struct NavMesh::Impl {
   std::vector<NavAgent*> agents;
   int builtListener = 0, unloadingListener = 0, hook = 0;
 
-  explicit Impl(NavMesh& o) : owner(o) {}
   ~Impl() {
     FreeCrowd();
     FreeSurface();
@@ -295,7 +293,7 @@ struct NavMesh::Impl {
         return;
       }
       Teleport(a, ref, point);
-      if (a.wantsPath_) RequestTarget(a);
+      if (a.wantsPath_ && !RequestTarget(a)) a.hasDestination_ = false;
     }
     a.synced_ = pos;
     a.remainingAt_ = -1;
@@ -403,13 +401,13 @@ struct NavMesh::Impl {
     float have = glm::degrees(std::atan2(-f.x, -f.z));
     float want = glm::degrees(std::atan2(-v.x, -v.y));
     float delta = std::remainder(want - have, 360.0f);
-    float step = std::max(a.angularSpeed, 0.0f) * dt;
+    float step = Setting(a.angularSpeed, 0.0f) * dt;
     float yaw = have + std::clamp(delta, -step, step);
     t.SetRotation(glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0)));
   }
 };
 
-NavMesh::NavMesh(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>(*this)) {
+NavMesh::NavMesh(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {
   impl_->builtListener = runtime.sceneBuilt.AddListener([this](Scene& scene) {
     if (!scene.FindObjectsOfType<NavFloor>().empty()) Bake(scene);
   });

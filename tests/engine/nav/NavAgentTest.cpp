@@ -77,6 +77,23 @@ TEST_F(Room, SpeedChangesTakeEffectWhileWalking) {
   EXPECT_NEAR(glm::length(agent.velocity()), 1.0f, 0.05f);
 }
 
+TEST_F(Room, TurnsTowardItsWayAtItsAngularSpeed) {
+  Bake();
+  NavAgent& agent = AddAgent(scene(), "Customer", {0, 0, -5});
+  agent.angularSpeed = 90;
+  agent.SetDestination({0, 0, 5});  // straight behind it: a half turn
+  auto turned = [&] {
+    return glm::degrees(std::acos(glm::clamp(-agent.transform().forward().z, -1.0f, 1.0f)));
+  };
+  world.Advance(1.0f);
+  // Under way for a little less than the second; never more than 90 degrees in it.
+  EXPECT_GT(turned(), 60.0f);
+  EXPECT_LE(turned(), 90.5f);
+  world.Advance(1.5f);
+  EXPECT_NEAR(turned(), 180.0f, 1.0f);
+  EXPECT_NEAR(agent.transform().up().y, 1.0f, 1e-5f);  // upright all the way
+}
+
 TEST_F(Room, TwoAgentsCrossingDoNotOverlap) {
   Bake();
   struct Walker {
