@@ -160,10 +160,11 @@ void AdsFacility::Tick() {
         const AdReward reward = static_cast<RewardedAd&>(*ad).reward();
         grant(reward);
       }
-      // Nobody can press close on a panel that is not drawn.
-      if (!presenter_ && shown_ && shown_->ad == ad) TakeDown(/*notify=*/true);
     }
   }
+  // Nobody can press close on a panel that is not drawn (none was installed,
+  // or it went away while the ad was up).
+  if (!presenter_ && shown_ && shown_->isOpen && shown_->info.isWatched) TakeDown(/*notify=*/true);
 }
 
 void AdsFacility::Initialize(std::function<void()> onComplete) {

@@ -144,6 +144,20 @@ TEST_F(AdsTest, APresentedAdStaysUpUntilItsCloseControlIsPressed) {
   ads().SetPresenter(nullptr);
 }
 
+TEST_F(AdsTest, AnAdWhosePanelGoesAwayClosesItselfOnceWatched) {
+  RecordingPresenter presenter;
+  ads().SetPresenter(&presenter);
+  auto ad = LoadInterstitial();
+  journal_.Watch(*ad, "inter");
+  ad->Show();
+  world_.Advance(4);
+  ASSERT_NE(ads().shownAd(), nullptr);
+  ads().SetPresenter(nullptr);  // e.g. the panel's scene was unloaded
+  world_.Step(2);
+  EXPECT_EQ(ads().shownAd(), nullptr);
+  EXPECT_EQ(journal_.lines.back(), "inter closed");
+}
+
 TEST_F(AdsTest, AnAdIsShownOnceAndOneFullScreenAdAtATime) {
   auto first = LoadInterstitial();
   auto second = LoadRewarded();
