@@ -10,13 +10,13 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/Transform.h"
+#include "engine/core/TransformRef.h"
 
 namespace engine::ui {
 
 class WorldAnchor : public Component {
  public:
-  Ref<Transform> target;
+  TransformRef target;
   glm::vec3 offset{0.0f};
   float maxDistance = 6.0f;
 
