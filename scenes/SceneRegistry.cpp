@@ -1,12 +1,22 @@
 #include "scenes/SceneRegistry.h"
 
+#include "engine/core/Layers.h"
+#include "scenes/menu/MenuScenes.h"
+#include "scenes/shop/ShopScene.h"
+
 namespace scenes {
 
 void RegisterAll() {
-  // Until the menu exists the game opens on an empty splash.
-  engine::Runtime::RegisterScene(kFirstScene, [](engine::Scene& scene) { scene.CreateObject("Splash"); });
+  // Layer numbers are the game's; the engine only knows "Default" and "UI".
+  engine::Layers::Define(6, "Interactable");
+  engine::Layers::Define(7, "Examine");
+  engine::Layers::Define(8, "Player");
+  engine::Layers::Define(9, "NPC");
+  engine::Runtime::RegisterScene(kSplashScene, BuildSplash);
+  engine::Runtime::RegisterScene(kMenuScene, BuildMenu);
+  engine::Runtime::RegisterScene(kShopScene, BuildShop);
 }
 
-void InstallHeadless(engine::Runtime& runtime) {}
+void InstallHeadless(engine::Runtime& runtime) { (void)runtime; }
 
 }  // namespace scenes

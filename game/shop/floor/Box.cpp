@@ -1,0 +1,135 @@
+#include "game/shop/floor/Box.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Shape.h"
+#include "engine/tween/Tween.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/CameraLayerController.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/hud/HUDHandler.h"
+
+namespace game {
+
+Item* ItemInSlot(const engine::TransformRef& slot) {
+  if (!slot) return nullptr;
+  for (engine::Transform* child : slot->children()) {
+    if (child->object().isDestroyed()) continue;
+    if (Item* item = child->object().GetComponent<Item>()) return item;
+  }
+  return nullptr;
+}
+
+engine::Transform* FirstFreeSlot(const std::vector<engine::TransformRef>& slots) {
+  for (auto& slot : slots)
+    if (slot && !ItemInSlot(slot)) return slot.get();
+  return nullptr;
+}
+
+void Box::OnStart() {
+  if (!itemPrefab) return;
+  for (auto& slot : itemSlots) {
+    if (!slot) continue;
+    engine::SceneObject& item = scene().Spawn(*itemPrefab, slot->position(), slot->rotation(), slot.get());
+    item.transform().SetLocalPosition(glm::vec3(0));
+    item.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+  }
+}
+
+bool Box::HasItem() const { return GetItem() != nullptr; }
+
+int Box::itemCount() const {
+  int n = 0;
+  for (auto& slot : itemSlots)
+    if (ItemInSlot(slot)) ++n;
+  return n;
+}
+
+Item* Box::GetItem() const {
+  for (auto& slot : itemSlots)
+    if (Item* item = ItemInSlot(slot)) return item;
+  return nullptr;
+}
+
+bool Box::PutItemBack(engine::SceneObject& item) {
+  engine::Transform* slot = FirstFreeSlot(itemSlots);
+  if (!slot) {
+    engine::Log::Warning("No available slots to put the item back.");
+    return false;
+  }
+  engine::Tweens::Move(item.transform(), slot->position(), 0.5f).SetEase(engine::Ease::InBack);
+  engine::Tweens::Turn(item.transform(), slot->rotation(), 0.5f);
+  item.transform().SetParent(slot, true);
+  return true;
+}
+
+PlayerInteraction* Box::GetPlayer() {
+  if (!playerInteraction && HUDHandler::Instance) playerInteraction = HUDHandler::Instance->playerInteraction;
+  return playerInteraction.get();
+}
+
+void Box::Interact() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
+  if (CameraLayerController::instance) CameraLayerController::instance->ToggleExamineLayer(false);
+  PlayerInteraction* player = GetPlayer();
+  if (!player || player->pickedObject) return;
+  if (player->playerHand) PickupItem(*player->playerHand);
+  player->pickedObject = player->interactedItem ? player->interactedItem : engine::Ref<engine::SceneObject>(object());
+  player->initialRotation = player->pickedObject->transform().rotation();
+  if (!isOpened) {
+    isOpened = true;
+    PlayAnimation();
+  }
+}
+
+void Box::PickupItem(engine::Transform& hand) {
+  if (GameAnalytics::Instance) GameAnalytics::Instance->LogDeliveryBoxPickedEvent();
+  engine::Transform& t = transform();
+  t.SetParent(&hand, true);
+  engine::Tweens::LocalMove(t, glm::vec3(0), 0.5f);
+  engine::Tweens::LocalTurn(t, glm::quat(1, 0, 0, 0), 0.5f);
+  t.SetLocalScale(glm::vec3(1));
+  if (auto* body = GetComponent<engine::Body>()) body->SetKinematic(true);
+  // A box in the hand must not push its carrier about; Drop switches it back on.
+  if (auto* shape = GetComponent<engine::Shape>()) shape->SetEnabled(false);
+  if (PlayerInteraction* player = GetPlayer()) player->FindPickedUpObjectForExamine();
+}
+
+void Box::PlayAnimation() {
+  constexpr float kDuration = 2.0f;
+  if (isOpened) {
+    if (topLeft) engine::Tweens::LocalTurnBy(*topLeft, {0, 0, -230}, kDuration).SetEase(engine::Ease::OutBack);
+    if (topRight) engine::Tweens::LocalTurnBy(*topRight, {0, 0, 230}, kDuration).SetEase(engine::Ease::OutBack);
+  } else {
+    if (topLeft) engine::Tweens::LocalTurn(*topLeft, glm::quat(1, 0, 0, 0), kDuration).SetEase(engine::Ease::OutBack);
+    if (topRight) engine::Tweens::LocalTurn(*topRight, glm::quat(1, 0, 0, 0), kDuration).SetEase(engine::Ease::OutBack);
+  }
+  isOpened = !isOpened;
+}
+
+void Box::Drop() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
+  if (CameraLayerController::instance) CameraLayerController::instance->ToggleExamineLayer(true);
+  if (HUDHandler::Instance) HUDHandler::Instance->SetThrowButton(false);
+  isOpened = false;
+  PlayAnimation();
+  PlayerInteraction* player = GetPlayer();
+  engine::Transform& t = transform();
+  t.SetParent(nullptr, true);
+  if (player) t.SetRotation(player->initialRotation);
+  t.SetLocalScale(glm::vec3(1));
+  if (auto* body = GetComponent<engine::Body>()) body->SetKinematic(false);
+  if (auto* shape = GetComponent<engine::Shape>()) shape->SetEnabled(true);
+  if (player) player->pickedObject.reset();
+  Invoke(1.0f, [this] { DestroyPickedObject(); });
+}
+
+void Box::Pick() { engine::Log::Error("Box.Pick is not implemented: boxes are picked up by Interact."); }
+
+void Box::DestroyPickedObject() { scene().Destroy(object()); }
+
+}  // namespace game

@@ -1,0 +1,47 @@
+#pragma once
+// A delivery box: arrives full of one kind of item, is carried in the
+// player's hand, emptied onto shelves and thrown away.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/core/TransformRef.h"
+#include "game/shop/floor/IInteractable.h"
+
+namespace game {
+
+class Item;
+class PlayerInteraction;
+
+class Box : public engine::Component, public IInteractable, public IPickable {
+ public:
+  const engine::Template* itemPrefab = nullptr;
+  std::vector<engine::TransformRef> itemSlots;
+  engine::Ref<PlayerInteraction> playerInteraction;
+  bool isOpened = false;
+  engine::TransformRef topLeft;
+  engine::TransformRef topRight;
+
+  void OnStart() override;
+
+  bool HasItem() const;
+  Item* GetItem() const;
+  // Into the first free slot; false (with a warning) when every slot is taken.
+  bool PutItemBack(engine::SceneObject& item);
+  void Interact() override;
+  void Drop() override;
+  void Pick() override;  // not supported: boxes are taken by Interact
+  void PlayAnimation();
+  void PickupItem(engine::Transform& hand);
+  PlayerInteraction* GetPlayer();
+  void DestroyPickedObject();
+
+  int itemCount() const;
+};
+
+// Slot helpers shared by the box and the card holder.
+Item* ItemInSlot(const engine::TransformRef& slot);
+engine::Transform* FirstFreeSlot(const std::vector<engine::TransformRef>& slots);
+
+}  // namespace game

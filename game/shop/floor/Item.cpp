@@ -1,0 +1,15 @@
+#include "game/shop/floor/Item.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+void Item::UpdateName() {
+  itemName = ItemDisplayName(type);
+  object().name = itemName;
+  if (isTradingCard) return;
+  sellPrice = costPrice;
+  marketPrice = costPrice * 1.2f;
+}
+
+}  // namespace game

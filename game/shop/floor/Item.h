@@ -1,0 +1,32 @@
+#pragma once
+// A sellable thing: a sealed pack, a sealed box of packs, or a single card
+// laid out on a display table.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/shop/floor/ItemType.h"
+
+namespace game {
+
+class ItemForCounter;
+
+class Item : public engine::Component {
+ public:
+  bool isTradingCard = false;
+  engine::Ref<ItemForCounter> counterItem;
+  ItemType type = ItemType::None;
+  std::string itemName;
+  float marketPrice = 0;
+  float costPrice = 0;
+  float sellPrice = 0;
+
+  const std::string& ItemName() const { return itemName; }
+
+  void OnStart() override { UpdateName(); }
+  // Names the item after its type and derives its prices from the cost;
+  // a table card keeps the prices its card gave it.
+  void UpdateName();
+};
+
+}  // namespace game

@@ -1,0 +1,245 @@
+#include "game/shop/floor/PlayerInteraction.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Layers.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Shape.h"
+#include "engine/render/Outline.h"
+#include "game/cards/CardAnimationController.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/ChangeLayerToExamine.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shell/GameConstants.h"
+#include "game/shop/floor/Box.h"
+#include "game/shop/floor/CardHolder.h"
+#include "game/shop/floor/IInteractable.h"
+#include "game/shop/floor/Shelf.h"
+#include "game/shop/hud/HUDHandler.h"
+
+namespace game {
+
+using engine::Input;
+using engine::Key;
+
+namespace {
+
+uint32_t InteractableMask() { return engine::Layers::GetMask({"Interactable"}); }
+
+IInteractable* InteractableOn(engine::SceneObject& object) {
+  for (auto& c : object.components())
+    if (auto* i = dynamic_cast<IInteractable*>(c.get())) return i;
+  return nullptr;
+}
+
+}  // namespace
+
+void PlayerInteraction::OnCreate() { cachedCamera = engine::Camera::main(); }
+
+void PlayerInteraction::OnStart() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
+  if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
+}
+
+void PlayerInteraction::OnUpdate() {
+  HandleRaycast();
+  HandleTouchInput();
+  HandleInput();
+}
+
+Box* PlayerInteraction::heldBox() const { return pickedObject ? pickedObject->GetComponent<Box>() : nullptr; }
+
+void PlayerInteraction::HandleRaycast() {
+  HUDHandler* hud = HUDHandler::Instance;
+  if (!GameConstants::isPlayerCanInteract) {
+    canInteract = false;
+    DisableAllOutlines();
+    return;
+  }
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(engine::Physics::StraightAhead(camera->transform()), kLookRange, InteractableMask(),
+                                hit)) {
+    if (hud) {
+      hud->SetPickAndPlaceButton(false);
+      hud->SetInteractButton(false, "");
+      hud->SetPutBackButton(false);
+      hud->SetPickDeckButton(false);
+      hud->SetPlaceCardOnTableButton(false);
+    }
+    canInteract = false;
+    DisableAllOutlines();
+    return;
+  }
+  engine::SceneObject& target = *hit.object;
+  interactedItem = target;
+  if (auto* outline = target.GetComponent<engine::Outline>()) {
+    canInteract = true;
+    outline->SetOn(true);
+  }
+  if (!hud) return;
+  const bool holdingBox = pickedObject.get() != nullptr;
+  if (target.CompareTag("Shelf")) {
+    const bool stocked = !currentShelf || currentShelf->HasItem();
+    if (stocked) {
+      if (holdingBox) {
+        hud->SetPickAndPlaceButton(true);
+        hud->SetPutBackButton(true);
+      } else if (auto* shelf = target.GetComponent<Shelf>(); shelf && IsPack(shelf->itemType)) {
+        hud->SetPickDeckButton(true);
+      }
+    } else if (!holdingBox && !(cardHolder && cardHolder->HasItem())) {
+      hud->SetPickAndPlaceButton(false);
+      hud->SetPutBackButton(false);
+    }
+  } else if (target.CompareTag("TableSlot")) {
+    hud->SetPlaceCardOnTableButton(true);
+  } else if (target.CompareTag("PriceTag")) {
+    if (!holdingBox) hud->SetInteractButton(true, "Set Price");
+  } else if (target.CompareTag("Counter")) {
+    hud->SetInteractButton(true, "Counter");
+  } else if (target.CompareTag("Laptop")) {
+    hud->SetInteractButton(true, "Laptop");
+  } else if (target.CompareTag("Box")) {
+    hud->SetInteractButton(true, "Pick");
+  } else if (target.CompareTag("Door")) {
+    hud->SetInteractButton(true, "Door");
+  }
+}
+
+void PlayerInteraction::TapAt(glm::vec2 screenPoint, bool notifyWithoutInteractable) {
+  engine::Camera* camera = cachedCamera ? cachedCamera.get() : engine::Camera::main();
+  if (!camera) return;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(camera->ScreenPointToRay(screenPoint), interactionRange, InteractableMask(), hit))
+    return;
+  interactedItem = *hit.object;
+  IInteractable* interactable = InteractableOn(*hit.object);
+  (void)notifyWithoutInteractable;  // the tutorial hears of every tap once it exists
+  if (interactable) interactable->Interact();
+}
+
+void PlayerInteraction::HandleTouchInput() {
+  if (!canInteract) return;
+  if (Input::touchCount() > 0) {
+    engine::Touch touch = Input::GetTouch(0);
+    if (touch.phase == engine::TouchPhase::Began) {
+      initialTouchPosition = touch.position;
+    } else if (touch.phase == engine::TouchPhase::Ended) {
+      if (glm::distance(touch.position, initialTouchPosition) < swipeThreshold) TapAt(touch.position, false);
+    }
+  }
+  if (Input::GetMouseButtonDown(0)) initialMousePosition = Input::mousePosition();
+  if (Input::GetMouseButtonUp(0) && glm::distance(Input::mousePosition(), initialMousePosition) < swipeThreshold)
+    TapAt(Input::mousePosition(), true);
+}
+
+void PlayerInteraction::HandleInput() {
+  const bool holdingBox = pickedObject.get() != nullptr;
+  if (holdingBox && engine::TouchControls::GetKeyDown(Key::E)) {
+    TryPlace();
+  } else if (engine::TouchControls::GetKeyDown(Key::R)) {
+    TryPutBack();
+  } else if (engine::TouchControls::GetKeyDown(Key::F)) {
+    HandlePressedInput();
+  } else if (engine::TouchControls::GetKeyDown(Key::Z)) {
+    TryToOpenDeck();
+  } else if (engine::TouchControls::GetKeyDown(Key::P)) {
+    TryPlaceOnTable();
+  } else if (holdingBox && engine::TouchControls::GetKeyDown(Key::Q)) {
+    TryDrop();
+  }
+}
+
+engine::SceneObject* PlayerInteraction::ActionRay() const {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return nullptr;
+  engine::RaycastHit hit;
+  if (!engine::Physics::Raycast(engine::Physics::StraightAhead(camera->transform()), kActionRange, InteractableMask(),
+                                hit))
+    return nullptr;
+  return hit.object;
+}
+
+void PlayerInteraction::TryPlace() {
+  engine::SceneObject* target = ActionRay();
+  if (!target || !target->CompareTag("Shelf")) return;
+  Shelf* shelf = target->GetComponent<Shelf>();
+  if (!shelf) return;
+  currentShelf = *shelf;
+  shelf->TryPlace(heldBox());
+}
+
+void PlayerInteraction::TryPutBack() {
+  engine::SceneObject* target = ActionRay();
+  Shelf* shelf = target && target->CompareTag("Shelf") ? target->GetComponent<Shelf>() : nullptr;
+  if (Box* box = heldBox()) {
+    if (!shelf) return;
+    currentShelf = *shelf;
+    // The held box takes the item back: nothing else ever names a box to
+    // return items into.
+    shelf->PutItemBackToBox(*box);
+    return;
+  }
+  if (!cardHolder || !shelf) return;
+  currentShelf = *shelf;
+  if (!IsPack(shelf->itemType)) return;
+  if (GameAnalytics::Instance) GameAnalytics::Instance->LogPickCardPackFromRackEvent();
+  shelf->PutItemBackToBox(*cardHolder);
+}
+
+void PlayerInteraction::HandlePressedInput() {
+  engine::SceneObject* target = ActionRay();
+  if (!target) return;
+  interactedItem = *target;
+  if (IInteractable* interactable = InteractableOn(*target)) interactable->Interact();
+}
+
+void PlayerInteraction::TryToOpenDeck() {
+  if (!cardHolder || !cardHolder->HasItem()) return;
+  if (HUDHandler::Instance) HUDHandler::Instance->SetOpenDeckButton(false);
+}
+
+void PlayerInteraction::TryPlaceOnTable() {
+  engine::SceneObject* target = ActionRay();
+  if (!target || !target->CompareTag("TableSlot")) return;
+}
+
+void PlayerInteraction::TryDrop() {
+  if (HUDHandler::Instance) HUDHandler::Instance->SetJotStickButton(true);
+  if (!pickedObject) return;
+  for (auto& c : pickedObject->components())
+    if (auto* pickable = dynamic_cast<IPickable*>(c.get())) {
+      pickable->Drop();
+      return;
+    }
+}
+
+void PlayerInteraction::DisableAllOutlines() {
+  for (engine::Outline* outline : scene().FindObjectsOfType<engine::Outline>(true)) outline->SetOn(false);
+}
+
+void PlayerInteraction::ShowCrosshair(bool isActive) {
+  if (recticle) recticle->SetActive(isActive);
+}
+
+void PlayerInteraction::FindPickedUpObjectForExamine() {
+  if (!playerHand) {
+    engine::Log::Warning("Player hand transform is not assigned!");
+    return;
+  }
+  for (engine::Transform* child : playerHand->children())
+    if (auto* examine = child->object().GetComponent<ChangeLayerToExamine>()) examine->ChangeToExamineLayer();
+}
+
+void PlayerInteraction::OnTriggerExit(engine::Shape& other) {
+  if (other.object().CompareTag("Rack")) currentShelf.reset();
+}
+
+}  // namespace game

@@ -1,0 +1,46 @@
+#include "game/shop/floor/PriceTag.h"
+
+#include "engine/core/Log.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/ItemInfoManager.h"
+#include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/floor/Shelf.h"
+#include "game/shop/hud/HUDHandler.h"
+
+namespace game {
+
+void PriceTag::Interact() {
+  if (!isReadyToUpdate || !HUDHandler::Instance || !shelf) return;
+  // An empty shelf has nothing to price.
+  Item* top = shelf->TopItem();
+  if (!top) return;
+  HUDHandler::Instance->SelectItem(*top, *this);
+}
+
+void PriceTag::OnPointerDown() {
+  if (!isReadyToUpdate) return;
+  if (!playerInteraction && HUDHandler::Instance) playerInteraction = HUDHandler::Instance->playerInteraction;
+  if (playerInteraction && playerInteraction->canInteract) Interact();
+}
+
+void PriceTag::UpdateSellPrices() {
+  const float price = ItemInfoManager::currentSellPrice;
+  if (ShelfManager::Instance) {
+    for (auto& s : ShelfManager::Instance->shelves) {
+      if (!s || s->itemType != itemTypeToUpdate) continue;
+      for (auto& item : s->itemStack)
+        if (item) item->sellPrice = price;
+    }
+  }
+  if (shelf) shelf->UpdatePriceTag(price);
+  engine::Log::Info("Updated sell prices for all {} items in all shelves.", ItemTypeName(itemTypeToUpdate));
+}
+
+void PriceTag::UpdateSellPricesForCard() {
+  if (!shelf) return;
+  const float price = ItemInfoManager::currentSellPrice;
+  if (Item* top = shelf->TopItem()) top->sellPrice = price;
+  shelf->UpdatePriceTag(price);
+}
+
+}  // namespace game

@@ -1,0 +1,146 @@
+#include "game/shop/floor/Shelf.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/shell/AdsManager.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shop/floor/Box.h"
+#include "game/shop/floor/CardHolder.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/PriceTag.h"
+#include "game/shop/hud/HUDHandler.h"
+
+namespace game {
+
+void Shelf::OnStart() {
+  if (ShelfManager::Instance) ShelfManager::Instance->RegisterShelf(*this);
+}
+
+void Shelf::OnDestroy() {
+  if (ShelfManager::Instance) ShelfManager::Instance->UnregisterShelf(*this);
+}
+
+int Shelf::itemCount() const { return static_cast<int>(itemStack.size()); }
+
+Item* Shelf::TopItem() const { return itemStack.empty() ? nullptr : itemStack.back().get(); }
+
+bool Shelf::HasItem() const { return !itemStack.empty(); }
+
+bool Shelf::IsFull() const {
+  const auto& points = IsBox(itemType) ? itemBoxPositions : itemPositions;
+  return itemCount() >= static_cast<int>(points.size());
+}
+
+void Shelf::AddItem(Item& item) {
+  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
+  const auto& points = IsBox(item.type) ? itemBoxPositions : itemPositions;
+  if (itemCount() >= static_cast<int>(points.size())) {
+    engine::Log::Info("No more space on the shelf.");
+    return;
+  }
+  if (HasItem() && item.type != itemType) {
+    engine::Log::Info("Cannot add different types of items to the shelf.");
+    return;
+  }
+  engine::Transform* point = points[itemCount()].get();
+  if (point) {
+    engine::Tweens::Move(item.transform(), point->position(), 0.5f).SetEase(engine::Ease::OutBack);
+    engine::Tweens::Turn(item.transform(), point->rotation(), 0.5f);
+    item.transform().SetParent(point, true);
+  }
+  itemStack.emplace_back(item);
+  if (itemCount() == 1) itemType = item.type;
+  UpdatePriceTag(item.sellPrice);
+}
+
+void Shelf::TryPlace(Box* pickedObject) {
+  if (pickedObject && pickedObject->HasItem()) {
+    if (IsFull()) {
+      engine::Log::Info("Shelf is full");
+    } else if (Item* next = pickedObject->GetItem()) {
+      AddItem(*next);
+      if (IsFull()) {
+        if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+        if (GameAnalytics::Instance) GameAnalytics::Instance->LogBoxPlacedAtRackEvent();
+        engine::Log::Info("IsFull ");
+      }
+    }
+  }
+  if (pickedObject && !pickedObject->HasItem()) {
+    if (HUDHandler* hud = HUDHandler::Instance) {
+      hud->SetPickAndPlaceButton(false);
+      hud->SetThrowButton(true);
+      hud->SetJotStickButton(false);
+    }
+  }
+}
+
+template <typename Receiver>
+void Shelf::PutTopItemInto(Receiver& receiver) {
+  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
+  if (!HasItem()) {
+    engine::Log::Warning("No items to put back to the box.");
+    return;
+  }
+  Item* top = TopItem();
+  if (!top) {
+    itemStack.pop_back();
+    AfterTopItemLeft();
+    return;
+  }
+  if (!receiver.PutItemBack(top->object())) return;
+  itemStack.pop_back();
+  AfterTopItemLeft();
+}
+
+void Shelf::PutItemBackToBox(Box& box) { PutTopItemInto(box); }
+
+void Shelf::PutItemBackToBox(CardHolder& cardHolder) { PutTopItemInto(cardHolder); }
+
+Item* Shelf::RemoveItem() {
+  if (!HasItem()) {
+    engine::Log::Warning("No items to remove from the shelf.");
+    return nullptr;
+  }
+  Item* top = TopItem();
+  itemStack.pop_back();
+  if (top) top->transform().SetParent(nullptr, true);
+  AfterTopItemLeft();
+  return top;
+}
+
+void Shelf::AfterTopItemLeft() {
+  Item* top = TopItem();
+  UpdatePriceTag(top ? top->costPrice : 0.0f);
+  if (!HasItem()) itemType = ItemType::None;
+}
+
+void Shelf::UpdatePriceTag(float price) {
+  if (priceTag) {
+    priceTag->isReadyToUpdate = true;
+    priceTag->itemTypeToUpdate = itemType;
+  }
+  if (priceTagText) priceTagText->text = "Price: $" + engine::ui::FormatF2(price);
+}
+
+void ShelfManager::OnCreate() { ClaimInstance(this, engine::Duplicate::RemoveObject); }
+
+void ShelfManager::OnDestroy() { ReleaseInstance(this); }
+
+void ShelfManager::RegisterShelf(Shelf& shelf) {
+  for (auto& s : shelves)
+    if (s.get() == &shelf) return;
+  shelves.emplace_back(shelf);
+}
+
+void ShelfManager::UnregisterShelf(Shelf& shelf) {
+  std::erase_if(shelves, [&](const engine::Ref<Shelf>& s) { return s.get() == &shelf || !s; });
+}
+
+}  // namespace game

@@ -1,0 +1,67 @@
+#pragma once
+// A shelf: a stack of items of one kind on fixed placement points, with a
+// price label. Display-table slots reuse it to hold their single card.
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/TransformRef.h"
+#include "game/shop/floor/ItemType.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+class Item;
+class Box;
+class CardHolder;
+class PriceTag;
+
+class Shelf : public engine::Component {
+ public:
+  std::vector<engine::Ref<Item>> itemStack;  // back() is the top
+  std::vector<engine::TransformRef> itemPositions;
+  std::vector<engine::TransformRef> itemBoxPositions;
+  engine::Ref<PriceTag> priceTag;
+  engine::Ref<engine::ui::Text> priceTagText;
+  bool isAvailable = true;
+  ItemType itemType = ItemType::None;
+
+  void OnStart() override;
+  void OnDestroy() override;
+
+  bool HasItem() const;
+  bool IsFull() const;
+  void AddItem(Item& item);
+  void TryPlace(Box* pickedObject);
+  void PutItemBackToBox(Box& box);
+  void PutItemBackToBox(CardHolder& cardHolder);
+  Item* RemoveItem();
+  void UpdatePriceTag(float price);
+  bool IsAvailable() const { return isAvailable; }
+  void SetAvailability(bool available) { isAvailable = available; }
+
+  int itemCount() const;
+  Item* TopItem() const;
+
+ private:
+  template <typename Receiver>
+  void PutTopItemInto(Receiver& receiver);
+  void AfterTopItemLeft();
+};
+
+// Every shelf of the scene, so a price change can reach all shelves of a kind.
+class ShelfManager : public engine::Component, public engine::SingleInstance<ShelfManager> {
+ public:
+  std::vector<engine::Ref<Shelf>> shelves;
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void RegisterShelf(Shelf& shelf);
+  void UnregisterShelf(Shelf& shelf);
+};
+
+}  // namespace game

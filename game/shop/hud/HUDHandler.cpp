@@ -1,0 +1,100 @@
+#include "game/shop/hud/HUDHandler.h"
+
+#include <string>
+
+#include "engine/core/Scene.h"
+#include "engine/input/TouchControls.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/shell/AdsManager.h"
+#include "game/shell/GameConstants.h"
+#include "game/shell/PlayerPrefManager.h"
+#include "game/shop/floor/ItemInfoManager.h"
+#include "game/shop/floor/PlayerInteraction.h"
+
+namespace game {
+namespace {
+
+void Show(const engine::Ref<engine::SceneObject>& o, bool show) {
+  if (o) o->SetActive(show);
+}
+
+bool Visible(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
+
+}  // namespace
+
+void HUDHandler::OnCreate() {
+  if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
+  if (!playerInteraction) playerInteraction = scene().FindObjectOfType<PlayerInteraction>(true);
+}
+
+void HUDHandler::OnStart() {
+  UpdateCustomerServedCounter();
+  AdsManager::ListenForCashChange(*this, [this] { SetPlayerCash(); });
+}
+
+void HUDHandler::OnDestroy() { ReleaseInstance(this); }
+
+void HUDHandler::SetPlayerCash() {
+  if (playerCashText) playerCashText->text = engine::ui::Format0_hash_hash(PlayerPrefManager::GetCash());
+}
+
+void HUDHandler::UpdateCustomerServedCounter() {
+  Show(customerCounter, true);
+  if (customerServedText) customerServedText->text = std::to_string(GameConstants::totalCustomerServed.get());
+}
+
+void HUDHandler::ShowCustomerCounter(bool show) { Show(customerCounter, show); }
+
+void HUDHandler::SetGameplayUICanvas(bool show) { Show(gameplayUICanvas, show); }
+
+void HUDHandler::SetPickAndPlaceButton(bool show) {
+  if (pickAndPlaceText)
+    pickAndPlaceText->text = playerInteraction && playerInteraction->pickedObject ? "Place" : "Pick";
+  Show(PickAndPlace, show && !Visible(throwButton));
+}
+
+void HUDHandler::SetPutBackButton(bool show) { Show(putBackButton, show && !Visible(throwButton)); }
+void HUDHandler::SetThrowButton(bool show) { Show(throwButton, show); }
+void HUDHandler::SetJotStickButton(bool show) {
+  Show(joystickButton, show);
+  // Hiding the joystick is what stops the player walking.
+  engine::TouchControls::Current().SetJoystickVisible(show);
+}
+void HUDHandler::SetExitButton(bool show) { Show(exitButton, show); }
+void HUDHandler::SetRunButton(bool show) { Show(runButton, show); }
+void HUDHandler::SetPickDeckButton(bool show) { Show(pickDeckButton, show); }
+void HUDHandler::SetOpenDeckButton(bool show) { Show(openDeckButton, show); }
+void HUDHandler::SetPlaceCardOnTableButton(bool show) { Show(placeCardButton, show); }
+
+void HUDHandler::SetInteractButton(bool show, const std::string& text) {
+  if (interactButtonText) interactButtonText->text = text;
+  Show(interactButton, show);
+}
+
+void HUDHandler::SetCardCollectionDisplay(bool show) {
+  Show(cardCollectionDisplay, show);
+  if (playerInteraction) playerInteraction->ShowCrosshair(!show);
+}
+
+void HUDHandler::SetCalculatorCanvas(bool show) {
+  Show(calculator, show);
+  SetGameplayUICanvas(!show);
+}
+
+void HUDHandler::SetCashSystemCanvas(bool show) {
+  Show(cashSystem, show);
+  SetGameplayUICanvas(!show);
+}
+
+void HUDHandler::SetitemInfoManager(bool show) {
+  if (itemInfoManager) itemInfoManager->object().SetActive(show);
+  SetGameplayUICanvas(!show);
+}
+
+void HUDHandler::SelectItem(Item& item, PriceTag& priceTag) {
+  SetitemInfoManager(true);
+  if (itemInfoManager) itemInfoManager->SetItemInfo(item, priceTag);
+}
+
+}  // namespace game

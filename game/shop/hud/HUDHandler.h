@@ -1,0 +1,72 @@
+#pragma once
+// The shop's heads-up display: cash, customers served, the action buttons
+// offered for what the player looks at, and the switch between the gameplay
+// controls and the full-screen panels.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SingleInstance.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+class PlayerInteraction;
+class ItemInfoManager;
+class Item;
+class PriceTag;
+class LoadingManager;
+
+class HUDHandler : public engine::Component, public engine::SingleInstance<HUDHandler> {
+ public:
+  using Obj = engine::Ref<engine::SceneObject>;
+  Obj gameplayUICanvas;
+  Obj cardCollectionDisplay;
+  Obj joystickButton;
+  Obj moveDrag;
+  Obj PickAndPlace;
+  engine::Ref<engine::ui::Text> pickAndPlaceText;
+  Obj throwButton, putBackButton, pickDeckButton, exitButton, jumpButton, runButton, openDeckButton, placeCardButton;
+  Obj interactButton;
+  engine::Ref<engine::ui::Text> interactButtonText;
+  Obj calculator;
+  Obj cashSystem;
+  engine::Ref<ItemInfoManager> itemInfoManager;
+  engine::Ref<PlayerInteraction> playerInteraction;
+  Obj counterManager;
+  Obj playerCashPanel;
+  engine::Ref<engine::ui::Text> playerCashText;
+  Obj customerCounter;
+  engine::Ref<engine::ui::Text> customerServedText;
+  engine::Ref<LoadingManager> loadingMenu;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void SetPlayerCash();
+  void UpdateCustomerServedCounter();
+  void ShowCustomerCounter(bool show);
+  void SetGameplayUICanvas(bool show);
+  void SetPickAndPlaceButton(bool show);
+  void SetPutBackButton(bool show);
+  void SetThrowButton(bool show);
+  void SetJotStickButton(bool show);
+  void SetExitButton(bool show);
+  void SetRunButton(bool show);
+  void SetPickDeckButton(bool show);
+  void SetOpenDeckButton(bool show);
+  void SetPlaceCardOnTableButton(bool show);
+  void SetInteractButton(bool show, const std::string& text);
+  void SetCardCollectionDisplay(bool show);
+  void SetCalculatorCanvas(bool show);
+  void SetCashSystemCanvas(bool show);
+  void SetitemInfoManager(bool show);
+  void SelectItem(Item& item, PriceTag& priceTag);
+};
+
+}  // namespace game

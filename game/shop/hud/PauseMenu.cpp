@@ -1,0 +1,72 @@
+#include "game/shop/hud/PauseMenu.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/TouchControls.h"
+#include "game/shell/AdsManager.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/LoadingManager.h"
+#include "game/shop/hud/HUDHandler.h"
+
+namespace game {
+
+void PauseMenu::OnStart() {
+  if (pauseMenuUI) pauseMenuUI->SetActive(false);
+}
+
+void PauseMenu::OnUpdate() {
+  if (!engine::TouchControls::GetKeyDown(engine::Key::Escape)) return;
+  if (isPaused)
+    Resume();
+  else
+    Pause();
+}
+
+void PauseMenu::Pause() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+  if (pauseMenuUI) pauseMenuUI->SetActive(true);
+  engine::Time::SetTimeScale(0);
+  isPaused = true;
+}
+
+void PauseMenu::Resume() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+  if (pauseMenuUI) pauseMenuUI->SetActive(false);
+  engine::Time::SetTimeScale(1);
+  isPaused = false;
+}
+
+void PauseMenu::Home() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+  engine::Time::SetTimeScale(1);
+  LoadThroughLoadingScreen("Menu");
+}
+
+void PauseMenu::Restart() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+  engine::Time::SetTimeScale(1);
+  LoadThroughLoadingScreen(engine::Runtime::Current().scene().name());
+}
+
+void PauseMenu::LoadThroughLoadingScreen(const std::string& sceneName) {
+  LoadingManager* loading = loadingScreen.get();
+  if (!loading && HUDHandler::Instance) loading = HUDHandler::Instance->loadingMenu.get();
+  if (loading)
+    loading->LoadScene(sceneName);
+  else
+    engine::Runtime::Current().LoadScene(sceneName);
+}
+
+void PauseMenu::ToggleBGMusic() {
+  AudioManager* audio = AudioManager::Instance;
+  if (!audio) return;
+  if (engine::Runtime::Current().Get<engine::AudioSystem>().musicPlaying())
+    audio->StopMusic();
+  else
+    audio->PlayMusic();
+}
+
+}  // namespace game

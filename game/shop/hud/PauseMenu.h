@@ -1,0 +1,39 @@
+#pragma once
+// Pauses the game (time stands still) and offers resume, restart, home and
+// a music switch. Escape toggles it.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine::ui {
+class Button;
+}
+
+namespace game {
+
+class LoadingManager;
+
+class PauseMenu : public engine::Component {
+ public:
+  engine::Ref<engine::SceneObject> pauseMenuUI;
+  engine::Ref<engine::ui::Button> resumeButton;
+  engine::Ref<engine::ui::Button> homeButton;
+  engine::Ref<engine::ui::Button> restartButton;
+  bool isPaused = false;
+  // The loading screen Home and Restart go through (the scene's HUD sets it).
+  engine::Ref<LoadingManager> loadingScreen;
+
+  void OnStart() override;
+  void OnUpdate() override;
+
+  void Pause();
+  void Resume();
+  void Home();
+  void Restart();
+  void ToggleBGMusic();
+
+ private:
+  void LoadThroughLoadingScreen(const std::string& sceneName);
+};
+
+}  // namespace game

@@ -1,0 +1,24 @@
+#pragma once
+// The pieces of the shop scene, built in order by BuildShop.
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace game {
+class PlayerInteraction;
+class HUDHandler;
+}  // namespace game
+
+namespace scenes::shop {
+
+// Floor, walls, roof, lights, the street and its movers.
+void BuildRoom(engine::Scene& scene);
+// Three racks of four shelves with price tags and rack volumes.
+void BuildRacks(engine::Scene& scene);
+// Counter, laptop desk, delivery point, tables, door, spawn and exit points.
+void BuildFixtures(engine::Scene& scene);
+// The first-person player with camera, hand and card holder.
+game::PlayerInteraction& BuildPlayer(engine::Scene& scene);
+// HUD, price panel and pause menu; wires the player in.
+game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player);
+
+}  // namespace scenes::shop

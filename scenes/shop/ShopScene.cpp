@@ -1,0 +1,17 @@
+#include "scenes/shop/ShopScene.h"
+
+#include "scenes/kit/Managers.h"
+#include "scenes/shop/ShopParts.h"
+
+namespace scenes {
+
+void BuildShop(engine::Scene& scene) {
+  PlaceRunManagers(scene);
+  shop::BuildRoom(scene);
+  shop::BuildRacks(scene);
+  shop::BuildFixtures(scene);
+  game::PlayerInteraction& player = shop::BuildPlayer(scene);
+  shop::BuildHud(scene, player);
+}
+
+}  // namespace scenes

@@ -1,0 +1,107 @@
+#include "engine/ui/Slider.h"
+#include "game/shop/floor/ItemInfoManager.h"
+#include "game/shop/hud/HUDHandler.h"
+#include "tests/game/shop/ShopFixture.h"
+
+namespace game::testing {
+
+class PriceTest : public ShopFixture {
+ protected:
+  void SetUp() override {
+    ShopFixture::SetUp();
+    engine::SceneObject& hudObject = scene().CreateObject("HUD");
+    hud = &hudObject.AddComponent<HUDHandler>();
+    engine::SceneObject& panel = scene().CreateObject("PricePanel");
+    panel.SetActive(false);
+    manager = &panel.AddComponent<ItemInfoManager>();
+    auto text = [&](const char* name) { return &scene().CreateObject(name).AddComponent<engine::ui::Text>(); };
+    manager->marketPriceText = text("Market");
+    manager->costPriceText = text("Cost");
+    manager->profitText = text("Profit");
+    manager->sellPriceText = text("Sell");
+    manager->sellPriceSlider = scene().CreateObject("Slider").AddComponent<engine::ui::Slider>();
+    hud->itemInfoManager = *manager;
+    world->Step();
+  }
+
+  Shelf& StockedShelf(ItemType type, int count, glm::vec3 at = glm::vec3(0)) {
+    Shelf& shelf = MakeShelf(12, 4, at);
+    for (int i = 0; i < count; ++i) shelf.AddItem(MakeItem(type));
+    return shelf;
+  }
+
+  void Open(Shelf& shelf) {
+    shelf.priceTag->Interact();
+    world->Step();
+  }
+  void Close() {
+    manager->object().SetActive(false);
+    world->Step();
+  }
+
+  HUDHandler* hud = nullptr;
+  ItemInfoManager* manager = nullptr;
+};
+
+TEST_F(PriceTest, TheSliderSetsThePriceOfTheWholeKindWhenThePanelCloses) {
+  Shelf& first = StockedShelf(ItemType::BasicPack, 3);
+  Shelf& second = StockedShelf(ItemType::BasicPack, 2, {3, 0, 0});
+  Shelf& other = StockedShelf(ItemType::RarePack, 2, {6, 0, 0});
+  Open(first);
+  ASSERT_TRUE(manager->object().activeSelf());
+  EXPECT_EQ(manager->costPriceText->text, "Cost Price: $2.00");
+  EXPECT_EQ(manager->marketPriceText->text, "Market Price: $2.40");
+  EXPECT_FLOAT_EQ(manager->sellPriceSlider->minValue(), 2.00f);
+  EXPECT_FLOAT_EQ(manager->sellPriceSlider->maxValue(), 2.60f);
+
+  manager->sellPriceSlider->SetValue(2.50f);
+  EXPECT_EQ(manager->profitText->text, "Profit: $0.50");
+  EXPECT_EQ(manager->sellPriceText->text, "Sell Price: $2.50");
+  Close();
+
+  for (Shelf* s : {&first, &second})
+    for (auto& item : s->itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.50f);
+  for (auto& item : other.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 5.00f);
+  EXPECT_EQ(Label(first), "Price: $2.50");
+  // The other shelf of the kind shows the new price at its next refresh.
+  EXPECT_EQ(Label(second), "Price: $2.00");
+  second.AddItem(MakeItem(ItemType::BasicPack));
+  EXPECT_TRUE(world->log().Contains("Updated sell prices for all BasicPack items in all shelves."));
+}
+
+TEST_F(PriceTest, ReopeningStartsFromTheCostAgain) {
+  Shelf& shelf = StockedShelf(ItemType::BasicPack, 2);
+  Open(shelf);
+  manager->sellPriceSlider->SetValue(2.40f);
+  Close();
+  Open(shelf);
+  EXPECT_FLOAT_EQ(manager->sellPriceSlider->value(), 2.00f);
+  EXPECT_EQ(manager->profitText->text, "Profit: $0.00");
+  Close();
+  for (auto& item : shelf.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.00f);
+}
+
+TEST_F(PriceTest, ATableCardIsPricedAlone) {
+  Shelf& shelf = MakeShelf(1, 0);
+  Item& card = MakeItem(ItemType::BasicPack);
+  card.isTradingCard = true;
+  card.costPrice = 4.0f;
+  card.marketPrice = 5.0f;
+  shelf.AddItem(card);
+  Shelf& rack = StockedShelf(ItemType::BasicPack, 1, {3, 0, 0});
+  Open(shelf);
+  manager->sellPriceSlider->SetValue(5.0f);
+  Close();
+  EXPECT_FLOAT_EQ(card.sellPrice, 5.0f);
+  EXPECT_FLOAT_EQ(rack.itemStack[0]->sellPrice, 2.0f);
+}
+
+TEST_F(PriceTest, AnEmptyShelfOpensNoPanel) {
+  Shelf& shelf = MakeShelf(4, 2);
+  shelf.AddItem(MakeItem(ItemType::BasicPack));
+  shelf.RemoveItem();
+  Open(shelf);
+  EXPECT_FALSE(manager->object().activeSelf());
+}
+
+}  // namespace game::testing

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/input/FirstPersonController.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Find.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/shop/floor/Box.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/PriceTag.h"
+#include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/floor/Shelf.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/shop/ShopScene.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::testing {
+
+using engine::testing::TestWorld;
+
+class ShopSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scenes::RegisterAll();
+    TestWorld::Options options;
+    options.scene = scenes::kShopScene;
+    world = std::make_unique<TestWorld>(options);
+    world->Step(2);
+    playerObject = world->scene().Find("Player");
+    ASSERT_NE(playerObject, nullptr);
+    player = playerObject->GetComponent<PlayerInteraction>();
+    controller = playerObject->GetComponent<engine::FirstPersonController>();
+  }
+
+  // Stands the player `distance` metres from a point (at eye height), facing it.
+  void StandBefore(glm::vec3 target, glm::vec3 from) {
+    playerObject->transform().SetPosition({from.x, 0.05f, from.z});
+    world->Advance(0.5f);  // settles on the floor
+    LookAt(target);
+  }
+  void LookAt(glm::vec3 target) {
+    const glm::vec3 eye = controller->camera()->transform().position();
+    const glm::vec3 d = glm::normalize(target - eye);
+    const float yaw = glm::degrees(std::atan2(-d.x, -d.z));
+    const float pitch = glm::degrees(std::asin(d.y));
+    controller->SetLook(yaw, pitch);
+    world->Step(2);
+  }
+  void Press(engine::Key key) {
+    engine::Input::Current().scripted()->PressKey(key);
+    world->Advance(0.1f);
+  }
+
+  std::unique_ptr<TestWorld> world;
+  engine::SceneObject* playerObject = nullptr;
+  PlayerInteraction* player = nullptr;
+  engine::FirstPersonController* controller = nullptr;
+};
+
+TEST_F(ShopSceneTest, StockAShelfPriceItAndThrowTheBoxAway) {
+  std::vector<Box*> boxes = world->scene().FindObjectsOfType<Box>();
+  ASSERT_FALSE(boxes.empty());
+  Box* box = boxes.front();
+  for (Box* b : boxes)
+    if (b->GetItem() && b->GetItem()->type == ItemType::BasicPack) box = b;
+  const glm::vec3 boxAt = box->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(boxAt, boxAt + glm::vec3(0, 0, 1.4f));
+  Press(engine::Key::F);
+  world->Advance(0.6f);
+  ASSERT_EQ(player->pickedObject.get(), &box->object());
+
+  engine::SceneObject* shelfObject = world->scene().Find("Rack 1/Shelf 2");
+  ASSERT_NE(shelfObject, nullptr);
+  Shelf* shelf = shelfObject->GetComponent<Shelf>();
+  const glm::vec3 shelfAt = shelfObject->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+  for (int i = 0; i < 12; ++i) Press(engine::Key::E);
+  world->Advance(0.6f);
+  EXPECT_EQ(shelf->itemCount(), 12);
+  EXPECT_FALSE(box->HasItem());
+  EXPECT_EQ(shelf->priceTagText->text, "Price: $2.00");
+  EXPECT_TRUE(world->scene().Find("HUD/Gameplay/Throw") != nullptr);
+
+  // The tag opens the price panel.
+  LookAt(shelf->priceTag->transform().position());
+  Press(engine::Key::F);
+  auto* slider = engine::ui::Find<engine::ui::Slider>(world->scene(), "HUD/PricePanel/Window/Sell");
+  ASSERT_NE(slider, nullptr);
+  slider->SetValue(2.5f);
+  auto* done = engine::ui::Find<engine::ui::Button>(world->scene(), "HUD/PricePanel/Window/Done");
+  ASSERT_NE(done, nullptr);
+  done->Press();
+  world->Step(2);
+  EXPECT_EQ(shelf->priceTagText->text, "Price: $2.50");
+  for (auto& item : shelf->itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.5f);
+
+  engine::Ref<engine::SceneObject> boxRef = box->object();
+  Press(engine::Key::Q);
+  EXPECT_FALSE(player->pickedObject);
+  world->Advance(0.5f);
+  EXPECT_TRUE(boxRef);
+  world->Advance(0.6f);
+  EXPECT_FALSE(boxRef);
+}
+
+TEST_F(ShopSceneTest, WalkingForwardMovesThePlayerIntoTheShop) {
+  const glm::vec3 start = playerObject->transform().position();
+  engine::Input::Current().scripted()->SetAxis("Vertical", 1.0f, 1.0f);
+  world->Advance(1.0f);
+  EXPECT_LT(playerObject->transform().position().z, start.z - 1.0f);
+}
+
+}  // namespace game::testing
