@@ -93,6 +93,7 @@ struct ShapeProxy {
   BodyProxy* compound = nullptr;
   // What the geometry and filters were built from; layer -1 forces a rebuild.
   uint64_t version = 0;
+  uint64_t joinedAt = 0;
   int layer = -1;
   bool trigger = false;
   glm::vec3 center{0.0f};
@@ -156,6 +157,8 @@ struct PhysicsWorld::Impl {
 
   // Pairs inside each other now, sorted.
   std::vector<uint64_t> pairs;
+  // Full syncs so far (see SyncShape).
+  uint64_t fullSyncs = 0;
   // Objects whose pose is not a number, warned about once until fixed.
   std::unordered_set<const SceneObject*> badPose;
   uint32_t nextId = 1;
@@ -294,11 +297,16 @@ struct PhysicsWorld::Impl {
     anyBodyDirty = true;
   }
 
-  // Brings one shape in step with its component and transform.
-  void SyncShape(ShapeProxy& p) {
+  // Brings one shape in step with its component and transform. Without
+  // `fields` only a moved transform is looked for, except on shapes that
+  // joined since the last step (set up right after being added): queries
+  // between steps need poses, a shape's fields are read at every step, and
+  // rays read the layer live.
+  void SyncShape(ShapeProxy& p, bool fields = true) {
     Shape& s = *p.shape;
     const Transform& t = *p.transform;
     uint64_t v = t.version();
+    if (!fields && v == p.version && p.joinedAt != fullSyncs) return;
     int layer = p.sceneObject->layer();
     glm::vec4 dims = DimsOf(s);
     glm::vec3 center = s.center;
@@ -444,8 +452,9 @@ struct PhysicsWorld::Impl {
     b.version = body.transform().version();
   }
 
-  void SyncBody(BodyProxy& b) {
+  void SyncBody(BodyProxy& b, bool fields = true) {
     Body& body = *b.body;
+    if (!fields && !b.dirty && body.transform().version() == b.version) return;
     if (body.isKinematic() != b.kinematic || !Same(body.mass, b.mass) || body.useGravity != b.useGravity ||
         body.freezeRotation != b.freezeRotation || !Same(body.drag, b.drag) || !Same(body.angularDrag, b.angularDrag) ||
         !Same(body.friction, b.friction) || !Same(body.bounciness, b.bounciness) || body.object().layer() != b.layer)
@@ -475,16 +484,17 @@ struct PhysicsWorld::Impl {
     b.version = v;
   }
 
-  void SyncAll() {
-    for (ShapeProxy* p : shapeList) SyncShape(*p);
-    for (BodyProxy* b : bodyList) SyncBody(*b);
+  void SyncAll(bool fields = true) {
+    for (ShapeProxy* p : shapeList) SyncShape(*p, fields);
+    if (fields) ++fullSyncs;
+    for (BodyProxy* b : bodyList) SyncBody(*b, fields);
     anyBodyDirty = false;
     retired.clear();
     syncedClock = Transform::latestVersion();
   }
 
   void SyncForQuery() {
-    if (anyBodyDirty || syncedClock != Transform::latestVersion()) SyncAll();
+    if (anyBodyDirty || syncedClock != Transform::latestVersion()) SyncAll(false);
   }
 
   void WriteBack() {
@@ -945,6 +955,7 @@ void PhysicsWorld::AddShape(Shape& shape) {
   p.shape = &shape;
   p.sceneObject = &shape.object();
   p.transform = &shape.transform();
+  p.joinedAt = m.fullSyncs;
   p.id = m.nextId++;
   p.isMover = dynamic_cast<CharacterMover*>(&shape) != nullptr;
   m.shapes[&shape] = std::move(proxy);

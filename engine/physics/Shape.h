@@ -7,6 +7,11 @@
 // (isTrigger) are volumes that report what enters and leaves them. Switch a
 // shape off with SetEnabled(false): it then neither blocks rays nor counts in
 // volumes. A shape's layer is its object's layer.
+//
+// Fields (center, isTrigger, the size) are read when the shape is switched
+// on and at every physics step; set them right after adding the shape and
+// they hold from the start, rays of that frame included. A later change
+// takes effect at the next physics step; moves take effect at once.
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -21,7 +26,6 @@ class Shape : public Component {
 
   // Centre in the object's local space (scaled with the object).
   glm::vec3 center{0.0f};
-  // Read when the shape is switched on and every physics step.
   bool isTrigger = false;
 
   Kind kind() const { return kind_; }
