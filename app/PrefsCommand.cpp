@@ -82,18 +82,21 @@ int Set(engine::KeyValueStore& store, const PrefsRequest& r, std::ostream& out, 
   const bool chosen = kind.has_value();
   // Without a flag a key keeps the kind it has; a new key takes the first kind the value reads as.
   if (!kind) kind = store.KindOf(r.key);
-  if (!kind) kind = ParseInt(r.value) ? engine::StoreKind::Int
-                    : ParseFloat(r.value) ? engine::StoreKind::Float
-                                          : engine::StoreKind::String;
-  const std::string hint =
-      chosen ? "" : fmt::format(" (\"{}\" holds {}; add --string to store text instead)", r.key,
-                                *kind == engine::StoreKind::Int ? "an integer" : "a float");
+  if (!kind)
+    kind = ParseInt(r.value)     ? engine::StoreKind::Int
+           : ParseFloat(r.value) ? engine::StoreKind::Float
+                                 : engine::StoreKind::String;
+  const std::string hint = chosen
+                               ? ""
+                               : fmt::format(" (\"{}\" holds {}; add --string to store text instead)", r.key,
+                                             *kind == engine::StoreKind::Int ? "an integer" : "a float");
   switch (*kind) {
     case engine::StoreKind::Int: {
       auto v = ParseInt(r.value);
       if (!v)
-        return Fail(err, 2,
-                    fmt::format("\"{}\" is not a whole number from -2147483648 to 2147483647{}", r.value, hint));
+        return Fail(
+            err, 2,
+            fmt::format("\"{}\" is not a whole number from -2147483648 to 2147483647{}", r.value, hint));
       store.SetInt(r.key, *v);
       break;
     }
@@ -103,7 +106,9 @@ int Set(engine::KeyValueStore& store, const PrefsRequest& r, std::ostream& out, 
       store.SetFloat(r.key, *v);
       break;
     }
-    case engine::StoreKind::String: store.SetString(r.key, r.value); break;
+    case engine::StoreKind::String:
+      store.SetString(r.key, r.value);
+      break;
   }
   // Read back, so that what is printed is what the store now holds.
   for (auto& e : store.Entries())
@@ -135,7 +140,9 @@ void AddPrefsCommand(CLI::App& cli, PrefsRequest& r) {
   for (CLI::App* action : {r.show, r.get, r.set, r.reset}) action->fallthrough();
 }
 
-bool PrefsChosen(const PrefsRequest& r) { return r.command && r.command->parsed(); }
+bool PrefsChosen(const PrefsRequest& r) {
+  return r.command && r.command->parsed();
+}
 
 int RunPrefsCommand(const PrefsRequest& r, std::ostream& out, std::ostream& err) {
   const auto file = engine::KeyValueStore::DefaultFile();
@@ -147,7 +154,8 @@ int RunPrefsCommand(const PrefsRequest& r, std::ostream& out, std::ostream& err)
     return 0;
   }
   engine::KeyValueStore store(file);
-  if (!store.isPersistent()) return Fail(err, 1, fmt::format("the store at {} cannot be used", file.string()));
+  if (!store.isPersistent())
+    return Fail(err, 1, fmt::format("the store at {} cannot be used", file.string()));
   if (r.show->parsed()) return Show(store, out);
   if (r.get->parsed()) return Get(store, r.key, out, err);
   if (r.set->parsed()) return Set(store, r, out, err);

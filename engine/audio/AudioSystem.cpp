@@ -23,10 +23,14 @@ const char* AudioChannelName(AudioChannel channel) {
 
 namespace {
 // NaN reads as silence.
-float ClampVolume(float v) { return v > 0.0f ? std::min(v, 1.0f) : 0.0f; }
+float ClampVolume(float v) {
+  return v > 0.0f ? std::min(v, 1.0f) : 0.0f;
+}
 }  // namespace
 
-AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) { SetBackend(nullptr); }
+AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
+  SetBackend(nullptr);
+}
 
 AudioSystem::~AudioSystem() = default;
 
@@ -47,7 +51,9 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   if (loop_) backend_->PlayLoop(loop_);
 }
 
-NullAudioBackend* AudioSystem::nullBackend() { return dynamic_cast<NullAudioBackend*>(backend_.get()); }
+NullAudioBackend* AudioSystem::nullBackend() {
+  return dynamic_cast<NullAudioBackend*>(backend_.get());
+}
 
 ClipRef AudioSystem::Clip(std::string_view name) const {
   if (ClipRef clip = SynthesizedClips::Get(name)) return clip;
@@ -70,7 +76,9 @@ void AudioSystem::StopMusic() {
   backend_->StopMusic();
 }
 
-bool AudioSystem::musicPlaying() const { return music_ && backend_->IsMusicPlaying(); }
+bool AudioSystem::musicPlaying() const {
+  return music_ && backend_->IsMusicPlaying();
+}
 
 void AudioSystem::SetMusicVolume(float volume) {
   musicVolume_ = ClampVolume(volume);
@@ -85,7 +93,9 @@ void AudioSystem::PlayOneShot(const ClipRef& clip, float volume) {
   backend_->PlayOneShot(clip, ClampVolume(volume));
 }
 
-void AudioSystem::StopOneShots() { backend_->StopOneShots(); }
+void AudioSystem::StopOneShots() {
+  backend_->StopOneShots();
+}
 
 void AudioSystem::PlayLoop(const ClipRef& clip) {
   if (!clip) {
@@ -101,7 +111,9 @@ void AudioSystem::StopLoop() {
   backend_->StopLoop();
 }
 
-bool AudioSystem::isLoopPlaying() const { return loop_ && backend_->IsLoopPlaying(); }
+bool AudioSystem::isLoopPlaying() const {
+  return loop_ && backend_->IsLoopPlaying();
+}
 
 bool AudioSystem::isLoopPlaying(std::string_view clipName) const {
   return isLoopPlaying() && loop_->name == clipName;

@@ -53,8 +53,7 @@ inline float WaveAt(const std::array<float, kTableSize + 1>& table, Wave wave, d
 // Per-sample envelope as a running state, so no exp() per sample.
 class EnvelopeState {
  public:
-  EnvelopeState(const Envelope& env, int sampleRate, int64_t heldFrames)
-      : env_(env), held_(heldFrames) {
+  EnvelopeState(const Envelope& env, int sampleRate, int64_t heldFrames) : env_(env), held_(heldFrames) {
     attackFrames_ = std::max<int64_t>(1, std::llround(std::max(env.attack, 0.001f) * sampleRate));
     releaseFrames_ = std::max<int64_t>(1, std::llround(std::max(env.release, 0.001f) * sampleRate));
     decayFactor_ = env.decay > 0 ? std::exp(-1.0 / (env.decay * sampleRate)) : 1.0;
@@ -90,7 +89,9 @@ ClipSynth::ClipSynth(int sampleRate, float seconds, bool isLoop, uint32_t noiseS
       noise_(noiseSeed ? noiseSeed : 1u),
       buffer_(static_cast<size_t>(std::max<int64_t>(1, std::llround(seconds * sampleRate))), 0.0f) {}
 
-float ClipSynth::NoteHz(float midiNote) { return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f); }
+float ClipSynth::NoteHz(float midiNote) {
+  return 440.0f * std::pow(2.0f, (midiNote - 69.0f) / 12.0f);
+}
 
 bool ClipSynth::Put(int64_t index, float v) {
   const int64_t n = static_cast<int64_t>(buffer_.size());
@@ -115,8 +116,10 @@ void ClipSynth::Add(const Tone& tone) {
   double glideRatio = 1.0;
   int64_t glideFrames = 0;
   if (tone.freqEnd > 0 && tone.freq > 0) {
-    glideFrames = std::max<int64_t>(1, std::llround((tone.glideTime > 0 ? tone.glideTime : tone.duration) * sr));
-    glideRatio = std::pow(static_cast<double>(tone.freqEnd) / tone.freq, 1.0 / static_cast<double>(glideFrames));
+    glideFrames =
+        std::max<int64_t>(1, std::llround((tone.glideTime > 0 ? tone.glideTime : tone.duration) * sr));
+    glideRatio =
+        std::pow(static_cast<double>(tone.freqEnd) / tone.freq, 1.0 / static_cast<double>(glideFrames));
   }
   const bool hasFm = tone.fmRatio > 0 && tone.fmIndex > 0;
   double fmDepth = tone.fmIndex / kTwoPi;  // radians to cycles

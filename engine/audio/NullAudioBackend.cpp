@@ -29,7 +29,8 @@ bool NullAudioBackend::IsMusicPlaying() const {
 
 void NullAudioBackend::PlayOneShot(const ClipRef& clip, float volume) {
   const double now = Now();
-  std::erase_if(oneShots_, [now](const Playing& p) { return now >= p.startedAt + p.clip->durationSeconds(); });
+  std::erase_if(oneShots_,
+                [now](const Playing& p) { return now >= p.startedAt + p.clip->durationSeconds(); });
   if (clip) oneShots_.push_back({clip, now, false});
   Record({AudioChannel::OneShot, AudioAction::Play, clip ? clip->name : "", now, volume});
 }
@@ -49,7 +50,9 @@ void NullAudioBackend::StopLoop() {
   Record({AudioChannel::Loop, AudioAction::Stop, "", Now()});
 }
 
-bool NullAudioBackend::IsLoopPlaying() const { return loop_.clip != nullptr; }
+bool NullAudioBackend::IsLoopPlaying() const {
+  return loop_.clip != nullptr;
+}
 
 void NullAudioBackend::SetVolumes(float music, float effects) {
   musicVolume_ = music;

@@ -18,7 +18,9 @@ constexpr int kOneShotGroup = 1;
 // SDL_mixer's device is process-wide: one backend at a time owns it.
 bool g_deviceOpen = false;
 
-int MixVolume(float v) { return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f); }
+int MixVolume(float v) {
+  return static_cast<int>(v * MIX_MAX_VOLUME + 0.5f);
+}
 
 }  // namespace
 
@@ -63,10 +65,12 @@ Mix_Chunk* SdlMixerBackend::ChunkFor(const ClipRef& clip) {
   if (it != chunks_.end()) return it->second.chunk;
 
   SDL_AudioCVT cvt;
-  const int built = SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels), clip->sampleRate,
-                                      deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceRate_);
+  const int built =
+      SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels), clip->sampleRate,
+                        deviceFormat_, static_cast<Uint8>(deviceChannels_), deviceRate_);
   if (built < 0) {
-    Log::Warning("Clip \"{}\" cannot be converted for the audio device ({}); skipped", clip->name, SDL_GetError());
+    Log::Warning("Clip \"{}\" cannot be converted for the audio device ({}); skipped", clip->name,
+                 SDL_GetError());
     return nullptr;
   }
   Converted converted;
@@ -105,9 +109,13 @@ void SdlMixerBackend::PlayMusic(const ClipRef& clip, bool loop) {
   if (Mix_Chunk* chunk = ChunkFor(clip)) StartOn(kMusicChannel, chunk, musicVolume_, loop);
 }
 
-void SdlMixerBackend::StopMusic() { Mix_HaltChannel(kMusicChannel); }
+void SdlMixerBackend::StopMusic() {
+  Mix_HaltChannel(kMusicChannel);
+}
 
-bool SdlMixerBackend::IsMusicPlaying() const { return Mix_Playing(kMusicChannel) != 0; }
+bool SdlMixerBackend::IsMusicPlaying() const {
+  return Mix_Playing(kMusicChannel) != 0;
+}
 
 void SdlMixerBackend::PlayOneShot(const ClipRef& clip, float volume) {
   Mix_Chunk* chunk = ChunkFor(clip);
@@ -119,15 +127,21 @@ void SdlMixerBackend::PlayOneShot(const ClipRef& clip, float volume) {
   StartOn(channel, chunk, volume * effectsVolume_, false);
 }
 
-void SdlMixerBackend::StopOneShots() { Mix_HaltGroup(kOneShotGroup); }
+void SdlMixerBackend::StopOneShots() {
+  Mix_HaltGroup(kOneShotGroup);
+}
 
 void SdlMixerBackend::PlayLoop(const ClipRef& clip) {
   if (Mix_Chunk* chunk = ChunkFor(clip)) StartOn(kLoopChannel, chunk, effectsVolume_, true);
 }
 
-void SdlMixerBackend::StopLoop() { Mix_HaltChannel(kLoopChannel); }
+void SdlMixerBackend::StopLoop() {
+  Mix_HaltChannel(kLoopChannel);
+}
 
-bool SdlMixerBackend::IsLoopPlaying() const { return Mix_Playing(kLoopChannel) != 0; }
+bool SdlMixerBackend::IsLoopPlaying() const {
+  return Mix_Playing(kLoopChannel) != 0;
+}
 
 void SdlMixerBackend::SetVolumes(float music, float effects) {
   musicVolume_ = music;

@@ -18,10 +18,16 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
   Put16(out, v & 0xffff);
   Put16(out, v >> 16);
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::vector<uint8_t>& out, const char* tag) {
+  out.insert(out.end(), tag, tag + 4);
+}
 
-uint32_t Get16(const uint8_t* p) { return p[0] | (p[1] << 8); }
-uint32_t Get32(const uint8_t* p) { return Get16(p) | (Get16(p + 2) << 16); }
+uint32_t Get16(const uint8_t* p) {
+  return p[0] | (p[1] << 8);
+}
+uint32_t Get32(const uint8_t* p) {
+  return Get16(p) | (Get16(p + 2) << 16);
+}
 
 }  // namespace
 
@@ -52,7 +58,8 @@ bool WriteWav(const AudioClip& clip, const std::filesystem::path& path) {
   for (int16_t s : pcm) Put16(bytes, static_cast<uint16_t>(s));
 
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (file) file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (file)
+    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   if (!file) {
     Log::Error("Cannot write \"{}\": {}", path.string(), std::strerror(errno));
     return false;
@@ -67,7 +74,8 @@ std::optional<AudioClip> ReadWav(const std::filesystem::path& path) {
     return std::nullopt;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+  if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+      std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
     Log::Error("\"{}\" is not a WAV file", path.string());
     return std::nullopt;
   }

@@ -23,18 +23,24 @@ std::optional<AdFill> ParseAdFill(std::string_view text) {
 
 const char* AdFillName(AdFill fill) {
   switch (fill) {
-    case AdFill::Fill: return "fill";
-    case AdFill::NoFill: return "nofill";
-    case AdFill::Off: return "off";
+    case AdFill::Fill:
+      return "fill";
+    case AdFill::NoFill:
+      return "nofill";
+    case AdFill::Off:
+      return "off";
   }
   return "?";
 }
 
 const char* AdFormatName(AdFormat format) {
   switch (format) {
-    case AdFormat::Banner: return "banner";
-    case AdFormat::Interstitial: return "interstitial";
-    case AdFormat::Rewarded: return "rewarded";
+    case AdFormat::Banner:
+      return "banner";
+    case AdFormat::Interstitial:
+      return "interstitial";
+    case AdFormat::Rewarded:
+      return "rewarded";
   }
   return "?";
 }
@@ -88,7 +94,9 @@ void BannerView::Click() {
 FullScreenAd::FullScreenAd(AdsFacility& ads, AdFormat format, std::string adUnitId, std::string response)
     : ads_(&ads), format_(format), adUnitId_(std::move(adUnitId)), response_(std::move(response)) {}
 
-bool FullScreenAd::CanShowAd() const { return ads_ && !wasShown_ && !isDestroyed_ && !ads_->shown_; }
+bool FullScreenAd::CanShowAd() const {
+  return ads_ && !wasShown_ && !isDestroyed_ && !ads_->shown_;
+}
 
 void FullScreenAd::ShowAd(std::function<void(const AdReward&)> onUserEarnedReward) {
   if (isDestroyed_ || !ads_) {
@@ -119,8 +127,12 @@ AdsFacility::~AdsFacility() {
     if (auto ad = weak.lock()) ad->ads_ = nullptr;
 }
 
-void AdsFacility::SetDefaultFill(AdFill fill) { g_defaultFill = fill; }
-AdFill AdsFacility::defaultFill() { return g_defaultFill; }
+void AdsFacility::SetDefaultFill(AdFill fill) {
+  g_defaultFill = fill;
+}
+AdFill AdsFacility::defaultFill() {
+  return g_defaultFill;
+}
 
 uint64_t AdsFacility::Post(double delay, std::function<void()> fn) {
   uint64_t id = ++lastId_;
@@ -214,23 +226,24 @@ void AdsFacility::LoadBanner(BannerView& banner) {
   });
 }
 
-void AdsFacility::LoadInterstitial(std::string adUnitId,
-                                   std::function<void(std::shared_ptr<InterstitialAd>, const std::string&)> done) {
+void AdsFacility::LoadInterstitial(
+    std::string adUnitId, std::function<void(std::shared_ptr<InterstitialAd>, const std::string&)> done) {
   ++loadRequests_[static_cast<int>(AdFormat::Interstitial)];
   if (fill_ == AdFill::Off || !done) return;
   const bool emptyUnit = adUnitId.empty();
-  Post(emptyUnit ? 0.0 : settings_.loadSeconds, [this, unit = std::move(adUnitId), done = std::move(done), emptyUnit] {
-    if (fill_ == AdFill::Off) return;
-    if (emptyUnit || fill_ == AdFill::NoFill) {
-      done(nullptr, emptyUnit ? "The ad unit id is empty." : kNoFillError);
-      return;
-    }
-    std::shared_ptr<InterstitialAd> ad(
-        new InterstitialAd(*this, AdFormat::Interstitial, unit, NextResponse(AdFormat::Interstitial, unit)));
-    std::erase_if(fullScreenAds_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
-    fullScreenAds_.push_back(ad);
-    done(ad, "");
-  });
+  Post(emptyUnit ? 0.0 : settings_.loadSeconds,
+       [this, unit = std::move(adUnitId), done = std::move(done), emptyUnit] {
+         if (fill_ == AdFill::Off) return;
+         if (emptyUnit || fill_ == AdFill::NoFill) {
+           done(nullptr, emptyUnit ? "The ad unit id is empty." : kNoFillError);
+           return;
+         }
+         std::shared_ptr<InterstitialAd> ad(new InterstitialAd(*this, AdFormat::Interstitial, unit,
+                                                               NextResponse(AdFormat::Interstitial, unit)));
+         std::erase_if(fullScreenAds_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
+         fullScreenAds_.push_back(ad);
+         done(ad, "");
+       });
 }
 
 void AdsFacility::LoadRewarded(std::string adUnitId,
@@ -238,18 +251,19 @@ void AdsFacility::LoadRewarded(std::string adUnitId,
   ++loadRequests_[static_cast<int>(AdFormat::Rewarded)];
   if (fill_ == AdFill::Off || !done) return;
   const bool emptyUnit = adUnitId.empty();
-  Post(emptyUnit ? 0.0 : settings_.loadSeconds, [this, unit = std::move(adUnitId), done = std::move(done), emptyUnit] {
-    if (fill_ == AdFill::Off) return;
-    if (emptyUnit || fill_ == AdFill::NoFill) {
-      done(nullptr, emptyUnit ? "The ad unit id is empty." : kNoFillError);
-      return;
-    }
-    std::shared_ptr<RewardedAd> ad(
-        new RewardedAd(*this, unit, NextResponse(AdFormat::Rewarded, unit), settings_.reward));
-    std::erase_if(fullScreenAds_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
-    fullScreenAds_.push_back(ad);
-    done(ad, "");
-  });
+  Post(emptyUnit ? 0.0 : settings_.loadSeconds,
+       [this, unit = std::move(adUnitId), done = std::move(done), emptyUnit] {
+         if (fill_ == AdFill::Off) return;
+         if (emptyUnit || fill_ == AdFill::NoFill) {
+           done(nullptr, emptyUnit ? "The ad unit id is empty." : kNoFillError);
+           return;
+         }
+         std::shared_ptr<RewardedAd> ad(
+             new RewardedAd(*this, unit, NextResponse(AdFormat::Rewarded, unit), settings_.reward));
+         std::erase_if(fullScreenAds_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
+         fullScreenAds_.push_back(ad);
+         done(ad, "");
+       });
 }
 
 void AdsFacility::Show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward) {
@@ -280,7 +294,8 @@ void AdsFacility::Show(FullScreenAd& ad, std::function<void(const AdReward&)> on
     if (self->isDestroyed_) return;
     self->onAdImpressionRecorded.Invoke();
     if (self->isDestroyed_) return;
-    const AdValue& value = self->format_ == AdFormat::Rewarded ? settings_.rewardedValue : settings_.interstitialValue;
+    const AdValue& value =
+        self->format_ == AdFormat::Rewarded ? settings_.rewardedValue : settings_.interstitialValue;
     self->onAdPaid.Invoke(value);
   });
 }
@@ -322,6 +337,8 @@ bool AdsFacility::ClickShownAd() {
   return true;
 }
 
-int AdsFacility::loadRequestCount(AdFormat format) const { return loadRequests_[static_cast<int>(format)]; }
+int AdsFacility::loadRequestCount(AdFormat format) const {
+  return loadRequests_[static_cast<int>(format)];
+}
 
 }  // namespace engine

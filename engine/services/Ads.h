@@ -156,13 +156,16 @@ class RewardedAd : public FullScreenAd {
  public:
   // `onUserEarnedReward` runs when the ad has been watched to the end, before
   // the closed event; closing earlier earns nothing.
-  void Show(std::function<void(const AdReward&)> onUserEarnedReward) { ShowAd(std::move(onUserEarnedReward)); }
+  void Show(std::function<void(const AdReward&)> onUserEarnedReward) {
+    ShowAd(std::move(onUserEarnedReward));
+  }
   const AdReward& reward() const { return reward_; }
 
  private:
   friend class AdsFacility;
   RewardedAd(AdsFacility& ads, std::string adUnitId, std::string response, AdReward reward)
-      : FullScreenAd(ads, AdFormat::Rewarded, std::move(adUnitId), std::move(response)), reward_(std::move(reward)) {}
+      : FullScreenAd(ads, AdFormat::Rewarded, std::move(adUnitId), std::move(response)),
+        reward_(std::move(reward)) {}
   AdReward reward_;
 };
 
@@ -171,8 +174,8 @@ struct ShownAd {
   AdFormat format;
   std::string adUnitId;
   float watchedSeconds = 0;
-  float watchSeconds = 0;   // how long it runs
-  bool isWatched = false;   // ran to the end (a rewarded ad has earned its reward)
+  float watchSeconds = 0;  // how long it runs
+  bool isWatched = false;  // ran to the end (a rewarded ad has earned its reward)
   float secondsLeft() const { return watchSeconds > watchedSeconds ? watchSeconds - watchedSeconds : 0.0f; }
 };
 
@@ -220,7 +223,8 @@ class AdsFacility {
   // `done(ad, "")` with a loaded ad, or `done(nullptr, error)`.
   void LoadInterstitial(std::string adUnitId,
                         std::function<void(std::shared_ptr<InterstitialAd>, const std::string&)> done);
-  void LoadRewarded(std::string adUnitId, std::function<void(std::shared_ptr<RewardedAd>, const std::string&)> done);
+  void LoadRewarded(std::string adUnitId,
+                    std::function<void(std::shared_ptr<RewardedAd>, const std::string&)> done);
 
   // Null means none: unattended full-screen ads then close themselves once watched.
   void SetPresenter(AdPresenter* presenter);

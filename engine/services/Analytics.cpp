@@ -51,8 +51,12 @@ AnalyticsFacility::~AnalyticsFacility() {
   if (!queue_.empty()) Flush();
 }
 
-std::filesystem::path AnalyticsFacility::DefaultFile() { return DataFolder::Get() / "analytics.jsonl"; }
-std::filesystem::path AnalyticsFacility::file() const { return DefaultFile(); }
+std::filesystem::path AnalyticsFacility::DefaultFile() {
+  return DataFolder::Get() / "analytics.jsonl";
+}
+std::filesystem::path AnalyticsFacility::file() const {
+  return DefaultFile();
+}
 
 void AnalyticsFacility::LogEvent(std::string_view name, std::vector<AnalyticsParam> params) {
   if (name.empty()) {

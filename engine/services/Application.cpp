@@ -79,7 +79,8 @@ bool IsWebLink(std::string_view url) {
     if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
   // The host runs to the first '/', '?' or '#'; it must not be empty.
   size_t end = url.find_first_of("/?#", rest);
-  std::string_view authority = url.substr(rest, end == std::string_view::npos ? std::string_view::npos : end - rest);
+  std::string_view authority =
+      url.substr(rest, end == std::string_view::npos ? std::string_view::npos : end - rest);
   if (size_t at = authority.rfind('@'); at != std::string_view::npos) authority = authority.substr(at + 1);
   if (authority.empty() || authority.front() == ':') return false;
   return true;
@@ -92,7 +93,8 @@ bool OpenLink(std::string_view url) {
     std::string shown = link.substr(0, 80);
     for (char& c : shown)
       if (static_cast<unsigned char>(c) < 0x20) c = ' ';
-    Log::Warning("Not opening \"{}{}\": only http and https links are opened", shown, link.size() > 80 ? "..." : "");
+    Log::Warning("Not opening \"{}{}\": only http and https links are opened", shown,
+                 link.size() > 80 ? "..." : "");
     return false;
   }
   LastLink() = link;
@@ -100,9 +102,13 @@ bool OpenLink(std::string_view url) {
   return Launcher() ? Launcher()(link) : SpawnXdgOpen(link);
 }
 
-const std::string& lastOpenedLink() { return LastLink(); }
+const std::string& lastOpenedLink() {
+  return LastLink();
+}
 
-void SetLinkLauncher(std::function<bool(const std::string&)> launcher) { Launcher() = std::move(launcher); }
+void SetLinkLauncher(std::function<bool(const std::string&)> launcher) {
+  Launcher() = std::move(launcher);
+}
 
 void Quit() {
   if (!Runtime::HasCurrent()) return;

@@ -21,9 +21,15 @@ std::filesystem::path DataFolder::FromEnvironment() {
   return std::filesystem::current_path() / "packs-pictures-data";
 }
 
-std::filesystem::path DataFolder::Get() { return Override() ? *Override() : FromEnvironment(); }
-void DataFolder::Set(std::filesystem::path folder) { Override() = std::move(folder); }
-void DataFolder::Reset() { Override().reset(); }
+std::filesystem::path DataFolder::Get() {
+  return Override() ? *Override() : FromEnvironment();
+}
+void DataFolder::Set(std::filesystem::path folder) {
+  Override() = std::move(folder);
+}
+void DataFolder::Reset() {
+  Override().reset();
+}
 
 bool DataFolder::Ensure() {
   std::error_code ec;

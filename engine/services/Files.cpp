@@ -96,8 +96,9 @@ bool Files::MoveFile(const fs::path& from, const fs::path& to) {
     std::error_code copyError;
     if (fs::copy_file(from, to, copyError)) {
       fs::remove(from, ec);
-      if (ec) Log::Warning("Moved {} to {} but could not remove the original: {}", from.string(), to.string(),
-                           ec.message());
+      if (ec)
+        Log::Warning("Moved {} to {} but could not remove the original: {}", from.string(), to.string(),
+                     ec.message());
       return true;
     }
     fs::remove(to, ec);  // a partial copy is worth nothing

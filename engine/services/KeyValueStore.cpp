@@ -29,7 +29,9 @@ struct StatementUse {
   }
 };
 
-std::string ErrorText(sqlite3* db) { return db ? sqlite3_errmsg(db) : "out of memory"; }
+std::string ErrorText(sqlite3* db) {
+  return db ? sqlite3_errmsg(db) : "out of memory";
+}
 
 bool Exec(sqlite3* db, const char* sql, std::string& error) {
   char* message = nullptr;
@@ -71,8 +73,10 @@ std::string Timestamp() {
 KeyValueStore::OpenResult Classify(sqlite3* db) {
   switch (sqlite3_errcode(db)) {
     case SQLITE_NOTADB:
-    case SQLITE_CORRUPT: return KeyValueStore::OpenResult::BadContent;
-    default: return KeyValueStore::OpenResult::Unavailable;
+    case SQLITE_CORRUPT:
+      return KeyValueStore::OpenResult::BadContent;
+    default:
+      return KeyValueStore::OpenResult::Unavailable;
   }
 }
 
@@ -84,9 +88,12 @@ void BindKey(sqlite3_stmt* stmt, std::string_view key) {
 
 const char* StoreKindName(StoreKind kind) {
   switch (kind) {
-    case StoreKind::Int: return "int";
-    case StoreKind::Float: return "float";
-    case StoreKind::String: return "string";
+    case StoreKind::Int:
+      return "int";
+    case StoreKind::Float:
+      return "float";
+    case StoreKind::String:
+      return "string";
   }
   return "?";
 }
@@ -120,9 +127,13 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
   Log::Warning("Progress is kept in memory only for this run");
 }
 
-KeyValueStore::~KeyValueStore() { Close(); }
+KeyValueStore::~KeyValueStore() {
+  Close();
+}
 
-std::filesystem::path KeyValueStore::DefaultFile() { return DataFolder::Get() / "prefs.sqlite"; }
+std::filesystem::path KeyValueStore::DefaultFile() {
+  return DataFolder::Get() / "prefs.sqlite";
+}
 
 KeyValueStore::OpenResult KeyValueStore::OpenFile(const std::filesystem::path& path, std::string& error) {
   Close();
@@ -144,8 +155,8 @@ KeyValueStore::OpenResult KeyValueStore::OpenFile(const std::filesystem::path& p
   }
   // A file of random bytes fails here, on its first read.
   std::string mode, check;
-  if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode, error) || !Exec(db_, "PRAGMA synchronous=FULL", error) ||
-      !QueryText(db_, "PRAGMA quick_check", check, error))
+  if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode, error) ||
+      !Exec(db_, "PRAGMA synchronous=FULL", error) || !QueryText(db_, "PRAGMA quick_check", check, error))
     return Classify(db_);
   if (check != "ok") {
     error = "damaged: " + check;
@@ -234,7 +245,8 @@ bool KeyValueStore::ReadRow(std::string_view key, StoreKind kind, Read&& read) c
     read(stmt);
     return true;
   }
-  if (rc != SQLITE_DONE) Log::Error("Cannot read \"{}\" from the store: {}", std::string(key), ErrorText(db_));
+  if (rc != SQLITE_DONE)
+    Log::Error("Cannot read \"{}\" from the store: {}", std::string(key), ErrorText(db_));
   return false;
 }
 
@@ -256,7 +268,8 @@ void KeyValueStore::SetString(std::string_view key, std::string_view value) {
 
 int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) const {
   int32_t result = defaultValue;
-  ReadRow(key, StoreKind::Int, [&](sqlite3_stmt* s) { result = static_cast<int32_t>(sqlite3_column_int64(s, 1)); });
+  ReadRow(key, StoreKind::Int,
+          [&](sqlite3_stmt* s) { result = static_cast<int32_t>(sqlite3_column_int64(s, 1)); });
   return result;
 }
 
@@ -289,7 +302,9 @@ std::optional<StoreKind> KeyValueStore::KindOf(std::string_view key) const {
   return static_cast<StoreKind>(kind);
 }
 
-bool KeyValueStore::HasKey(std::string_view key) const { return KindOf(key).has_value(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+  return KindOf(key).has_value();
+}
 
 void KeyValueStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
@@ -317,7 +332,8 @@ std::vector<StoreEntry> KeyValueStore::Entries() const {
   int rc;
   while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
     StoreEntry entry;
-    entry.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), sqlite3_column_bytes(stmt, 0));
+    entry.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
+                     sqlite3_column_bytes(stmt, 0));
     switch (sqlite3_column_int(stmt, 1)) {
       case static_cast<int>(StoreKind::Int):
         entry.value = static_cast<int32_t>(sqlite3_column_int64(stmt, 2));
@@ -327,10 +343,12 @@ std::vector<StoreEntry> KeyValueStore::Entries() const {
         break;
       case static_cast<int>(StoreKind::String): {
         const unsigned char* text = sqlite3_column_text(stmt, 2);
-        entry.value = std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(stmt, 2));
+        entry.value =
+            std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(stmt, 2));
         break;
       }
-      default: continue;  // a kind this build does not know
+      default:
+        continue;  // a kind this build does not know
     }
     entries.push_back(std::move(entry));
   }

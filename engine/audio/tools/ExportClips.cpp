@@ -57,7 +57,8 @@ std::vector<std::vector<double>> Spectra(const engine::AudioClip& clip, size_t h
     }
     Fft(a);
     std::vector<double> power(kFftSize / 2);
-    for (int k = 0; k < kFftSize / 2; ++k) power[static_cast<size_t>(k)] = std::norm(a[static_cast<size_t>(k)]);
+    for (int k = 0; k < kFftSize / 2; ++k)
+      power[static_cast<size_t>(k)] = std::norm(a[static_cast<size_t>(k)]);
     frames.push_back(std::move(power));
   }
   return frames;
@@ -121,7 +122,8 @@ int main(int argc, char** argv) {
       continue;
     }
     // Short clips get a column every 5 ms; long ones at most 1200 columns.
-    const size_t hop = std::max<size_t>(static_cast<size_t>(clip->sampleRate / 200), clip->samples.size() / 1200);
+    const size_t hop =
+        std::max<size_t>(static_cast<size_t>(clip->sampleRate / 200), clip->samples.size() / 1200);
     auto frames = Spectra(*clip, hop);
     double total = 0, weighted = 0, high = 0;
     for (auto& power : frames)
@@ -133,9 +135,9 @@ int main(int argc, char** argv) {
       }
     // The step from the last sample back to the first: what a loop's seam adds.
     const float seam = std::fabs(clip->samples.back() - clip->samples.front());
-    std::printf("%-12s %6.2f s %6d %6.3f %6.3f %6.0f Hz %8.1f%% %7.4f\n", name.c_str(), clip->durationSeconds(),
-                clip->sampleRate, clip->Peak(), clip->Rms(), total > 0 ? weighted / total : 0.0,
-                total > 0 ? 100 * high / total : 0.0, seam);
+    std::printf("%-12s %6.2f s %6d %6.3f %6.3f %6.0f Hz %8.1f%% %7.4f\n", name.c_str(),
+                clip->durationSeconds(), clip->sampleRate, clip->Peak(), clip->Rms(),
+                total > 0 ? weighted / total : 0.0, total > 0 ? 100 * high / total : 0.0, seam);
     if (spectrogram && !WriteSpectrogram(frames, clip->sampleRate, folder / (name + ".png"))) ++failures;
   }
   return failures ? 1 : 0;

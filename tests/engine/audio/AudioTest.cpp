@@ -168,7 +168,8 @@ TEST(WavFileTest, AClipSurvivesARoundTripAndBadFilesAreRefused) {
   EXPECT_EQ(back->sampleRate, clip->sampleRate);
   ASSERT_EQ(back->samples.size(), clip->samples.size());
   float worst = 0;
-  for (size_t i = 0; i < clip->samples.size(); ++i) worst = std::max(worst, std::fabs(back->samples[i] - clip->samples[i]));
+  for (size_t i = 0; i < clip->samples.size(); ++i)
+    worst = std::max(worst, std::fabs(back->samples[i] - clip->samples[i]));
   EXPECT_LT(worst, 1.0f / 32767);
 
   std::ofstream(world.dataDir() / "junk.wav") << "RIFF....WAVEjunk";
@@ -194,7 +195,8 @@ TEST(SdlMixerBackendTest, OneShotsOverlapOnTheirOwnChannelsBesideMusicAndLoop) {
   EXPECT_TRUE(mixer->IsLoopPlaying());
   EXPECT_EQ(mixer->playingOneShotCount(), 3);
   // More one-shots than channels: the oldest give way, nothing fails.
-  for (int i = 0; i < 2 * SdlMixerBackend::kChannelCount; ++i) mixer->PlayOneShot(SynthesizedClips::Get("click"), 0.5f);
+  for (int i = 0; i < 2 * SdlMixerBackend::kChannelCount; ++i)
+    mixer->PlayOneShot(SynthesizedClips::Get("click"), 0.5f);
   EXPECT_EQ(mixer->playingOneShotCount(), SdlMixerBackend::kChannelCount - 2);
   EXPECT_TRUE(mixer->IsMusicPlaying());
   mixer->StopOneShots();

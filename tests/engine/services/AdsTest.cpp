@@ -1,7 +1,6 @@
-#include "engine/services/Ads.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/services/Ads.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -13,11 +12,14 @@ using testing::TestWorld;
 struct Journal {
   std::vector<std::string> lines;
   void Add(std::string line) { lines.push_back(std::move(line)); }
-  bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+  bool Has(const std::string& line) const {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
   void Watch(FullScreenAd& ad, const std::string& who) {
     ad.onAdFullScreenContentOpened.AddListener([this, who] { Add(who + " opened"); });
     ad.onAdFullScreenContentClosed.AddListener([this, who] { Add(who + " closed"); });
-    ad.onAdFullScreenContentFailed.AddListener([this, who](const std::string& e) { Add(who + " failed: " + e); });
+    ad.onAdFullScreenContentFailed.AddListener(
+        [this, who](const std::string& e) { Add(who + " failed: " + e); });
     ad.onAdImpressionRecorded.AddListener([this, who] { Add(who + " impression"); });
     ad.onAdClicked.AddListener([this, who] { Add(who + " clicked"); });
     ad.onAdPaid.AddListener([this, who](const AdValue& v) {
@@ -30,7 +32,9 @@ struct RecordingPresenter : AdPresenter {
   std::vector<std::string> calls;
   void ShowBanner(const BannerView&) override { calls.push_back("show banner"); }
   void HideBanner(const BannerView&) override { calls.push_back("hide banner"); }
-  void ShowFullScreen(const ShownAd& ad) override { calls.push_back(std::string("show ") + AdFormatName(ad.format)); }
+  void ShowFullScreen(const ShownAd& ad) override {
+    calls.push_back(std::string("show ") + AdFormatName(ad.format));
+  }
   void HideFullScreen() override { calls.push_back("hide full screen"); }
 };
 
@@ -40,7 +44,8 @@ class AdsTest : public ::testing::Test {
 
   std::shared_ptr<InterstitialAd> LoadInterstitial() {
     std::shared_ptr<InterstitialAd> loaded;
-    ads().LoadInterstitial("inter", [&](std::shared_ptr<InterstitialAd> ad, const std::string&) { loaded = ad; });
+    ads().LoadInterstitial("inter",
+                           [&](std::shared_ptr<InterstitialAd> ad, const std::string&) { loaded = ad; });
     world_.Advance(0.5f);
     return loaded;
   }
@@ -113,7 +118,8 @@ TEST_F(AdsTest, AnUnattendedInterstitialOpensThenClosesItselfOnceWatched) {
   EXPECT_TRUE(journal_.lines.empty());
   EXPECT_FALSE(ad->CanShowAd());
   world_.Step();
-  EXPECT_EQ(journal_.lines, (std::vector<std::string>{"inter opened", "inter impression", "inter paid 15000 USD"}));
+  EXPECT_EQ(journal_.lines,
+            (std::vector<std::string>{"inter opened", "inter impression", "inter paid 15000 USD"}));
   ASSERT_NE(ads().shownAd(), nullptr);
   EXPECT_FLOAT_EQ(ads().shownAd()->secondsLeft(), 3.0f);
   world_.Advance(1.5f);
@@ -188,7 +194,8 @@ TEST_F(AdsTest, ARewardedAdGrantsOnlyWhenWatchedToTheEndAndBeforeItCloses) {
     auto ad = LoadRewarded();
     ASSERT_NE(ad, nullptr);
     journal.Watch(*ad, "rewarded");
-    ad->Show([&](const AdReward& r) { journal.Add("earned " + r.type + " " + std::to_string(int(r.amount))); });
+    ad->Show(
+        [&](const AdReward& r) { journal.Add("earned " + r.type + " " + std::to_string(int(r.amount))); });
     world_.Step();  // opened
     world_.Advance(c.closeAfter);
     ads().CloseShownAd();
@@ -228,7 +235,8 @@ TEST_F(AdsTest, ABannerShowsItselfWhenLoadedAndEachLoadIsAFreshRequest) {
   banner->onBannerAdLoaded.AddListener([&](const std::string&) { events.push_back("loaded"); });
   banner->onBannerAdLoadFailed.AddListener([&](const std::string& e) { events.push_back("failed: " + e); });
   banner->onAdImpressionRecorded.AddListener([&] { events.push_back("impression"); });
-  banner->onAdPaid.AddListener([&](const AdValue& v) { events.push_back("paid " + std::to_string(v.valueMicros)); });
+  banner->onAdPaid.AddListener(
+      [&](const AdValue& v) { events.push_back("paid " + std::to_string(v.valueMicros)); });
 
   banner->LoadAd();
   world_.Step(10);

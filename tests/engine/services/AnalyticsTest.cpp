@@ -1,10 +1,9 @@
-#include "engine/services/Analytics.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/services/Analytics.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {

@@ -1,7 +1,6 @@
-#include "engine/services/Application.h"
-
 #include <gtest/gtest.h>
 
+#include "engine/services/Application.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {

@@ -1,5 +1,3 @@
-#include "engine/services/KeyValueStore.h"
-
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -9,6 +7,7 @@
 #include <limits>
 
 #include "engine/services/Files.h"
+#include "engine/services/KeyValueStore.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {

@@ -1,9 +1,8 @@
-#include "app/PrefsCommand.h"
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 
+#include "app/PrefsCommand.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/KeyValueStore.h"
 #include "tests/support/TestWorld.h"
@@ -139,7 +138,8 @@ TEST_F(PrefsCommandTest, MisuseGetsOneSentenceExitTwoAndChangesNothing) {
       {{"prefs", "set", "PlayerCash"}, ""},
       {{"prefs", "set", "k", "1", "--int", "--float"}, ""},
       {{"prefs", "frobnicate"}, ""},
-      {{"prefs", "set", "PlayerCash", "lots"}, "\"lots\" is not a finite number (\"PlayerCash\" holds a float"},
+      {{"prefs", "set", "PlayerCash", "lots"},
+       "\"lots\" is not a finite number (\"PlayerCash\" holds a float"},
       {{"prefs", "set", "Tutorial", "1.5"}, "\"1.5\" is not a whole number"},
       {{"prefs", "set", "Tutorial", "2147483648"}, "\"2147483648\" is not a whole number"},
       {{"prefs", "set", "k", "abc", "--int"}, "\"abc\" is not a whole number"},
