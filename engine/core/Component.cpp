@@ -8,6 +8,16 @@ namespace engine {
 
 Component::~Component() = default;
 
+void Component::OnUpdate() {
+  skipsUpdate_ = true;
+  Scene::Sync(*this);
+}
+
+void Component::OnLateUpdate() {
+  skipsLateUpdate_ = true;
+  Scene::Sync(*this);
+}
+
 Transform& Component::transform() const { return object_->transform(); }
 Scene& Component::scene() const { return object_->scene(); }
 const std::string& Component::name() const { return object_->name; }

@@ -54,8 +54,10 @@ class Component : public Trackable {
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnStart() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  // The base per-frame hooks do nothing; their first call marks the component
+  // so the frame stops calling them (overrides must not call these bases).
+  virtual void OnUpdate();
+  virtual void OnLateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Shape& other) {}
@@ -72,8 +74,8 @@ class Component : public Trackable {
   bool live_ = false;
   bool destroyRequested_ = false;
   bool destroyedHookRan_ = false;
-  // Set when the component is in the scene's start queue.
-  bool startQueued_ = false;
+  bool skipsUpdate_ = false;
+  bool skipsLateUpdate_ = false;
   int sceneIndex_ = -1;
 };
 

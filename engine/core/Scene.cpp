@@ -51,11 +51,34 @@ SceneObject& Scene::Spawn(const Template& tmpl, glm::vec3 position, glm::quat ro
 
 void Scene::Register(Component& c) {
   c.sceneIndex_ = static_cast<int>(components_.size());
-  components_.push_back(&c);
+  components_.push_back({&c, 0});
   if (buildDepth_ > 0)
     pending_.push_back(&c);
   else
     Refresh(c);
+}
+
+void Scene::Sync(Component& c) {
+  Scene& s = *c.object_->scene_;
+  if (c.sceneIndex_ < 0 || c.sceneIndex_ >= static_cast<int>(s.components_.size())) return;
+  if (s.components_[c.sceneIndex_].component != &c) return;
+  uint8_t w = 0;
+  if (c.live_ && !c.destroyRequested_ && !c.destroyedHookRan_) {
+    if (!c.started_) w |= kWantsStart;
+    if (c.started_ && !c.skipsUpdate_) w |= kWantsUpdate;
+    if (c.started_ && !c.skipsLateUpdate_) w |= kWantsLateUpdate;
+  }
+  s.SetWants(static_cast<size_t>(c.sceneIndex_), w);
+}
+
+void Scene::SetWants(size_t index, uint8_t w) {
+  uint8_t& old = components_[index].wants;
+  for (int bit = 0; bit < 3; ++bit) {
+    uint8_t mask = static_cast<uint8_t>(1u << bit);
+    if ((old & mask) && !(w & mask)) --wanting_[bit];
+    if (!(old & mask) && (w & mask)) ++wanting_[bit];
+  }
+  old = w;
 }
 
 void Scene::Refresh(Component& c) {
@@ -71,9 +94,11 @@ void Scene::Refresh(Component& c) {
   bool wantLive = objectActive && c.enabled_ && !c.destroyRequested_ && c.created_;
   if (wantLive && !c.live_) {
     c.live_ = true;
+    Sync(c);
     c.OnEnable();
   } else if (!wantLive && c.live_) {
     c.live_ = false;
+    Sync(c);
     if (Runtime::HasCurrent()) {
       Runtime::Current().StopRoutinesOf(c);
       Runtime::Current().CancelDelayedCalls(c);
@@ -103,13 +128,17 @@ void Scene::Destroy(SceneObject& object, float delaySeconds) {
 
 void Scene::MarkObjectDestroyed(SceneObject& o) {
   o.destroyRequested_ = true;
-  for (auto& c : o.components_) c->destroyRequested_ = true;
+  for (auto& c : o.components_) {
+    c->destroyRequested_ = true;
+    Sync(*c);
+  }
   for (Transform* child : o.transform().children()) MarkObjectDestroyed(child->object());
 }
 
 void Scene::Destroy(Component& component) {
   if (component.destroyRequested_) return;
   component.destroyRequested_ = true;
+  Sync(component);
   componentDestroyQueue_.push_back(&component);
 }
 
@@ -135,8 +164,12 @@ void Scene::RunDestroyHooks(Component& c) {
   bool created = c.created_;
   c.destroyedHookRan_ = true;
   if (created) c.OnDestroy();
-  if (c.sceneIndex_ >= 0 && c.sceneIndex_ < static_cast<int>(components_.size()))
-    components_[c.sceneIndex_] = nullptr;
+  if (c.sceneIndex_ >= 0 && c.sceneIndex_ < static_cast<int>(components_.size()) &&
+      components_[c.sceneIndex_].component == &c) {
+    SetWants(static_cast<size_t>(c.sceneIndex_), 0);
+    components_[c.sceneIndex_].component = nullptr;
+    ++removedSlots_;
+  }
   for (auto& p : pending_)
     if (p == &c) p = nullptr;
   if (flushing_)
@@ -183,6 +216,7 @@ void Scene::FlushDestroyed() {
       for (auto& c : o->components_)
         if (c->live_) {
           c->live_ = false;
+          Sync(*c);
           if (Runtime::HasCurrent()) {
             Runtime::Current().StopRoutinesOf(*c);
             Runtime::Current().CancelDelayedCalls(*c);
@@ -205,16 +239,16 @@ void Scene::FlushDestroyed() {
   // Compact the update list now and then (never while a frame loop may be
   // walking it: an unload can run from inside a hook).
   if (unloading_ || iterating_ > 0) return;
-  size_t live = std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; });
-  if (components_.size() > 64 && live < components_.size() / 2) {
-    std::vector<Component*> compact;
-    compact.reserve(live);
-    for (Component* c : components_)
-      if (c) {
-        c->sceneIndex_ = static_cast<int>(compact.size());
-        compact.push_back(c);
+  if (components_.size() > 64 && removedSlots_ > components_.size() / 2) {
+    std::vector<Slot> compact;
+    compact.reserve(components_.size() - removedSlots_);
+    for (const Slot& slot : components_)
+      if (slot.component) {
+        slot.component->sceneIndex_ = static_cast<int>(compact.size());
+        compact.push_back(slot);
       }
     components_ = std::move(compact);
+    removedSlots_ = 0;
   }
 }
 
@@ -252,9 +286,14 @@ void Scene::TransferKeptObjects(Scene& next) {
     if (!keptSet.count(o.get())) continue;
     o->scene_ = &next;
     for (auto& c : o->components_) {
-      if (c->sceneIndex_ >= 0) components_[c->sceneIndex_] = nullptr;
+      if (c->sceneIndex_ >= 0 && components_[c->sceneIndex_].component == c.get()) {
+        SetWants(static_cast<size_t>(c->sceneIndex_), 0);
+        components_[c->sceneIndex_].component = nullptr;
+        ++removedSlots_;
+      }
       c->sceneIndex_ = static_cast<int>(next.components_.size());
-      next.components_.push_back(c.get());
+      next.components_.push_back({c.get(), 0});
+      Sync(*c);
     }
     next.objects_.push_back(std::move(o));
   }
@@ -264,29 +303,37 @@ void Scene::TransferKeptObjects(Scene& next) {
     if (SceneObject* o = t.object.get(); o && keptSet.count(o)) next.timedDestroys_.push_back(t);
 }
 
+namespace {
+// Index, not iterators: hooks may add components (and grow the list).
+// Components live all over the heap; fetching a few ahead hides the wait.
+template <typename Slots, typename Call>
+void RunPass(Slots& slots, size_t n, uint8_t want, Call call) {
+  constexpr size_t kAhead = 8;
+  for (size_t i = 0; i < n; ++i) {
+    if (i + kAhead < n && (slots[i + kAhead].wants & want)) __builtin_prefetch(slots[i + kAhead].component);
+    if (slots[i].wants & want) call(*slots[i].component);
+  }
+}
+}  // namespace
+
 void Scene::RunStartAndUpdate() {
   IterationGuard guard(iterating_);
   const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && !c->started_ && !c->destroyRequested_) {
-      c->started_ = true;
-      c->OnStart();
-    }
-  }
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !c->destroyRequested_) c->OnUpdate();
-  }
+  // Components that go live during this pass (or are made by it) start next frame.
+  if (Wanting(kWantsStart) > 0)
+    RunPass(components_, n, kWantsStart, [](Component& c) {
+      c.started_ = true;
+      Sync(c);
+      c.OnStart();
+    });
+  if (Wanting(kWantsUpdate) > 0) RunPass(components_, n, kWantsUpdate, [](Component& c) { c.OnUpdate(); });
 }
 
 void Scene::RunLateUpdate() {
   IterationGuard guard(iterating_);
   const size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = components_[i];
-    if (c && c->live_ && c->started_ && !c->destroyRequested_) c->OnLateUpdate();
-  }
+  if (Wanting(kWantsLateUpdate) > 0)
+    RunPass(components_, n, kWantsLateUpdate, [](Component& c) { c.OnLateUpdate(); });
 }
 
 SceneObject* Scene::FindIn(std::string_view path, bool includeInactive) const {

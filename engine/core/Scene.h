@@ -99,6 +99,8 @@ class Scene {
   friend class Component;
   void Register(Component& c);
   void Refresh(Component& c);
+  // Recomputes the component's slot after one of its lifecycle flags changed.
+  static void Sync(Component& c);
   void RefreshTree(SceneObject& o);
   void RequestDestroy(Component& c);
   void MarkObjectDestroyed(SceneObject& o);
@@ -107,7 +109,15 @@ class Scene {
 
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
-  std::vector<Component*> components_;  // creation order; null once removed
+  // The per-frame list, in creation order; a slot's component is null once
+  // removed. `wants` caches which passes call the component, so the frame
+  // loops read this dense array and touch only the components they call.
+  struct Slot {
+    Component* component;
+    uint8_t wants;
+  };
+  static constexpr uint8_t kWantsStart = 1, kWantsUpdate = 2, kWantsLateUpdate = 4;
+  std::vector<Slot> components_;
   std::vector<Component*> pending_;     // built inside a scope, hooks not yet run
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
@@ -120,6 +130,12 @@ class Scene {
   std::vector<Component*>* flushing_ = nullptr;
   int buildDepth_ = 0;
   int iterating_ = 0;
+  // Slots of components_ emptied since the last compaction.
+  size_t removedSlots_ = 0;
+  // How many slots want each pass (indexed by bit number), so idle passes are skipped.
+  size_t wanting_[3] = {0, 0, 0};
+  void SetWants(size_t index, uint8_t wants);
+  size_t Wanting(uint8_t bit) const { return wanting_[bit == kWantsStart ? 0 : bit == kWantsUpdate ? 1 : 2]; }
   bool unloading_ = false;
   struct IterationGuard {
     explicit IterationGuard(int& depth) : depth_(depth) { ++depth_; }

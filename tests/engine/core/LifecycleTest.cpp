@@ -314,3 +314,43 @@ TEST(CoreLifecycle, NeverCreatedComponentGetsNoDestroy) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct OnlyStart : Component {
+  int starts = 0;
+  void OnStart() override { ++starts; }
+};
+
+TEST(CoreLifecycle, ThinningTheUpdateListKeepsTheOrderAndLateComersStart) {
+  Journal j;  // outlives the world, whose teardown still writes to it
+  TestWorld world;
+  Scene& scene = world.scene();
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 100; ++i) {
+    objects.push_back(&scene.CreateObject("R" + std::to_string(i)));
+    objects.back()->AddComponent<Recorder>(j);
+    objects.back()->AddComponent<OnlyStart>();  // never updated: no per-frame hooks of its own
+  }
+  world.Step();
+  for (int i = 0; i < 100; ++i)
+    if (i % 10 != 3) scene.Destroy(*objects[i]);
+  world.Step();  // the list is compacted at the end of this frame
+  auto& late = scene.CreateObject("Late").AddComponent<Recorder>(j);
+  late.SetEnabled(false);
+  world.Step(2);
+  late.SetEnabled(true);
+  j.clear();
+  world.Step();
+  Journal updates;
+  for (auto& e : j)
+    if (e.find(".Update") != std::string::npos || e.find(".Start") != std::string::npos) updates.push_back(e);
+  EXPECT_THAT(updates, ElementsAre("Late.Start", "R3.Update", "R13.Update", "R23.Update", "R33.Update", "R43.Update",
+                                   "R53.Update", "R63.Update", "R73.Update", "R83.Update", "R93.Update",
+                                   "Late.Update"));
+  EXPECT_EQ(objects[3]->GetComponent<OnlyStart>()->starts, 1);
+}
+
+}  // namespace
+}  // namespace engine
