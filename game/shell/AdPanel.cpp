@@ -31,8 +31,8 @@ void AdPanel::Build() {
   if (!fullScreen) {
     ui::Image& panel = ui::CreatePanel(root, "Advertisement", {0.08f, 0.09f, 0.12f, 0.96f});
     fullScreen = &panel.object();
-    ui::Text& heading = ui::CreateText(panel.transform(), "Title", "Advertisement", 56.0f, ui::Alignment::Center,
-                                       ui::colors::kWhite);
+    ui::Text& heading = ui::CreateText(panel.transform(), "Title", "Advertisement", 56.0f,
+                                       ui::Alignment::Center, ui::colors::kWhite);
     heading.GetComponent<ui::Widget>()->Place(ui::Alignment::Center, {0.0f, -80.0f}, {800.0f, 80.0f});
     if (!title) title = &heading;
     ui::Text& seconds =

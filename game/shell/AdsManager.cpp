@@ -4,8 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/Create.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Create.h"
 #include "game/shell/AdPanel.h"
 #include "game/shell/PlayerPrefManager.h"
 
@@ -189,29 +189,31 @@ void AdsManager::CreateRewardedAd() {
   Info("Loading the rewarded ad.");
   const uint64_t request = ++rewarded_.request;
   engine::Ref<AdsManager> self(this);
-  Facility().LoadRewarded(_RewardadUnitId,
-                          [self, request](std::shared_ptr<engine::RewardedAd> ad, const std::string& error) {
-                            if (!self || request != self->rewarded_.request) {
-                              if (ad) ad->Destroy();
-                              return;
-                            }
-                            if (!ad) {
-                              Error("Rewarded ad failed to load an ad with error : " + error);
-                              self->ScheduleReload(self->rewarded_, "rewarded", &AdsManager::CreateRewardedAd);
-                              return;
-                            }
-                            Info("Rewarded ad loaded with response : " + ad->responseInfo());
-                            self->rewarded_.failures = 0;
-                            self->_rewardedAd = ad;
-                            self->AttachRewardedHandlers(*ad);
-                          });
+  Facility().LoadRewarded(
+      _RewardadUnitId, [self, request](std::shared_ptr<engine::RewardedAd> ad, const std::string& error) {
+        if (!self || request != self->rewarded_.request) {
+          if (ad) ad->Destroy();
+          return;
+        }
+        if (!ad) {
+          Error("Rewarded ad failed to load an ad with error : " + error);
+          self->ScheduleReload(self->rewarded_, "rewarded", &AdsManager::CreateRewardedAd);
+          return;
+        }
+        Info("Rewarded ad loaded with response : " + ad->responseInfo());
+        self->rewarded_.failures = 0;
+        self->_rewardedAd = ad;
+        self->AttachRewardedHandlers(*ad);
+      });
 }
 
 void AdsManager::ShowRewardedAd(RewardType rewardType, float rewardAmount) {
   ShowRewarded(true, rewardType, rewardAmount);
 }
 
-void AdsManager::ShowRewardedAd() { ShowRewarded(false, RewardType::Coins, 0.0f); }
+void AdsManager::ShowRewardedAd() {
+  ShowRewarded(false, RewardType::Coins, 0.0f);
+}
 
 void AdsManager::ShowRewarded(bool grant, RewardType rewardType, float rewardAmount) {
   if (!_rewardedAd || !_rewardedAd->CanShowAd()) return;

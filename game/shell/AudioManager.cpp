@@ -46,24 +46,56 @@ void AudioManager::OnStart() {
   PlayMusic();
 }
 
-void AudioManager::OnDestroy() { ReleaseInstance(this); }
+void AudioManager::OnDestroy() {
+  ReleaseInstance(this);
+}
 
-void AudioManager::PlayOneShot(const engine::ClipRef& clip) { Audio().PlayOneShot(clip); }
+void AudioManager::PlayOneShot(const engine::ClipRef& clip) {
+  Audio().PlayOneShot(clip);
+}
 
-void AudioManager::PlayInteractionSound() { PlayOneShot(interactionSound); }
-void AudioManager::PlayButtonClickSound() { PlayOneShot(buttonClickSound); }
-void AudioManager::PlayPlaceItemSound() { PlayOneShot(placeItemSound); }
-void AudioManager::PlayAddToCartSound() { PlayOneShot(addToCartSound); }
-void AudioManager::PlayButtonPressedSound() { PlayOneShot(buttonPressedSound); }
-void AudioManager::PlayCheckoutSound() { PlayOneShot(checkoutSound); }
-void AudioManager::PlayPongSound() { PlayOneShot(pongSound); }
-void AudioManager::PlayPopSound() { PlayOneShot(popSound); }
-void AudioManager::PlayWhipSound() { PlayOneShot(whipSound); }
-void AudioManager::PlayWrongSound() { PlayOneShot(wrongSound); }
-void AudioManager::PlayLaptopSound() { PlayOneShot(laptopSound); }
-void AudioManager::PlayCoinDropSound() { PlayOneShot(coinDropSound); }
-void AudioManager::PlayCashDropSound() { PlayOneShot(cashDropSound); }
-void AudioManager::PlayPickSound() { PlayOneShot(pickSound); }
+void AudioManager::PlayInteractionSound() {
+  PlayOneShot(interactionSound);
+}
+void AudioManager::PlayButtonClickSound() {
+  PlayOneShot(buttonClickSound);
+}
+void AudioManager::PlayPlaceItemSound() {
+  PlayOneShot(placeItemSound);
+}
+void AudioManager::PlayAddToCartSound() {
+  PlayOneShot(addToCartSound);
+}
+void AudioManager::PlayButtonPressedSound() {
+  PlayOneShot(buttonPressedSound);
+}
+void AudioManager::PlayCheckoutSound() {
+  PlayOneShot(checkoutSound);
+}
+void AudioManager::PlayPongSound() {
+  PlayOneShot(pongSound);
+}
+void AudioManager::PlayPopSound() {
+  PlayOneShot(popSound);
+}
+void AudioManager::PlayWhipSound() {
+  PlayOneShot(whipSound);
+}
+void AudioManager::PlayWrongSound() {
+  PlayOneShot(wrongSound);
+}
+void AudioManager::PlayLaptopSound() {
+  PlayOneShot(laptopSound);
+}
+void AudioManager::PlayCoinDropSound() {
+  PlayOneShot(coinDropSound);
+}
+void AudioManager::PlayCashDropSound() {
+  PlayOneShot(cashDropSound);
+}
+void AudioManager::PlayPickSound() {
+  PlayOneShot(pickSound);
+}
 
 void AudioManager::PlayMusic() {
   engine::AudioSystem& audio = Audio();
@@ -71,7 +103,9 @@ void AudioManager::PlayMusic() {
   audio.PlayMusic(backgroundMusic, true);
 }
 
-void AudioManager::StopMusic() { Audio().StopMusic(); }
+void AudioManager::StopMusic() {
+  Audio().StopMusic();
+}
 
 void AudioManager::PlayLoopingSFX(const engine::ClipRef& clip) {
   engine::AudioSystem& audio = Audio();
@@ -84,6 +118,8 @@ void AudioManager::StopLoopingSFX() {
   if (audio.isLoopPlaying()) audio.StopLoop();
 }
 
-void AudioManager::StopAllSFX() { Audio().StopOneShots(); }
+void AudioManager::StopAllSFX() {
+  Audio().StopOneShots();
+}
 
 }  // namespace game

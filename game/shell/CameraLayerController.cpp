@@ -7,9 +7,13 @@
 
 namespace game {
 
-void CameraLayerController::OnCreate() { ClaimInstance(this, engine::Duplicate::RemoveObject); }
+void CameraLayerController::OnCreate() {
+  ClaimInstance(this, engine::Duplicate::RemoveObject);
+}
 
-void CameraLayerController::OnDestroy() { ReleaseInstance(this); }
+void CameraLayerController::OnDestroy() {
+  ReleaseInstance(this);
+}
 
 void CameraLayerController::ToggleLayer(std::string_view layerName, bool enable) {
   int layer = engine::Layers::NameToLayer(layerName);
@@ -27,6 +31,8 @@ void CameraLayerController::ToggleLayer(std::string_view layerName, bool enable)
                     camera->object().name);
 }
 
-void CameraLayerController::ToggleExamineLayer(bool isActive) { ToggleLayer("Examine", isActive); }
+void CameraLayerController::ToggleExamineLayer(bool isActive) {
+  ToggleLayer("Examine", isActive);
+}
 
 }  // namespace game

@@ -1,17 +1,22 @@
 #include "game/shell/ChangeLayerToExamine.h"
 
-#include "engine/core/Layers.h"
+#include <string_view>
+
 #include "engine/core/SceneObject.h"
 
 namespace game {
 
-void ChangeLayerToExamine::OnStart() { previousLayer = object().layer(); }
-
-void ChangeLayerToExamine::ChangeToExamineLayer() {
-  int examine = engine::Layers::NameToLayer("Examine");
-  if (examine >= 0) object().SetLayer(examine);
+void ChangeLayerToExamine::OnStart() {
+  previousLayer = object().layer();
 }
 
-void ChangeLayerToExamine::ChangeToPreviousLayer() { object().SetLayer(previousLayer); }
+// A scene without the layer gets a warning and the object stays where it is.
+void ChangeLayerToExamine::ChangeToExamineLayer() {
+  object().SetLayer(std::string_view("Examine"));
+}
+
+void ChangeLayerToExamine::ChangeToPreviousLayer() {
+  object().SetLayer(previousLayer);
+}
 
 }  // namespace game

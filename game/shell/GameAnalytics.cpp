@@ -8,9 +8,15 @@
 namespace game {
 
 namespace {
-engine::AnalyticsFacility& Facility() { return engine::Runtime::Current().Get<engine::AnalyticsFacility>(); }
-void Send(std::string_view event) { Facility().LogEvent(event); }
-void Send(std::string_view event, std::string_view param, int64_t value) { Facility().LogEvent(event, param, value); }
+engine::AnalyticsFacility& Facility() {
+  return engine::Runtime::Current().Get<engine::AnalyticsFacility>();
+}
+void Send(std::string_view event) {
+  Facility().LogEvent(event);
+}
+void Send(std::string_view event, std::string_view param, int64_t value) {
+  Facility().LogEvent(event, param, value);
+}
 }  // namespace
 
 void GameAnalytics::OnCreate() {
@@ -18,21 +24,51 @@ void GameAnalytics::OnCreate() {
   scene().KeepAcrossScenes(object());
 }
 
-void GameAnalytics::OnDestroy() { ReleaseInstance(this); }
+void GameAnalytics::OnDestroy() {
+  ReleaseInstance(this);
+}
 
-void GameAnalytics::LogPlayEvent() { Send("Play_Button_Pressed"); }
-void GameAnalytics::LogModeEvent(int mode) { Send("Mode", "Mode_NO", mode); }
-void GameAnalytics::LogDeckOpenEvent() { Send("CardDeckOpened"); }
-void GameAnalytics::LogDeliveryBoxPickedEvent() { Send("PickedDeliveryBox"); }
-void GameAnalytics::LogPickCardPackFromRackEvent() { Send("CardPackPicked"); }
-void GameAnalytics::LogBoxPlacedAtRackEvent() { Send("BoxPlaced"); }
-void GameAnalytics::LogOpenShopEvent() { Send("OpenShop"); }
-void GameAnalytics::LogCustomerServedEvent() { Send("CustomerServed"); }
-void GameAnalytics::LogCardPlacedOnTableEvent() { Send("CardOnTable"); }
-void GameAnalytics::LogPlayedOnTableEvent() { Send("CustomerPlayCards"); }
-void GameAnalytics::LogCustomerLeavedWithNoPurchasedEvent() { Send("CustomerLeaveEmpty"); }
-void GameAnalytics::LogRewardContinueEvent() { Send("RewardContinue_Button_Pressed"); }
-void GameAnalytics::CharacterSelected(int currentLevel) { Send("Charatcer_Select", "CH_NO", currentLevel); }
-void GameAnalytics::LogRestartEvent(int currentLevel) { Send("restart_level", "level_number", currentLevel); }
+void GameAnalytics::LogPlayEvent() {
+  Send("Play_Button_Pressed");
+}
+void GameAnalytics::LogModeEvent(int mode) {
+  Send("Mode", "Mode_NO", mode);
+}
+void GameAnalytics::LogDeckOpenEvent() {
+  Send("CardDeckOpened");
+}
+void GameAnalytics::LogDeliveryBoxPickedEvent() {
+  Send("PickedDeliveryBox");
+}
+void GameAnalytics::LogPickCardPackFromRackEvent() {
+  Send("CardPackPicked");
+}
+void GameAnalytics::LogBoxPlacedAtRackEvent() {
+  Send("BoxPlaced");
+}
+void GameAnalytics::LogOpenShopEvent() {
+  Send("OpenShop");
+}
+void GameAnalytics::LogCustomerServedEvent() {
+  Send("CustomerServed");
+}
+void GameAnalytics::LogCardPlacedOnTableEvent() {
+  Send("CardOnTable");
+}
+void GameAnalytics::LogPlayedOnTableEvent() {
+  Send("CustomerPlayCards");
+}
+void GameAnalytics::LogCustomerLeavedWithNoPurchasedEvent() {
+  Send("CustomerLeaveEmpty");
+}
+void GameAnalytics::LogRewardContinueEvent() {
+  Send("RewardContinue_Button_Pressed");
+}
+void GameAnalytics::CharacterSelected(int currentLevel) {
+  Send("Charatcer_Select", "CH_NO", currentLevel);
+}
+void GameAnalytics::LogRestartEvent(int currentLevel) {
+  Send("restart_level", "level_number", currentLevel);
+}
 
 }  // namespace game

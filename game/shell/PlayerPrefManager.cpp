@@ -15,26 +15,38 @@ void PlayerPrefManager::SetCash(float amount) {
   engine::Store().SetFloat(CashKey, amount);
   engine::Store().Flush();
 }
-float PlayerPrefManager::GetCash() { return engine::Store().GetFloat(CashKey, 0.0f); }
-void PlayerPrefManager::AddCash(float amount) { SetCash(GetCash() + amount); }
-void PlayerPrefManager::SubtractCash(float amount) { SetCash(GetCash() - amount); }
+float PlayerPrefManager::GetCash() {
+  return engine::Store().GetFloat(CashKey, 0.0f);
+}
+void PlayerPrefManager::AddCash(float amount) {
+  SetCash(GetCash() + amount);
+}
+void PlayerPrefManager::SubtractCash(float amount) {
+  SetCash(GetCash() - amount);
+}
 
 void PlayerPrefManager::SetIsTutorialPlayed(int v) {
   engine::Store().SetInt(TutorialKey, v);
   engine::Store().Flush();
 }
-int PlayerPrefManager::GetIsTutorialPlayed() { return engine::Store().GetInt(TutorialKey, 0); }
+int PlayerPrefManager::GetIsTutorialPlayed() {
+  return engine::Store().GetInt(TutorialKey, 0);
+}
 void PlayerPrefManager::SetIsShopTutorialPlayed(int v) {
   engine::Store().SetInt(SnopTutorialKey, v);
   engine::Store().Flush();
 }
-int PlayerPrefManager::GetIsShopTutorialPlayed() { return engine::Store().GetInt(SnopTutorialKey, 0); }
+int PlayerPrefManager::GetIsShopTutorialPlayed() {
+  return engine::Store().GetInt(SnopTutorialKey, 0);
+}
 
 void PlayerPrefManager::SetServedCustomer(float amount) {
   engine::Store().SetFloat(ServedCustomerKey, amount);
   engine::Store().Flush();
 }
-float PlayerPrefManager::GetServedCustomer() { return engine::Store().GetFloat(ServedCustomerKey, 0.0f); }
+float PlayerPrefManager::GetServedCustomer() {
+  return engine::Store().GetFloat(ServedCustomerKey, 0.0f);
+}
 
 namespace {
 // JSON string escaping; ids are UTF-8 and pass through as they are.
@@ -101,7 +113,8 @@ std::vector<CardRef> PlayerPrefManager::DecodeCards(const std::string& text) {
     }
     auto found = id && !id->empty() ? byId.find(*id) : byId.end();
     if (found == byId.end()) {
-      engine::Log::Warning("A stored card ({}) is not in the catalogue; skipped", id && !id->empty() ? *id : "no id");
+      engine::Log::Warning("A stored card ({}) is not in the catalogue; skipped",
+                           id && !id->empty() ? *id : "no id");
       continue;
     }
     cards.push_back(found->second);

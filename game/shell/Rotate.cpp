@@ -5,7 +5,9 @@
 
 namespace game {
 
-void Rotate::OnStart() { angle = transform().eulerAngles(); }
+void Rotate::OnStart() {
+  angle = transform().eulerAngles();
+}
 
 void Rotate::OnUpdate() {
   angle.y += 100.0f * engine::Time::deltaTime();

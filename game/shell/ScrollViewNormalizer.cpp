@@ -18,7 +18,9 @@ glm::vec2 SizeOf(const engine::ui::Widget& w) {
 }
 }  // namespace
 
-void ScrollViewNormalizer::OnEnable() { NormalizeContent(); }
+void ScrollViewNormalizer::OnEnable() {
+  NormalizeContent();
+}
 
 void ScrollViewNormalizer::NormalizeContent() {
   engine::ui::Widget* box = content.get();

@@ -39,8 +39,8 @@ class AdsManagerTest : public ::testing::Test {
 TEST_F(AdsManagerTest, StartPreparesEveryFormatAndLogsEachStep) {
   Start();
   EXPECT_EQ(AdsManager::Instance, manager);
-  for (const char* line :
-       {"Creating banner view", "Banner view created.", "Loading the interstitial ad.", "Loading the rewarded ad."})
+  for (const char* line : {"Creating banner view", "Banner view created.", "Loading the interstitial ad.",
+                           "Loading the rewarded ad."})
     EXPECT_TRUE(world.log().Contains(line)) << line;
   // The banner placement exists but asks for nothing until a caller shows it.
   EXPECT_EQ(Requests(AdFormat::Banner), 0);
@@ -84,8 +84,8 @@ TEST_F(AdsManagerTest, ClosingAnInterstitialLoadsTheNextAtOnce) {
   manager->ShowInterstitialAd();
   EXPECT_TRUE(world.log().Contains("Showing interstitial ad."));
   world.Step();
-  for (const char* line : {"Interstitial ad full screen content opened.", "Interstitial ad recorded an impression.",
-                           "Interstitial ad paid 15000 USD."})
+  for (const char* line : {"Interstitial ad full screen content opened.",
+                           "Interstitial ad recorded an impression.", "Interstitial ad paid 15000 USD."})
     EXPECT_TRUE(world.log().Contains(line)) << line;
   // The panel is up with its countdown.
   auto* panel = manager->adPanel.get();
@@ -189,8 +189,9 @@ TEST_F(AdsManagerTest, AFailedBannerIsAskedForAgainEvery5Seconds) {
   ASSERT_EQ(requestedAt.size(), 5u);
   for (size_t i = 1; i < requestedAt.size(); ++i)
     EXPECT_NEAR(requestedAt[i] - requestedAt[i - 1], 0.5 + 5.0, 0.05) << "retry " << i;
-  EXPECT_EQ(world.log().Count("Banner view failed to load an ad with error : " + std::string(engine::kNoFillError)),
-            static_cast<int>(requestedAt.size()) - 1);
+  EXPECT_EQ(
+      world.log().Count("Banner view failed to load an ad with error : " + std::string(engine::kNoFillError)),
+      static_cast<int>(requestedAt.size()) - 1);
 }
 
 TEST_F(AdsManagerTest, FailedFullScreenLoadsAreRetriedAfterGrowingWaits) {
@@ -216,9 +217,12 @@ TEST_F(AdsManagerTest, FailedFullScreenLoadsAreRetriedAfterGrowingWaits) {
     EXPECT_NEAR(interstitialAt[i + 1] - interstitialAt[i], 0.5 + waits[i], 0.05) << "reload " << i + 1;
     EXPECT_NEAR(rewardedAt[i + 1] - rewardedAt[i], 0.5 + waits[i], 0.05) << "reload " << i + 1;
   }
-  EXPECT_EQ(world.log().Count("interstitial ad failed to load an ad with error : " + std::string(engine::kNoFillError)),
+  EXPECT_EQ(world.log().Count("interstitial ad failed to load an ad with error : " +
+                              std::string(engine::kNoFillError)),
             7);
-  EXPECT_EQ(world.log().Count("Rewarded ad failed to load an ad with error : " + std::string(engine::kNoFillError)), 7);
+  EXPECT_EQ(
+      world.log().Count("Rewarded ad failed to load an ad with error : " + std::string(engine::kNoFillError)),
+      7);
   EXPECT_TRUE(world.log().Contains("The interstitial ad will load again in 40 s."));
 
   // Fill comes back: the pending reload succeeds and the count starts over.

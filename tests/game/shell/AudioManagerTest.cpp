@@ -45,13 +45,20 @@ TEST_F(AudioManagerTest, EachCuePlaysItsOwnClipOnTheOneShotChannel) {
     void (AudioManager::*play)();
     const char* clip;
   } cases[] = {
-      {&AudioManager::PlayButtonClickSound, "click"},   {&AudioManager::PlayPongSound, "pong"},
-      {&AudioManager::PlayWhipSound, "whip"},           {&AudioManager::PlayPickSound, "pick"},
-      {&AudioManager::PlayCheckoutSound, "checkout"},   {&AudioManager::PlayWrongSound, "wrong"},
-      {&AudioManager::PlayAddToCartSound, "addToCart"}, {&AudioManager::PlayLaptopSound, "laptop"},
-      {&AudioManager::PlayCashDropSound, "cashDrop"},   {&AudioManager::PlayCoinDropSound, "coinDrop"},
-      {&AudioManager::PlayInteractionSound, "interaction"}, {&AudioManager::PlayPlaceItemSound, "place"},
-      {&AudioManager::PlayButtonPressedSound, "pressed"},   {&AudioManager::PlayPopSound, "pop"},
+      {&AudioManager::PlayButtonClickSound, "click"},
+      {&AudioManager::PlayPongSound, "pong"},
+      {&AudioManager::PlayWhipSound, "whip"},
+      {&AudioManager::PlayPickSound, "pick"},
+      {&AudioManager::PlayCheckoutSound, "checkout"},
+      {&AudioManager::PlayWrongSound, "wrong"},
+      {&AudioManager::PlayAddToCartSound, "addToCart"},
+      {&AudioManager::PlayLaptopSound, "laptop"},
+      {&AudioManager::PlayCashDropSound, "cashDrop"},
+      {&AudioManager::PlayCoinDropSound, "coinDrop"},
+      {&AudioManager::PlayInteractionSound, "interaction"},
+      {&AudioManager::PlayPlaceItemSound, "place"},
+      {&AudioManager::PlayButtonPressedSound, "pressed"},
+      {&AudioManager::PlayPopSound, "pop"},
   };
   for (const auto& c : cases) {
     cues->Clear();

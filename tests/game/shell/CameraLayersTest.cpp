@@ -92,6 +92,11 @@ TEST_F(CameraLayersTest, AnObjectMovesToExamineAndBack) {
   EXPECT_EQ(held.layer(), kExamine);
   change.ChangeToPreviousLayer();
   EXPECT_EQ(held.layer(), 3);
+  // Without the layer the object stays put, with a warning.
+  engine::Layers::Define(kExamine, "");
+  change.ChangeToExamineLayer();
+  EXPECT_EQ(held.layer(), 3);
+  EXPECT_EQ(world.log().CountAtLevel(LogLevel::Warning), 1);
 }
 
 TEST(RotateTest, TurnsAFullCircleIn3Point6Seconds) {

@@ -168,8 +168,7 @@ TEST_F(PlayerPrefManagerTest, CollectionCarriesIntoTheNextRun) {
 TEST_F(PlayerPrefManagerTest, CardsTheCatalogueNoLongerHoldsAreSkippedWithAWarning) {
   TestWorld world;
   engine::Store().SetString(
-      "PurchasedCards",
-      R"({"cards":[{"id":"c-knight"},{"id":"c-retired"},{"id":7},{},{"id":"c-dragon"}]})");
+      "PurchasedCards", R"({"cards":[{"id":"c-knight"},{"id":"c-retired"},{"id":7},{},{"id":"c-dragon"}]})");
   EXPECT_EQ(Ids(PlayerPrefManager::GetPurchasedCards()), (std::vector<std::string>{"c-knight", "c-dragon"}));
   EXPECT_EQ(world.log().CountAtLevel(engine::LogLevel::Warning), 3);
   EXPECT_TRUE(world.log().ContainsSubstring("c-retired"));
