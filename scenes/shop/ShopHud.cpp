@@ -5,6 +5,7 @@
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/PauseMenu.h"
+#include "game/shop/hud/PointerLock.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/menu/LoadingScreen.h"
 #include "scenes/menu/SettingsScreen.h"
@@ -121,6 +122,11 @@ game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player
   BuildPricePanel(canvas, hud);
   BuildPauseMenu(scene, canvas, hud);
   hud.loadingMenu = PlaceLoadingScreen(canvas);
+
+  auto& lock = canvas.AddComponent<game::PointerLock>();
+  lock.gameplay = gameplay;
+  for (const char* panel : {"PricePanel", "PauseMenu", "SettingsPanel", "Loading Screen"})
+    lock.panels.emplace_back(canvas.transform().Find(panel)->object());
   return hud;
 }
 
