@@ -49,7 +49,7 @@ game::PlayerInteraction& BuildPlayer(engine::Scene& scene) {
 
   SceneObject& hand = p::Node(scene, "Hand", {0.05f, -0.42f, -0.78f}, &eyes, {8, 0, 0});
 
-  SceneObject& holderObject = p::Node(scene, "Card Holder", {-0.36f, -0.34f, -0.62f}, &eyes, {12, 20, 0});
+  SceneObject& holderObject = p::Node(scene, "Card Holder", {-0.46f, -0.4f, -0.95f}, &eyes, {12, 20, 0});
   p::Rounded(scene, "Tray", {0, -0.02f, 0}, {0.2f, 0.012f, 0.08f}, p::Hex(0x2f3440), 0.01f, p::Collide::None,
              &holderObject);
   auto& holder = holderObject.AddComponent<game::CardHolder>();

@@ -76,8 +76,18 @@ void BuildRoom(engine::Scene& scene) {
   // The back door (deliveries come in here).
   NoShadow(p::Block(scene, "Back Door", {5, 1.05f, -6.99f}, {1.2f, 2.1f, 0.04f}, p::Hex(0x7b5536),
                     p::Collide::None, &room));
-  NoShadow(p::Block(scene, "Roof", {0, h + 0.05f, 0}, {20.4f, 0.1f, 14.4f}, p::Hex(0xf4f1ea), p::Collide::None,
-                    &room));
+  SceneObject& roof =
+      p::Block(scene, "Roof", {0, h + 0.05f, 0}, {20.4f, 0.1f, 14.4f}, p::Hex(0xdcd6cb), p::Collide::None, &room);
+  NoShadow(roof);
+  // The sun never reaches the ceiling; it reads as lit by the shop's lamps.
+  roof.GetComponent<engine::MeshRenderer>()->material.unlit = true;
+  for (float x : {-6.0f, 0.0f, 6.0f})
+    for (float z : {-3.5f, 3.5f}) {
+      SceneObject& lamp = p::Block(scene, "Lamp", {x, h - 0.03f, z}, {1.4f, 0.05f, 0.3f}, p::Hex(0xfffbe8),
+                                   p::Collide::None, &room);
+      NoShadow(lamp);
+      lamp.GetComponent<engine::MeshRenderer>()->material.unlit = true;
+    }
   // A skirting stripe in the shop's colour.
   for (float z : {-6.99f})
     NoShadow(p::Block(scene, "Stripe", {0, 2.6f, z}, {20, 0.25f, 0.02f}, p::Hex(0x2f6f8f), p::Collide::None, &room));
