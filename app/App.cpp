@@ -110,7 +110,7 @@ int Play(const PlayOptions& options) {
   scenes::RegisterAll();
   std::string first = options.scene.empty() ? scenes::kFirstScene : options.scene;
   if (!engine::Runtime::SceneExists(first)) {
-    std::fprintf(stderr, "packs-pictures: there is no scene named \"%s\"\n", first.c_str());
+    std::fprintf(stderr, "packs-pictures: there is no scene named \"%s\".\n", first.c_str());
     return 2;
   }
 
@@ -120,7 +120,7 @@ int Play(const PlayOptions& options) {
 
   if (!options.headless) {
     if (auto* desktop = DesktopLoop()) return desktop(options, settings, first);
-    std::fprintf(stderr, "packs-pictures: this build has no window; use --headless\n");
+    std::fprintf(stderr, "packs-pictures: this build has no window; use --headless.\n");
     return 1;
   }
 
@@ -160,8 +160,8 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ExtrasError& e) {
     std::vector<std::string> extra = cli.remaining(true);
     if (extra.empty()) return UsageError(ParseErrorSentence(e));
-    return UsageError(fmt::format("'{}' is not an option or command of packs-pictures; see --help.",
-                                  fmt::join(extra, " ")));
+    return UsageError(
+        fmt::format("'{}' is not an option or command of packs-pictures; see --help.", extra.front()));
   } catch (const CLI::ParseError& e) {
     return UsageError(ParseErrorSentence(e));
   }
