@@ -532,6 +532,10 @@ struct PhysicsWorld::Impl {
     // A pair of volumes is found from both sides; keep one.
     if (other.trigger && other.id < volume.id) return;
     if (!volume.hasBody() && !other.hasBody()) return;
+    // A body's own shapes never meet, nor a mover and what it carries.
+    if (volume.owner && volume.owner == other.owner) return;
+    if (volume.isMover && other.transform->IsChildOf(*volume.transform)) return;
+    if (other.isMover && volume.transform->IsChildOf(*other.transform)) return;
     if (!LayersCollide(volume.layer, other.layer)) return;
     if (!BoundsOverlap(volume, other) || !Overlap(volume, other)) return;
     found.push_back(PairKey(volume.id, other.id));

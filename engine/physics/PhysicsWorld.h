@@ -11,7 +11,9 @@
 //      belongs to a body on an ancestor, by the body's object too.
 // A pair counts only while at least one side's object, or an ancestor, has a
 // Body switched on, or the side is a CharacterMover; and while the two layers
-// collide (SetLayersCollide). Every enter is followed by exactly one exit.
+// collide (SetLayersCollide). A body's own shapes never pair with each
+// other, nor a CharacterMover with shapes on its descendants (a reach volume
+// or a held box it carries). Every enter is followed by exactly one exit.
 //
 // Leaving a volume other than by moving:
 //   - a shape switched off, or its object deactivated, inside a volume ends

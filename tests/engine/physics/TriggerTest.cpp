@@ -167,6 +167,38 @@ TEST(TriggerTest, NothingIsReportedWithoutABodyOrBetweenLayersThatDoNotCollide) 
   }
 }
 
+// A customer's own reach volume, or the player's, never reports the body
+// that carries it; anybody else's shape still does.
+TEST(TriggerTest, AVolumeDoesNotReportTheBodyOrMoverThatCarriesIt) {
+  struct Case {
+    const char* label;
+    std::function<void(SceneObject&)> makeCarrier;
+  } cases[] = {
+      {"body", [](SceneObject& o) { AddKinematicBox(o); }},
+      {"character mover", [](SceneObject& o) { o.AddComponent<CharacterMover>(); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestWorld world;
+    SceneObject& carrier = world.scene().CreateObject("Carrier");
+    c.makeCarrier(carrier);
+    SceneObject& reach = world.scene().CreateObject("Reach", &carrier.transform());
+    auto& sphere = reach.AddComponent<SphereShape>();
+    sphere.radius = 2;
+    sphere.isTrigger = true;
+    SceneObject& held = MakeBox(world.scene(), "Held", {0, 0, -0.5f}, glm::vec3(0.3f));
+    held.transform().SetParent(&reach.transform());
+    auto& log = reach.AddComponent<TriggerLog>();
+    world.Step(2);
+    EXPECT_TRUE(log.events.empty()) << ::testing::PrintToString(log.events);
+    SceneObject& visitor = world.scene().CreateObject("Visitor");
+    visitor.transform().SetPosition({1, 0, 0});
+    AddKinematicBox(visitor);
+    world.Step();
+    EXPECT_EQ(log.events, (Lines{"enter Visitor"}));
+  }
+}
+
 // A shape that leaves the world inside a volume ends its pair at once, and
 // the exit goes to every live component of both sides; coming back inside
 // is a new enter.
