@@ -55,7 +55,8 @@ void AdPanel::OnCreate() {
   }
   if (bannerStrip) bannerStrip->SetActive(false);
   if (fullScreen) fullScreen->SetActive(false);
-  if (auto* ads = Facility()) ads->SetPresenter(this);
+  // The facility may not exist yet this early in the run.
+  if (engine::Runtime::HasCurrent()) engine::Runtime::Current().Get<engine::AdsFacility>().SetPresenter(this);
 }
 
 void AdPanel::OnDestroy() {

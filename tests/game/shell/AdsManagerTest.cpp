@@ -23,7 +23,8 @@ class AdsManagerTest : public ::testing::Test {
   engine::AdsFacility& ads() { return world.runtime().Get<engine::AdsFacility>(); }
 
   AdsManager& Start(AdFill fill = AdFill::Fill) {
-    ads().SetFill(fill);
+    // Left alone for a fill, so that the manager is the first to ask for the facility.
+    if (fill != AdFill::Fill) ads().SetFill(fill);
     manager = &world.scene().CreateObject("Ads").AddComponent<AdsManager>();
     world.Step();
     return *manager;
@@ -57,6 +58,10 @@ TEST_F(AdsManagerTest, StartPreparesEveryFormatAndLogsEachStep) {
     EXPECT_TRUE(world.log().Contains(line)) << line;
   EXPECT_TRUE(world.log().ContainsSubstring("Banner view loaded an ad with response : local banner ad"));
   EXPECT_TRUE(manager->_bannerView->isVisible());
+  // Drawn by the manager's panel.
+  ASSERT_NE(manager->adPanel.get(), nullptr);
+  EXPECT_EQ(ads().presenter(), manager->adPanel.get());
+  EXPECT_TRUE(manager->adPanel->bannerStrip->activeInHierarchy());
 }
 
 TEST_F(AdsManagerTest, ASecondManagerStaysInert) {
