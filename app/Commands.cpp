@@ -2,6 +2,7 @@
 
 #include <iostream>
 
+#include "app/DesktopLoop.h"
 #include "app/PrefsCommand.h"
 #include "engine/services/DataFolder.h"
 
@@ -21,6 +22,6 @@ int RunChosenCommand(CLI::App& cli, const PlayOptions& options) {
   return -1;
 }
 
-DesktopLoopFn DesktopLoop() { return nullptr; }
+DesktopLoopFn DesktopLoop() { return &RunDesktop; }
 
 }  // namespace app

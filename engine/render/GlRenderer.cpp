@@ -60,14 +60,9 @@ float Lit(vec3 n, vec3 toLight) {
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.z >= 1.0 || any(lessThan(p.xy, vec2(0.0))) || any(greaterThan(p.xy, vec2(1.0)))) return 1.0;
   float bias = mix(0.0015, 0.0004, clamp(dot(n, toLight), 0.0, 1.0));
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float sum = 0.0;
-  // Four bilinear comparisons a texel apart: a soft edge for little work.
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.8, -0.8) * texel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(0.8, -0.8) * texel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(-0.8, 0.8) * texel, p.z - bias));
-  sum += texture(uShadowMap, vec3(p.xy + vec2(0.8, 0.8) * texel, p.z - bias));
-  return sum * 0.25;
+  // One comparison, filtered over the four nearest texels by the sampler:
+  // soft enough at this map size, and software GL pays per texel fetched.
+  return texture(uShadowMap, vec3(p.xy, p.z - bias));
 }
 
 void main() {
@@ -84,7 +79,7 @@ void main() {
   // One normal per triangle, from the screen-space slope of the surface.
   vec3 n = normalize(cross(dFdx(vWorld), dFdy(vWorld)));
   if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-  vec3 light = uAmbient * mix(0.75, 1.05, n.y * 0.5 + 0.5);
+  vec3 light = uAmbient * mix(0.7, 1.0, n.y * 0.5 + 0.5);
   if (uHasLight) {
     vec3 toLight = -uLightDirection;
     float ndl = max(dot(n, toLight), 0.0);
@@ -293,7 +288,7 @@ struct GlRenderer::Impl {
   std::unordered_map<const RenderTarget*, GpuTarget> targets;
   GLuint white = 0;
   GLuint shadowFbo = 0, shadowMap = 0;
-  int shadowSize = 2048;
+  int shadowSize = 1024;
   int shadowAllocated = 0;
   GLuint uiVao = 0, uiVbo = 0;
   size_t uiCapacity = 0;
@@ -600,6 +595,10 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glm::mat4 lightViewProj(1.0f);
   if (shadows) {
     g.EnsureShadowMap();
+    // Still bound from the last frame's sampling: drawing into it would be a feedback loop.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glActiveTexture(GL_TEXTURE0);
     lightViewProj = FitShadow(frame, *shadowPass, shadowDistance, g.shadowSize);
     glBindFramebuffer(GL_FRAMEBUFFER, g.shadowFbo);
     glViewport(0, 0, g.shadowSize, g.shadowSize);
@@ -809,7 +808,14 @@ void GlRenderer::Render(const RenderFrame& frame) {
   }
   glBindVertexArray(0);
   glUseProgram(0);
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+    if (!reportedGlError_) Log::Error("OpenGL error 0x{:x} while drawing frame {}", e, frameCount_);
+    reportedGlError_ = true;
+    ++stats_.glErrors;
+  }
 }
+
+void GlRenderer::Finish() { glFinish(); }
 
 std::shared_ptr<Image> GlRenderer::ReadScreen() {
   if (!impl_->drewScreen) return nullptr;

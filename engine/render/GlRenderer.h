@@ -33,8 +33,11 @@ class GlRenderer : public Renderer {
     int drawCalls = 0;
     int triangles = 0;
     int culled = 0;  // items outside their camera's view
+    int glErrors = 0;  // GL errors raised while drawing the frame (a bug if ever non-zero)
   };
   const Stats& lastStats() const { return stats_; }
+  // Blocks until everything drawn so far is done (for timing).
+  void Finish();
 
   // Side of the square shadow map in texels (256..8192).
   void SetShadowMapSize(int size);
@@ -46,6 +49,7 @@ class GlRenderer : public Renderer {
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Stats stats_;
+  bool reportedGlError_ = false;
 };
 
 }  // namespace engine

@@ -11,7 +11,8 @@ namespace engine {
 class Light : public Component {
  public:
   glm::vec3 color{1.0f, 0.96f, 0.9f};
-  float intensity = 1.0f;
+  // With the default ambient, a face turned to the light comes out at about its own colour.
+  float intensity = 0.75f;
   bool castShadows = true;
 
   glm::vec3 direction() const;

@@ -31,6 +31,13 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     Fail(error, fmt::format("no display ({})", SDL_GetError()));
     return nullptr;
   }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  std::string driverName = driver ? driver : "";
+  if (!settings.allowOffscreen && (driverName == "offscreen" || driverName == "dummy")) {
+    Fail(error, "no display (set DISPLAY, or run under xvfb-run)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -78,7 +85,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
   // Adaptive vsync first (it tears rather than halving the rate), then plain.
   w->vsync_ = settings.vsync && (SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0);
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
-  w->description_ = fmt::format("OpenGL {}, {}", GlString(GL_VERSION), GlString(GL_RENDERER));
+  w->description_ = fmt::format("OpenGL {}, {}{}", GlString(GL_VERSION), GlString(GL_RENDERER),
+                                driverName == "x11" || driverName == "wayland" ? "" : ", " + driverName);
   Screen::SetSize(w->width(), w->height());
   Screen::SetFullScreen(w->fullScreen_);
   return w;
@@ -114,6 +122,7 @@ bool Window::SetFullScreen(bool on) {
   }
   fullScreen_ = on;
   Screen::SetFullScreen(on);
+  Log::Info("Full screen {}", on ? "on" : "off");
   return true;
 }
 

@@ -21,6 +21,9 @@ struct WindowSettings {
   bool fullScreen = false;
   // Tests draw without showing anything on a desktop that has a real screen.
   bool hidden = false;
+  // Without a display SDL falls back to drawing offscreen (EGL): fine for
+  // tests and benchmarks, useless for a player, who gets an error instead.
+  bool allowOffscreen = false;
 };
 
 class Window {

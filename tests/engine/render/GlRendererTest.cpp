@@ -1,5 +1,5 @@
 // The OpenGL renderer in a real window (Xvfb and Mesa's software GL in CI).
-// Skipped when no display can be opened. Set PP_SHOT_DIR to keep the pictures.
+// Without a display SDL's offscreen driver stands in; skipped when neither opens. Set PP_SHOT_DIR to keep the pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -53,7 +53,8 @@ struct GlFixture : ::testing::Test {
   void SetUp() override {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     std::string error;
-    window = Window::Open({.title = "render test", .width = 640, .height = 360, .resizable = false, .vsync = false},
+    window = Window::Open({.title = "render test", .width = 640, .height = 360, .resizable = false, .vsync = false,
+                           .allowOffscreen = true},
                           &error);
     if (!window) GTEST_SKIP() << "no window: " << error;
     auto r = GlRenderer::Create(&error);
@@ -87,6 +88,7 @@ struct GlFixture : ::testing::Test {
   }
   std::shared_ptr<Image> Draw() {
     world.Step();
+    EXPECT_EQ(gl->lastStats().glErrors, 0);
     auto img = gl->ReadScreen();
     EXPECT_TRUE(img);
     return img;
@@ -199,6 +201,7 @@ TEST_F(GlFixture, TargetOf640By360ReadsBackTheSceneTopRowFirst) {
   // The window shows something else meanwhile.
   camera->transform().SetPosition({0, 0, -50});
   world.Step(2);
+  EXPECT_EQ(gl->lastStats().glErrors, 0);
   auto img = target->ReadPixels();
   ASSERT_TRUE(img);
   ASSERT_EQ(img->width, 640);
