@@ -264,10 +264,13 @@ void AdsManager::Notify(std::vector<Listener>& listeners) {
 }
 
 void AdsManager::ListenForSkipTimer(engine::Component& owner, std::function<void()> listener) {
+  // Owners left behind by earlier scenes go first, so the list does not grow with every load.
+  std::erase_if(skipTimerListeners.get(), [](const Listener& l) { return !l.owner; });
   skipTimerListeners->push_back({&owner, std::move(listener)});
 }
 
 void AdsManager::ListenForCashChange(engine::Component& owner, std::function<void()> listener) {
+  std::erase_if(cashListeners.get(), [](const Listener& l) { return !l.owner; });
   cashListeners->push_back({&owner, std::move(listener)});
 }
 
