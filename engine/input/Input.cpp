@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/physics/Physics.h"
 
 namespace engine {
 
@@ -93,6 +95,10 @@ void Input::ProcessFrame() {
   EmulateMouseTouch(anyRealFinger);
   OfferPointers();
   BuildWorldView();
+  // Presses the UI and the touch controls left alone reach the object under them.
+  if (!pointerDowns_.empty())
+    if (Camera* camera = Camera::main())
+      for (glm::vec2 point : pointerDowns_) Physics::DeliverPointerDown(*camera, point);
 }
 
 void Input::FinishLastFrame() {
