@@ -1,0 +1,82 @@
+#include "game/shop/tables/TableSlot.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Shape.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/cards/TableCard.h"
+#include "game/shell/AdsManager.h"
+#include "game/shell/GameConstants.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/PriceTag.h"
+#include "game/shop/floor/Shelf.h"
+
+namespace game {
+
+void TableSlot::OnStart() {
+  if (!shelf) shelf = GetComponent<Shelf>();
+}
+
+bool TableSlot::HasItem() const { return tableCard && tableCard->HasItem(); }
+
+void TableSlot::SetAvailability(bool available) {
+  if (priceTag) priceTag->object().SetActive(!available);
+  if (priceTagText) priceTagText->object().SetActive(!available);
+  // A taken slot cannot be aimed at.
+  if (auto* shape = GetComponent<engine::Shape>()) shape->SetEnabled(available);
+  isAvailable = available;
+}
+
+bool TableSlot::TryPlace(const CardRef& card) {
+  if (!isAvailable) {
+    engine::Log::Info("Shelf is full");
+    return false;
+  }
+  if (!card) {
+    engine::Log::Warning("No card to place on {}.", object().name);
+    return false;
+  }
+  if (!cardPrefab || !*cardPrefab) {
+    engine::Log::Error("Table slot {} has no card template.", object().name);
+    return false;
+  }
+  if (!shelf) shelf = GetComponent<Shelf>();
+
+  CheckForInterstitialAds();
+
+  engine::Transform* parent = cardParent ? cardParent.get() : &transform();
+  engine::SceneObject& cardObject = scene().Spawn(*cardPrefab, parent->position(), parent->rotation(), parent);
+  tableCard = cardObject.GetComponent<TableCard>();
+  if (tableCard) tableCard->PlaceCard(card);
+
+  SetAvailability(false);
+
+  Item* item = tableCard && tableCard->item ? tableCard->item.get() : cardObject.GetComponent<Item>();
+  if (item) {
+    item->type = ItemType::None;
+    if (shelf) shelf->AddItem(*item);
+  }
+  if (auto* shape = GetComponent<engine::Shape>()) shape->SetEnabled(false);
+  return true;
+}
+
+void TableSlot::CheckForInterstitialAds() {
+  // The fourth card placed in a run shows an ad, then every third one.
+  int& placed = GameConstants::totalCardPlaced.get();
+  if (placed > 2) {
+    placed = 0;
+    if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+  }
+  ++placed;
+}
+
+void TableSlot::UpdatePriceTag(float price) {
+  if (priceTag) {
+    priceTag->isReadyToUpdate = true;
+    priceTag->itemTypeToUpdate = itemType;
+  }
+  if (priceTagText) priceTagText->text = "Price: $" + engine::ui::FormatF2(price);
+}
+
+}  // namespace game

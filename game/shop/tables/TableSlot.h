@@ -1,0 +1,48 @@
+#pragma once
+// One place on a display table where a single card from the collection is put
+// out for sale. The slot's own shelf holds the card's item, so a card buyer
+// takes it like any stock item.
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/core/TransformRef.h"
+#include "game/cards/CardData.h"
+#include "game/shop/floor/ItemType.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+class PriceTag;
+class Shelf;
+class TableCard;
+
+class TableSlot : public engine::Component {
+ public:
+  engine::Ref<PriceTag> priceTag;
+  engine::Ref<engine::ui::Text> priceTagText;
+  bool isAvailable = true;
+  ItemType itemType = ItemType::None;
+  // A table card: carries a TableCard and an Item.
+  const engine::Template* cardPrefab = nullptr;
+  engine::TransformRef cardParent;
+  // The card placed here last; it keeps pointing at a sold card until the
+  // counter destroys it.
+  engine::Ref<TableCard> tableCard;
+  engine::Ref<Shelf> shelf;
+
+  void OnStart() override;
+
+  // Puts the card on sale here; false (and "Shelf is full") when the slot is
+  // taken, in which case nothing changes.
+  bool TryPlace(const CardRef& card);
+  void SetAvailability(bool available);
+  bool IsAvailable() const { return isAvailable; }
+  bool HasItem() const;
+  void CheckForInterstitialAds();
+  void UpdatePriceTag(float price);
+};
+
+}  // namespace game
