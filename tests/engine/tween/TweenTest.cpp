@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtx/norm.hpp>
+#include <string>
 #include <vector>
 
 #include "engine/core/Scene.h"
@@ -78,6 +79,30 @@ TEST_F(TweenTiming, AMadeDuringAFrameTweenEndsDurationAfterIt) {
   EXPECT_NEAR(s.doneAt, startedAt + 0.25f, 1e-4f);
   EXPECT_GT(s.doneAt, madeAt);
   EXPECT_TRUE(Near(s.transform().localScale(), glm::vec3(2)));
+}
+
+TEST_F(TweenTiming, CompletionComesAfterRoutinesAndBeforeLateUpdate) {
+  struct Watcher : Component {
+    std::vector<std::string>* out = nullptr;
+    Routine Wait() {
+      co_await NextFrame();
+      out->push_back("routine");
+    }
+    void OnUpdate() override {
+      if (Time::frameCount() == 2) out->push_back("update");
+    }
+    void OnLateUpdate() override {
+      if (Time::frameCount() == 2) out->push_back("late");
+    }
+  };
+  std::vector<std::string> order;
+  world.Step();
+  auto& w = world.scene().CreateObject("W").AddComponent<Watcher>();
+  w.out = &order;
+  w.StartRoutine(w.Wait());
+  Tweens::Move(t, {1, 0, 0}, TestWorld::kFrameTime).OnComplete([&] { order.push_back("tween"); });
+  world.Step();
+  EXPECT_EQ(order, (std::vector<std::string>{"update", "routine", "tween", "late"}));
 }
 
 TEST_F(TweenTiming, ZeroDurationLandsOnTheNextFrame) {
