@@ -195,7 +195,8 @@ GLuint Link(const char* name, const char* vs, const char* fs, std::string& error
 
 struct Program {
   GLuint id = 0;
-  std::unordered_map<std::string, GLint> locations;
+  // Keyed by the literal's address: every name used is a literal in this file.
+  std::unordered_map<const char*, GLint> locations;
   GLint operator[](const char* uniform) {
     auto it = locations.find(uniform);
     if (it != locations.end()) return it->second;
