@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "engine/audio/AudioSystem.h"
 #include "game/shell/AudioManager.h"
 #include "tests/support/TestWorld.h"
@@ -41,31 +44,29 @@ TEST_F(AudioManagerTest, MusicStartsWithTheManagerAndLoops) {
 }
 
 TEST_F(AudioManagerTest, EachCuePlaysItsOwnClipOnTheOneShotChannel) {
-  struct Case {
-    void (AudioManager::*play)();
-    const char* clip;
-  } cases[] = {
-      {&AudioManager::PlayButtonClickSound, "click"},
-      {&AudioManager::PlayPongSound, "pong"},
-      {&AudioManager::PlayWhipSound, "whip"},
-      {&AudioManager::PlayPickSound, "pick"},
-      {&AudioManager::PlayCheckoutSound, "checkout"},
-      {&AudioManager::PlayWrongSound, "wrong"},
-      {&AudioManager::PlayAddToCartSound, "addToCart"},
-      {&AudioManager::PlayLaptopSound, "laptop"},
-      {&AudioManager::PlayCashDropSound, "cashDrop"},
-      {&AudioManager::PlayCoinDropSound, "coinDrop"},
-      {&AudioManager::PlayInteractionSound, "interaction"},
-      {&AudioManager::PlayPlaceItemSound, "place"},
-      {&AudioManager::PlayButtonPressedSound, "pressed"},
-      {&AudioManager::PlayPopSound, "pop"},
+  // Lambdas rather than member pointers: the UBSan build (GCC 12) flags the calls through those.
+  const std::vector<std::pair<std::function<void(AudioManager&)>, const char*>> cases = {
+      {[](AudioManager& m) { m.PlayButtonClickSound(); }, "click"},
+      {[](AudioManager& m) { m.PlayPongSound(); }, "pong"},
+      {[](AudioManager& m) { m.PlayWhipSound(); }, "whip"},
+      {[](AudioManager& m) { m.PlayPickSound(); }, "pick"},
+      {[](AudioManager& m) { m.PlayCheckoutSound(); }, "checkout"},
+      {[](AudioManager& m) { m.PlayWrongSound(); }, "wrong"},
+      {[](AudioManager& m) { m.PlayAddToCartSound(); }, "addToCart"},
+      {[](AudioManager& m) { m.PlayLaptopSound(); }, "laptop"},
+      {[](AudioManager& m) { m.PlayCashDropSound(); }, "cashDrop"},
+      {[](AudioManager& m) { m.PlayCoinDropSound(); }, "coinDrop"},
+      {[](AudioManager& m) { m.PlayInteractionSound(); }, "interaction"},
+      {[](AudioManager& m) { m.PlayPlaceItemSound(); }, "place"},
+      {[](AudioManager& m) { m.PlayButtonPressedSound(); }, "pressed"},
+      {[](AudioManager& m) { m.PlayPopSound(); }, "pop"},
   };
-  for (const auto& c : cases) {
+  for (const auto& [play, clip] : cases) {
     cues->Clear();
-    (manager->*c.play)();
-    ASSERT_EQ(cues->cues().size(), 1u) << c.clip;
-    EXPECT_EQ(cues->cues()[0].channel, AudioChannel::OneShot) << c.clip;
-    EXPECT_EQ(cues->cues()[0].clip, c.clip);
+    play(*manager);
+    ASSERT_EQ(cues->cues().size(), 1u) << clip;
+    EXPECT_EQ(cues->cues()[0].channel, AudioChannel::OneShot) << clip;
+    EXPECT_EQ(cues->cues()[0].clip, clip);
   }
 }
 
