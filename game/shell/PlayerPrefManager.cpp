@@ -1,5 +1,7 @@
 #include "game/shell/PlayerPrefManager.h"
 
+#include <fmt/ranges.h>
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <string_view>
@@ -105,6 +107,11 @@ std::vector<CardRef> PlayerPrefManager::DecodeCards(const std::string& text) {
   std::unordered_map<std::string_view, CardRef> byId;
   for (auto& card : CardCatalogue::Cards()) byId.emplace(card->id, card);  // the first record of an id wins
   cards.reserve(doc["cards"].size());
+  // One line for all the skipped cards: a catalogue that failed to load would
+  // otherwise write one per card.
+  int skipped = 0;
+  std::vector<std::string> examples;
+  bool moreIds = false;
   for (auto& element : doc["cards"]) {
     const std::string* id = nullptr;
     if (element.is_object()) {
@@ -113,12 +120,21 @@ std::vector<CardRef> PlayerPrefManager::DecodeCards(const std::string& text) {
     }
     auto found = id && !id->empty() ? byId.find(*id) : byId.end();
     if (found == byId.end()) {
-      engine::Log::Warning("A stored card ({}) is not in the catalogue; skipped",
-                           id && !id->empty() ? *id : "no id");
+      ++skipped;
+      std::string name = id && !id->empty() ? *id : "no id";
+      if (std::find(examples.begin(), examples.end(), name) == examples.end()) {
+        if (examples.size() < 5)
+          examples.push_back(std::move(name));
+        else
+          moreIds = true;
+      }
       continue;
     }
     cards.push_back(found->second);
   }
+  if (skipped > 0)
+    engine::Log::Warning("{} stored card{} not in the catalogue and skipped ({}{})", skipped,
+                         skipped == 1 ? " is" : "s are", fmt::join(examples, ", "), moreIds ? ", ..." : "");
   return cards;
 }
 

@@ -170,8 +170,8 @@ TEST_F(PlayerPrefManagerTest, CardsTheCatalogueNoLongerHoldsAreSkippedWithAWarni
   engine::Store().SetString(
       "PurchasedCards", R"({"cards":[{"id":"c-knight"},{"id":"c-retired"},{"id":7},{},{"id":"c-dragon"}]})");
   EXPECT_EQ(Ids(PlayerPrefManager::GetPurchasedCards()), (std::vector<std::string>{"c-knight", "c-dragon"}));
-  EXPECT_EQ(world.log().CountAtLevel(engine::LogLevel::Warning), 3);
-  EXPECT_TRUE(world.log().ContainsSubstring("c-retired"));
+  EXPECT_TRUE(world.log().Contains("3 stored cards are not in the catalogue and skipped (c-retired, no id)"));
+  EXPECT_EQ(world.log().CountAtLevel(engine::LogLevel::Warning), 1);
   // A later change writes back only what could be read.
   PlayerPrefManager::AddPurchasedCard(wizard);
   EXPECT_EQ(StoredIds(), (std::vector<std::string>{"c-knight", "c-dragon", "c-wizard"}));
