@@ -1,0 +1,862 @@
+#include "app/scenario/Runner.h"
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+
+#include "app/scenario/Script.h"
+#include "app/scenario/StateDump.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
+#include "engine/input/FirstPersonController.h"
+#include "engine/input/Input.h"
+#include "engine/input/Key.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/physics/Shape.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "tests/support/TestWorld.h"
+
+namespace app::scenario {
+
+namespace {
+
+using engine::SceneObject;
+using engine::testing::TestWorld;
+
+constexpr uint32_t kDefaultSeed = 7;
+// A key press or tap is given this long to be seen before the next command.
+constexpr float kPressSeconds = 0.1f;
+constexpr float kGotoDistance = 1.4f;
+constexpr float kGotoSettleSeconds = 0.5f;
+constexpr float kPinchStartDistance = 200.0f;
+
+// A failed line: what was wanted, and what was found instead.
+struct Failure {
+  std::string message;
+};
+
+[[noreturn]] void Fail(std::string message) {
+  throw Failure{std::move(message)};
+}
+
+std::string Quote(const std::string& s) {
+  return "\"" + s + "\"";
+}
+
+// The text of a JSON value as a player reads it: strings without quotes.
+std::string Shown(const State& value) {
+  if (value.is_string()) return Quote(value.get<std::string>());
+  if (value.is_number_float()) return fmt::format("{:g}", value.get<double>());
+  return value.dump();
+}
+
+enum class Op { Eq, Ne, Lt, Le, Gt, Ge };
+
+std::optional<Op> ParseOp(const std::string& word) {
+  static const std::map<std::string, Op> ops = {{"==", Op::Eq}, {"!=", Op::Ne}, {"<", Op::Lt},
+                                                {"<=", Op::Le}, {">", Op::Gt},  {">=", Op::Ge}};
+  auto it = ops.find(word);
+  if (it == ops.end()) return std::nullopt;
+  return it->second;
+}
+
+const char* OpText(Op op) {
+  switch (op) {
+    case Op::Eq:
+      return "==";
+    case Op::Ne:
+      return "!=";
+    case Op::Lt:
+      return "<";
+    case Op::Le:
+      return "<=";
+    case Op::Gt:
+      return ">";
+    case Op::Ge:
+      return ">=";
+  }
+  return "?";
+}
+
+// Floats come from sums of prices: equal within a hundredth of a cent.
+bool CompareNumbers(double actual, Op op, double expected) {
+  const double tolerance = 1e-4 * std::max(1.0, std::abs(expected));
+  const bool equal = std::abs(actual - expected) <= tolerance;
+  switch (op) {
+    case Op::Eq:
+      return equal;
+    case Op::Ne:
+      return !equal;
+    case Op::Lt:
+      return actual < expected && !equal;
+    case Op::Le:
+      return actual < expected || equal;
+    case Op::Gt:
+      return actual > expected && !equal;
+    case Op::Ge:
+      return actual > expected || equal;
+  }
+  return false;
+}
+
+// Compares a value of the state with the script's word.
+bool CompareValue(const State& actual, Op op, const std::string& expected) {
+  if (actual.is_number()) {
+    auto n = ParseNumber(expected);
+    if (!n) return op == Op::Ne;
+    return CompareNumbers(actual.get<double>(), op, *n);
+  }
+  if (op != Op::Eq && op != Op::Ne)
+    Fail(fmt::format("{} compares numbers, and this value is {}", OpText(op), Shown(actual)));
+  bool equal = false;
+  if (actual.is_string())
+    equal = actual.get<std::string>() == expected;
+  else if (actual.is_boolean())
+    equal = (expected == "true" && actual.get<bool>()) || (expected == "false" && !actual.get<bool>());
+  else if (actual.is_null())
+    equal = expected == "null";
+  else
+    equal = actual.dump() == expected;
+  return op == Op::Eq ? equal : !equal;
+}
+
+// A condition holds (nothing) or says what it found instead.
+using Condition = std::function<std::optional<std::string>()>;
+
+class Scenario {
+ public:
+  Scenario(::app::scenario::Script script, std::ostream& out, FrameView* view)
+      : script_(std::move(script)), out_(out), view_(view) {}
+  ~Scenario() { EndWorld(); }
+
+  ScenarioResult Run() {
+    ScenarioResult result;
+    result.file = script_.file.string();
+    const auto started = std::chrono::steady_clock::now();
+    // The whole script is checked before anything runs, so a typo on the
+    // last line does not cost the minutes before it.
+    for (const Command& c : script_.commands) {
+      if (!Dispatch(c, false, result)) return Finish(result, started);
+    }
+    for (const Command& c : script_.commands) {
+      if (!Dispatch(c, true, result)) return Finish(result, started);
+      ++result.commands;
+    }
+    result.passed = true;
+    return Finish(result, started);
+  }
+
+ private:
+  using Handler = void (Scenario::*)(const Command&, bool);
+
+  bool Dispatch(const Command& c, bool run, ScenarioResult& result) {
+    static const std::map<std::string, Handler> handlers = {
+        {"seed", &Scenario::Seed},   {"data", &Scenario::Data},        {"scene", &Scenario::SceneCmd},
+        {"wait", &Scenario::Wait},   {"key", &Scenario::KeyCmd},       {"axis", &Scenario::AxisCmd},
+        {"look", &Scenario::Look},   {"goto", &Scenario::Goto},        {"tap", &Scenario::Tap},
+        {"click", &Scenario::Click}, {"slider", &Scenario::SliderCmd}, {"drag", &Scenario::Drag},
+        {"pinch", &Scenario::Pinch}, {"expect", &Scenario::Expect},    {"until", &Scenario::Until},
+        {"dump", &Scenario::Dump},   {"screenshot", &Scenario::Shot},  {"prefs", &Scenario::Prefs},
+    };
+    try {
+      auto it = handlers.find(c.name);
+      if (it == handlers.end()) Fail(fmt::format("unknown command '{}'", c.name));
+      (this->*(it->second))(c, run);
+      return true;
+    } catch (const Failure& f) {
+      result.line = c.line;
+      result.command = c.text;
+      result.message = f.message;
+    } catch (const std::exception& e) {
+      result.line = c.line;
+      result.command = c.text;
+      result.message = fmt::format("the game stopped with an error: {}", e.what());
+    }
+    return false;
+  }
+
+  ScenarioResult& Finish(ScenarioResult& result, std::chrono::steady_clock::time_point started) {
+    result.frames = frames_;
+    result.gameSeconds = frames_ * static_cast<double>(TestWorld::kFrameTime);
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return result;
+  }
+
+  // ---- the world ----
+
+  TestWorld& World() {
+    if (!world_) {
+      TestWorld::Options options;
+      options.seed = seed_;
+      options.dataDir = dataDir_;
+      world_ = std::make_unique<TestWorld>(options);
+      if (view_) view_->Attach(world_->runtime());
+    }
+    return *world_;
+  }
+  void EndWorld() {
+    if (!world_) return;
+    if (view_) view_->Detach();
+    world_.reset();
+  }
+  engine::Scene& CurrentScene() { return World().scene(); }
+  engine::ScriptedInput& Fingers() {
+    World();
+    engine::ScriptedInput* script = engine::Input::Current().scripted();
+    if (!script) Fail("scripted input is not installed");
+    return *script;
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      World().Step();
+      ++frames_;
+      if (view_ && !view_->AfterFrame()) Fail("the window was closed");
+    }
+  }
+  static int FramesFor(double seconds) {
+    return static_cast<int>(std::ceil(seconds / TestWorld::kFrameTime - 1e-4));
+  }
+  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
+
+  // ---- words ----
+
+  static void Arity(const Command& c, size_t min, size_t max, const char* usage) {
+    if (c.words.size() < min || c.words.size() > max) Fail(fmt::format("write it as: {}", usage));
+  }
+  static void Options(const Command& c, std::initializer_list<const char*> allowed) {
+    for (auto& [name, value] : c.options) {
+      bool ok = false;
+      for (const char* a : allowed) ok = ok || name == a;
+      if (!ok) Fail(fmt::format("'{}' has no option {}", c.name, name));
+    }
+  }
+  static double Number(const std::string& word, const char* what) {
+    auto n = ParseNumber(word);
+    if (!n) Fail(fmt::format("{} must be a number, not '{}'", what, word));
+    return *n;
+  }
+  static double Duration(const std::string& word, const char* what) {
+    double d = Number(word, what);
+    if (d < 0) Fail(fmt::format("{} must be 0 or more, not '{}'", what, word));
+    return d;
+  }
+  static double OptionSeconds(const Command& c, const char* option, double fallback) {
+    auto v = c.Option(option);
+    return v ? Duration(*v, option) : fallback;
+  }
+
+  // ---- objects ----
+
+  // The names below the deepest part of a path that exists, for a message.
+  std::string PathHint(const std::string& path) {
+    engine::Scene& scene = CurrentScene();
+    size_t slash = path.rfind('/');
+    while (slash != std::string::npos) {
+      std::string prefix = path.substr(0, slash);
+      if (SceneObject* parent = scene.FindIncludingInactive(prefix)) {
+        std::string names;
+        int n = 0;
+        for (engine::Transform* child : parent->transform().children()) {
+          if (child->object().isDestroyed()) continue;
+          if (n++ == 12) {
+            names += ", ...";
+            break;
+          }
+          names += (names.empty() ? "" : ", ") + Quote(child->object().name);
+        }
+        return fmt::format(" (\"{}\" holds {})", prefix, names.empty() ? "nothing" : names);
+      }
+      slash = prefix.rfind('/');
+    }
+    return "";
+  }
+  [[noreturn]] void NotFound(const std::string& path) {
+    Fail(fmt::format("there is no object \"{}\" in scene \"{}\"{}", path, CurrentScene().name(),
+                     PathHint(path)));
+  }
+  SceneObject& ActiveObject(const std::string& path) {
+    if (SceneObject* o = CurrentScene().Find(path)) return *o;
+    if (CurrentScene().FindIncludingInactive(path)) Fail(fmt::format("\"{}\" is hidden", path));
+    NotFound(path);
+  }
+  template <typename T>
+  T& ActiveUi(const std::string& path, const char* kind) {
+    SceneObject& o = ActiveObject(path);
+    T* t = o.GetComponent<T>();
+    if (!t) Fail(fmt::format("\"{}\" is not a {}", path, kind));
+    return *t;
+  }
+
+  static std::vector<engine::Shape*> SolidShapes(SceneObject& o) {
+    std::vector<engine::Shape*> out;
+    for (engine::Shape* s : o.GetComponentsInChildren<engine::Shape>())
+      if (!s->isTrigger && s->isActiveAndEnabled()) out.push_back(s);
+    return out;
+  }
+  // The middle of what can be seen and hit: the object's own solid shape,
+  // else the average of its children's, else its position.
+  static glm::vec3 Centre(SceneObject& o) {
+    for (engine::Shape* s : o.GetComponents<engine::Shape>())
+      if (!s->isTrigger && s->isActiveAndEnabled()) return o.transform().TransformPoint(s->center);
+    std::vector<engine::Shape*> shapes = SolidShapes(o);
+    if (shapes.empty()) return o.transform().position();
+    glm::vec3 sum(0.0f);
+    for (engine::Shape* s : shapes) sum += s->transform().TransformPoint(s->center);
+    return sum / static_cast<float>(shapes.size());
+  }
+  // How far the object's boxes reach from its position along a direction.
+  static float Reach(SceneObject& o, glm::vec3 dir) {
+    float reach = 0.0f;
+    for (engine::Shape* s : SolidShapes(o)) {
+      auto* box = dynamic_cast<engine::BoxShape*>(s);
+      if (!box) continue;
+      engine::Transform& t = box->transform();
+      const glm::vec3 half = box->size * t.lossyScale() * 0.5f;
+      float support = 0.0f;
+      support += std::abs(glm::dot(dir, t.right())) * half.x;
+      support += std::abs(glm::dot(dir, t.up())) * half.y;
+      support += std::abs(glm::dot(dir, t.forward())) * half.z;
+      reach =
+          std::max(reach, glm::dot(t.TransformPoint(box->center) - o.transform().position(), dir) + support);
+    }
+    return reach;
+  }
+
+  struct PlayerParts {
+    SceneObject* body;
+    engine::FirstPersonController* controller;
+  };
+  PlayerParts Player() {
+    SceneObject* body = CurrentScene().Find("Player");
+    auto* controller = body ? body->GetComponent<engine::FirstPersonController>() : nullptr;
+    if (!controller) Fail(fmt::format("scene \"{}\" has no first-person player", CurrentScene().name()));
+    return {body, controller};
+  }
+  void LookAt(glm::vec3 target) {
+    PlayerParts p = Player();
+    SceneObject* eyes = p.controller->camera();
+    const glm::vec3 eye =
+        eyes ? eyes->transform().position() : p.body->transform().position() + glm::vec3(0, 1.6f, 0);
+    const glm::vec3 to = target - eye;
+    if (glm::length(to) < 1e-4f) return;
+    const glm::vec3 d = glm::normalize(to);
+    p.controller->SetLook(glm::degrees(std::atan2(-d.x, -d.z)),
+                          glm::degrees(std::asin(glm::clamp(d.y, -1.0f, 1.0f))));
+    Frames(2);
+  }
+
+  // ---- commands ----
+
+  void Seed(const Command& c, bool run) {
+    Arity(c, 1, 1, "seed N");
+    Options(c, {});
+    auto n = ParseWhole(c.words[0]);
+    if (!n || *n < 0 || *n > std::numeric_limits<uint32_t>::max())
+      Fail(fmt::format("the seed must be a whole number from 0 to 4294967295, not '{}'", c.words[0]));
+    if (!run) return;
+    seed_ = static_cast<uint32_t>(*n);
+    if (world_) engine::Random::InitState(seed_);
+  }
+
+  void Data(const Command& c, bool run) {
+    Arity(c, 1, 1, "data DIR");
+    Options(c, {});
+    if (!run) return;
+    if (world_) Fail("data must come before the first command that starts the game");
+    std::error_code ec;
+    std::filesystem::path dir = c.words[0];
+    if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
+      Fail(fmt::format("\"{}\" is not a folder", c.words[0]));
+    std::filesystem::create_directories(dir, ec);
+    if (ec) Fail(fmt::format("the folder \"{}\" cannot be made: {}", c.words[0], ec.message()));
+    dataDir_ = dir;
+  }
+
+  void SceneCmd(const Command& c, bool run) {
+    Arity(c, 1, 1, "scene NAME");
+    Options(c, {});
+    if (!engine::Runtime::SceneExists(c.words[0])) {
+      std::string names;
+      for (auto& n : engine::Runtime::SceneNames()) names += (names.empty() ? "" : ", ") + Quote(n);
+      Fail(fmt::format("there is no scene named \"{}\"; the scenes are {}", c.words[0], names));
+    }
+    if (!run) return;
+    if (!World().LoadScene(c.words[0])) Fail(fmt::format("scene \"{}\" did not load", c.words[0]));
+    Frames(2);
+  }
+
+  void Wait(const Command& c, bool run) {
+    Arity(c, 1, 2, "wait SECONDS | wait N frames");
+    Options(c, {});
+    if (c.words.size() == 2) {
+      if (c.words[1] != "frames" && c.words[1] != "frame")
+        Fail(fmt::format("write it as: wait N frames (not '{}')", c.words[1]));
+      auto n = ParseWhole(c.words[0]);
+      if (!n || *n < 0 || *n > 60 * 60 * 60 * 24)
+        Fail(fmt::format("the number of frames must be a whole number of 0 or more, not '{}'", c.words[0]));
+      if (run) Frames(static_cast<int>(*n));
+      return;
+    }
+    double s = Duration(c.words[0], "the time to wait");
+    if (run) Seconds(s);
+  }
+
+  void KeyCmd(const Command& c, bool run) {
+    Arity(c, 1, 1, "key KEY [--hold SECONDS]");
+    Options(c, {"--hold"});
+    auto key = engine::KeyFromName(c.words[0]);
+    if (!key || *key == engine::Key::None) Fail(fmt::format("there is no key named '{}'", c.words[0]));
+    double hold = OptionSeconds(c, "--hold", 0.0);
+    if (!run) return;
+    Fingers().PressKey(*key, static_cast<float>(hold));
+    Seconds(hold + kPressSeconds);
+  }
+
+  void AxisCmd(const Command& c, bool run) {
+    Arity(c, 2, 2, "axis NAME VALUE [--for SECONDS]");
+    Options(c, {"--for"});
+    if (!engine::AxisFromName(c.words[0]))
+      Fail(fmt::format(
+          "there is no axis named \"{}\"; the axes are \"Horizontal\", \"Vertical\", \"Mouse X\" and "
+          "\"Mouse Y\"",
+          c.words[0]));
+    double value = Number(c.words[1], "the axis value");
+    double seconds = OptionSeconds(c, "--for", 0.0);
+    if (!run) return;
+    Fingers().SetAxis(c.words[0], static_cast<float>(value), static_cast<float>(seconds));
+    Frames(std::max(1, FramesFor(seconds)));
+  }
+
+  void Look(const Command& c, bool run) {
+    Arity(c, 1, 1, "look OBJECT");
+    Options(c, {});
+    if (!run) return;
+    LookAt(Centre(ActiveObject(c.words[0])));
+  }
+
+  void Goto(const Command& c, bool run) {
+    Arity(c, 1, 1, "goto OBJECT");
+    Options(c, {});
+    if (!run) return;
+    SceneObject& target = ActiveObject(c.words[0]);
+    PlayerParts p = Player();
+    const glm::vec3 at = target.transform().position();
+    // The object's front is its +Z; one whose +Z points away from the middle
+    // of the room (a counter along a wall, the door) is met from the room's side.
+    glm::vec3 middle(0.0f);
+    if (SceneObject* room = CurrentScene().Find("Room")) middle = room->transform().position();
+    glm::vec3 front = target.transform().TransformDirection({0, 0, 1});
+    front.y = 0;
+    glm::vec2 flatAt(at.x, at.z), flatMiddle(middle.x, middle.z);
+    if (glm::length(front) < 1e-3f) front = {0, 0, 1};
+    front = glm::normalize(front);
+    const glm::vec2 ahead = flatAt + glm::vec2(front.x, front.z) * kGotoDistance;
+    if (glm::distance(ahead, flatMiddle) > glm::distance(flatAt, flatMiddle) &&
+        glm::distance(flatAt, flatMiddle) > 1e-3f) {
+      glm::vec2 in = glm::normalize(flatMiddle - flatAt);
+      front = {in.x, 0, in.y};
+    }
+    const glm::vec3 stand = at + front * (Reach(target, front) + kGotoDistance);
+    const float y = p.body->transform().position().y;
+    p.body->transform().SetPosition({stand.x, y, stand.z});
+    p.controller->SetLook(glm::degrees(std::atan2(front.x, front.z)), 0.0f);
+    Seconds(kGotoSettleSeconds);
+    LookAt(Centre(target));
+  }
+
+  void Tap(const Command& c, bool run) {
+    Arity(c, 1, 2, "tap OBJECT | tap X Y");
+    Options(c, {});
+    std::optional<glm::vec2> point;
+    if (c.words.size() == 2)
+      point =
+          glm::vec2(static_cast<float>(Number(c.words[0], "x")), static_cast<float>(Number(c.words[1], "y")));
+    if (!run) return;
+    if (!point) {
+      SceneObject& o = ActiveObject(c.words[0]);
+      engine::Camera* camera = engine::Camera::main();
+      if (!camera) Fail("there is no camera to see it with");
+      const glm::vec3 s = camera->WorldToScreenPoint(Centre(o));
+      if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= engine::Screen::width() || s.y >= engine::Screen::height())
+        Fail(fmt::format("\"{}\" is not on the screen", c.words[0]));
+      point = glm::vec2(s.x, s.y);
+    }
+    Fingers().Tap(*point);
+    Seconds(kPressSeconds);
+  }
+
+  void Click(const Command& c, bool run) {
+    Arity(c, 1, 1, "click PATH");
+    Options(c, {});
+    if (!run) return;
+    SceneObject& o = ActiveObject(c.words[0]);
+    if (auto* button = o.GetComponent<engine::ui::Button>()) {
+      if (!button->Press()) Fail(fmt::format("the button \"{}\" cannot be pressed now", c.words[0]));
+    } else if (auto* toggle = o.GetComponent<engine::ui::Toggle>()) {
+      if (!toggle->isActiveAndEnabled() || !toggle->interactable)
+        Fail(fmt::format("the toggle \"{}\" cannot be switched now", c.words[0]));
+      toggle->SetIsOn(!toggle->isOn());
+    } else {
+      Fail(fmt::format("\"{}\" is not a button", c.words[0]));
+    }
+    Frames(1);
+  }
+
+  void SliderCmd(const Command& c, bool run) {
+    Arity(c, 2, 2, "slider PATH VALUE");
+    Options(c, {});
+    double value = Number(c.words[1], "the slider value");
+    if (!run) return;
+    auto& slider = ActiveUi<engine::ui::Slider>(c.words[0], "slider");
+    if (!slider.interactable) Fail(fmt::format("the slider \"{}\" cannot be moved now", c.words[0]));
+    const double lo = slider.minValue(), hi = slider.maxValue();
+    if (value < lo - 1e-5 || value > hi + 1e-5)
+      Fail(fmt::format("{:g} is outside the slider's range {:g} to {:g}", value, lo, hi));
+    slider.SetValue(static_cast<float>(value));
+    Frames(1);
+  }
+
+  void Drag(const Command& c, bool run) {
+    Arity(c, 4, 4, "drag X1 Y1 X2 Y2 [--for SECONDS]");
+    Options(c, {"--for"});
+    glm::vec2 from(Number(c.words[0], "x1"), Number(c.words[1], "y1"));
+    glm::vec2 to(Number(c.words[2], "x2"), Number(c.words[3], "y2"));
+    double seconds = OptionSeconds(c, "--for", 0.3);
+    if (!run) return;
+    Fingers().Drag(from, to, static_cast<float>(seconds));
+    Seconds(seconds + 2 * TestWorld::kFrameTime);
+  }
+
+  void Pinch(const Command& c, bool run) {
+    Arity(c, 3, 3, "pinch X Y SPREAD [--for SECONDS]");
+    Options(c, {"--for"});
+    glm::vec2 centre(Number(c.words[0], "x"), Number(c.words[1], "y"));
+    double spread = Number(c.words[2], "the spread");
+    if (kPinchStartDistance + spread < 10)
+      Fail(fmt::format("the fingers start {:g} px apart, so the spread must be at least {:g}",
+                       kPinchStartDistance, 10 - kPinchStartDistance));
+    double seconds = OptionSeconds(c, "--for", 0.5);
+    if (!run) return;
+    Fingers().Pinch(centre, kPinchStartDistance, static_cast<float>(kPinchStartDistance + spread),
+                    static_cast<float>(seconds));
+    Seconds(seconds + 2 * TestWorld::kFrameTime);
+  }
+
+  void Expect(const Command& c, bool run) {
+    Options(c, {"--contains"});
+    Condition condition = MakeCondition(c);
+    if (!run) return;
+    if (auto found = condition()) Fail(*found);
+  }
+
+  void Until(const Command& c, bool run) {
+    Options(c, {"--within", "--contains"});
+    auto within = c.Option("--within");
+    if (!within) Fail("until needs --within SECONDS, the longest it may wait");
+    double seconds = Duration(*within, "--within");
+    Condition condition = MakeCondition(c);
+    if (!run) return;
+    const int frames = FramesFor(seconds);
+    for (int i = 0; i < frames; ++i) {
+      if (!condition()) return;
+      Frames(1);
+    }
+    if (auto found = condition()) Fail(fmt::format("after {:g} s, {}", seconds, *found));
+  }
+
+  void Dump(const Command& c, bool run) {
+    Arity(c, 1, 2, "dump scene | dump state [FILE]");
+    Options(c, {});
+    const std::string& what = c.words[0];
+    if (what != "scene" && what != "state")
+      Fail(fmt::format("dump shows the scene or the state, not '{}'", what));
+    if (!run) return;
+    std::string text = what == "scene" ? DumpScene(CurrentScene()) : DumpState(CurrentScene()).dump(2) + "\n";
+    if (c.words.size() == 1) {
+      out_ << text;
+      return;
+    }
+    std::ofstream file(c.words[1], std::ios::binary);
+    if (!(file << text)) Fail(fmt::format("\"{}\" cannot be written", c.words[1]));
+  }
+
+  void Shot(const Command& c, bool run) {
+    Arity(c, 1, 1, "screenshot FILE.png");
+    Options(c, {});
+    if (!run) return;
+    World();
+    if (!view_) {
+      out_ << fmt::format(
+          "note: line {}: no screenshot in a headless run; run with --window to write \"{}\"\n", c.line,
+          c.words[0]);
+      return;
+    }
+    std::string error;
+    if (!view_->Screenshot(c.words[0], error)) Fail(fmt::format("the screenshot was not written: {}", error));
+  }
+
+  void Prefs(const Command& c, bool run) {
+    Options(c, {"--int", "--float", "--string"});
+    if (c.words.empty() || c.words[0] != "set" || c.words.size() != 3)
+      Fail("write it as: prefs set KEY VALUE [--int|--float|--string]");
+    if (c.Has("--int") + c.Has("--float") + c.Has("--string") > 1)
+      Fail("give at most one of --int, --float, --string");
+    const std::string& key = c.words[1];
+    const std::string& value = c.words[2];
+    if (key.empty()) Fail("the key must not be empty");
+    std::optional<engine::StoreKind> kind;
+    if (c.Has("--int")) kind = engine::StoreKind::Int;
+    if (c.Has("--float")) kind = engine::StoreKind::Float;
+    if (c.Has("--string")) kind = engine::StoreKind::String;
+    auto whole = ParseWhole(value);
+    const bool isInt = whole && *whole >= std::numeric_limits<int32_t>::min() &&
+                       *whole <= std::numeric_limits<int32_t>::max();
+    if (kind == engine::StoreKind::Int && !isInt)
+      Fail(fmt::format("\"{}\" is not a whole number from -2147483648 to 2147483647", value));
+    if (kind == engine::StoreKind::Float && !ParseNumber(value))
+      Fail(fmt::format("\"{}\" is not a number", value));
+    if (!run) return;
+    World();
+    engine::KeyValueStore& store = engine::Store();
+    if (!kind) kind = store.KindOf(key);
+    if (!kind)
+      kind = isInt                ? engine::StoreKind::Int
+             : ParseNumber(value) ? engine::StoreKind::Float
+                                  : engine::StoreKind::String;
+    switch (*kind) {
+      case engine::StoreKind::Int:
+        if (!isInt) Fail(fmt::format("\"{}\" holds a whole number, and \"{}\" is not one", key, value));
+        store.SetInt(key, static_cast<int32_t>(*whole));
+        break;
+      case engine::StoreKind::Float:
+        if (!ParseNumber(value))
+          Fail(fmt::format("\"{}\" holds a number, and \"{}\" is not one", key, value));
+        store.SetFloat(key, static_cast<float>(*ParseNumber(value)));
+        break;
+      case engine::StoreKind::String:
+        store.SetString(key, value);
+        break;
+    }
+  }
+
+  // ---- conditions, shared by expect and until ----
+
+  // Splits "[OP] VALUE" at the end of the words from `first`.
+  static std::pair<Op, std::string> OpAndValue(const Command& c, size_t first, const char* usage) {
+    if (c.words.size() == first + 1) return {Op::Eq, c.words[first]};
+    if (c.words.size() == first + 2) {
+      auto op = ParseOp(c.words[first]);
+      if (!op) Fail(fmt::format("'{}' is not a comparison; use one of == != < <= > >=", c.words[first]));
+      return {*op, c.words[first + 1]};
+    }
+    Fail(fmt::format("write it as: {}", usage));
+  }
+
+  Condition MakeCondition(const Command& c) {
+    if (c.words.empty())
+      Fail(
+          fmt::format("{} what? text, visible, hidden, exists, absent, count, log, no-log, no-errors, prefs, "
+                      "state or scene",
+                      c.name));
+    const std::string kind = c.words[0];
+    auto need = [&](size_t n, const char* usage) {
+      if (c.words.size() != n) Fail(fmt::format("write it as: {} {}", c.name, usage));
+    };
+    const bool contains = c.Has("--contains");
+    if (contains && kind != "text" && kind != "log") Fail("--contains goes with text and log");
+    if (kind == "text") {
+      need(3, "text PATH TEXT [--contains]");
+      std::string path = c.words[1], want = c.words[2];
+      return [this, path, want, contains]() -> std::optional<std::string> {
+        SceneObject* o = CurrentScene().Find(path);
+        if (!o) o = CurrentScene().FindIncludingInactive(path);
+        if (!o) NotFound(path);
+        auto* text = o->GetComponent<engine::ui::Text>();
+        if (!text) Fail(fmt::format("\"{}\" is not a label", path));
+        const std::string plain = text->plainText();
+        const bool ok =
+            contains ? (text->text.find(want) != std::string::npos || plain.find(want) != std::string::npos)
+                     : (text->text == want || plain == want);
+        if (ok) return std::nullopt;
+        return fmt::format("\"{}\" shows {}", path, Quote(text->text));
+      };
+    }
+    if (kind == "visible" || kind == "hidden") {
+      need(2, (kind + " PATH").c_str());
+      std::string path = c.words[1];
+      const bool wantVisible = kind == "visible";
+      return [this, path, wantVisible]() -> std::optional<std::string> {
+        SceneObject* o = CurrentScene().FindIncludingInactive(path);
+        if (!o) {
+          if (wantVisible) return fmt::format("there is no object \"{}\"{}", path, PathHint(path));
+          NotFound(path);
+        }
+        const bool visible = o->activeInHierarchy();
+        if (visible == wantVisible) return std::nullopt;
+        return fmt::format("\"{}\" is {}", path, visible ? "visible" : "hidden");
+      };
+    }
+    if (kind == "exists" || kind == "absent") {
+      need(2, (kind + " OBJECT").c_str());
+      std::string path = c.words[1];
+      const bool wantThere = kind == "exists";
+      return [this, path, wantThere]() -> std::optional<std::string> {
+        const bool there = CurrentScene().FindIncludingInactive(path) != nullptr;
+        if (there == wantThere) return std::nullopt;
+        return there ? fmt::format("\"{}\" is there", path)
+                     : fmt::format("there is no \"{}\"{}", path, PathHint(path));
+      };
+    }
+    if (kind == "count") {
+      auto [op, value] = OpAndValue(c, 2, "count TAG|NAME [OP] N");
+      if (c.words.size() < 3) Fail("write it as: count TAG|NAME [OP] N");
+      std::string what = c.words[1];
+      auto n = ParseWhole(value);
+      if (!n || *n < 0) Fail(fmt::format("the count must be a whole number of 0 or more, not '{}'", value));
+      return [this, what, op, n = *n]() -> std::optional<std::string> {
+        int count = Count(what);
+        if (CompareNumbers(count, op, static_cast<double>(n))) return std::nullopt;
+        return fmt::format("there {} {} \"{}\"", count == 1 ? "is" : "are", count, what);
+      };
+    }
+    if (kind == "log" || kind == "no-log") {
+      need(2, kind == "log" ? "log TEXT [--contains]" : "no-log TEXT");
+      std::string text = c.words[1];
+      const bool wantLine = kind == "log";
+      return [this, text, wantLine, contains]() -> std::optional<std::string> {
+        engine::LogCapture& log = World().log();
+        if (wantLine) {
+          if (contains ? log.ContainsSubstring(text) : log.Contains(text)) return std::nullopt;
+          auto lines = log.Lines();
+          return lines.empty()
+                     ? std::string("nothing was logged")
+                     : fmt::format("no such line; the last one logged is \"{}\"", lines.back().text);
+        }
+        for (auto& line : log.Lines())
+          if (line.text.find(text) != std::string::npos)
+            return fmt::format("{} was logged: \"{}\"", engine::LogLevelName(line.level), line.text);
+        return std::nullopt;
+      };
+    }
+    if (kind == "no-errors") {
+      need(1, "no-errors");
+      return [this]() -> std::optional<std::string> {
+        for (auto& line : World().log().Lines())
+          if (line.level == engine::LogLevel::Error)
+            return fmt::format("an error was logged: \"{}\"", line.text);
+        return std::nullopt;
+      };
+    }
+    if (kind == "prefs") {
+      if (c.words.size() < 3) Fail(fmt::format("write it as: {} prefs KEY [OP] VALUE", c.name));
+      auto [op, value] = OpAndValue(c, 2, "prefs KEY [OP] VALUE");
+      std::string key = c.words[1];
+      return [this, key, op, value]() -> std::optional<std::string> {
+        World();
+        engine::KeyValueStore& store = engine::Store();
+        auto storedKind = store.KindOf(key);
+        if (!storedKind) return fmt::format("the store has no key \"{}\"", key);
+        State actual;
+        switch (*storedKind) {
+          case engine::StoreKind::Int:
+            actual = store.GetInt(key);
+            break;
+          case engine::StoreKind::Float:
+            actual = store.GetFloat(key);
+            break;
+          case engine::StoreKind::String:
+            actual = store.GetString(key);
+            break;
+        }
+        if (CompareValue(actual, op, value)) return std::nullopt;
+        return fmt::format("\"{}\" holds {}", key, Shown(actual));
+      };
+    }
+    if (kind == "state") {
+      if (c.words.size() < 3) Fail(fmt::format("write it as: {} state KEY [OP] VALUE", c.name));
+      auto [op, value] = OpAndValue(c, 2, "state KEY [OP] VALUE");
+      std::string key = c.words[1];
+      return [this, key, op, value]() -> std::optional<std::string> {
+        State state = DumpState(CurrentScene());
+        const State* actual = StateAt(state, key);
+        if (!actual) return fmt::format("the state has no key \"{}\"", key);
+        if (CompareValue(*actual, op, value)) return std::nullopt;
+        return fmt::format("{} is {}", key, Shown(*actual));
+      };
+    }
+    if (kind == "scene") {
+      need(2, "scene NAME");
+      std::string name = c.words[1];
+      return [this, name]() -> std::optional<std::string> {
+        if (CurrentScene().name() == name) return std::nullopt;
+        return fmt::format("the scene is \"{}\"", CurrentScene().name());
+      };
+    }
+    Fail(fmt::format(
+        "cannot {} '{}'; use text, visible, hidden, exists, absent, count, log, no-log, no-errors, "
+        "prefs, state or scene",
+        c.name, kind));
+  }
+
+  // Objects with this tag; when none has it, objects with this name.
+  int Count(const std::string& what) {
+    int tagged = static_cast<int>(CurrentScene().FindObjectsWithTag(what).size());
+    if (tagged > 0) return tagged;
+    int named = 0;
+    for (SceneObject* o : CurrentScene().AllObjects())
+      if (!o->isDestroyed() && o->activeInHierarchy() && o->name == what) ++named;
+    return named;
+  }
+
+  ::app::scenario::Script script_;
+  std::ostream& out_;
+  FrameView* view_;
+  std::unique_ptr<TestWorld> world_;
+  uint32_t seed_ = kDefaultSeed;
+  std::filesystem::path dataDir_;
+  int frames_ = 0;
+};
+
+}  // namespace
+
+ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out, FrameView* view) {
+  ScriptError error;
+  std::optional<Script> script = ReadScript(file, error);
+  if (!script) {
+    ScenarioResult result;
+    result.file = file.string();
+    result.line = error.line;
+    result.message = error.message;
+    return result;
+  }
+  Scenario scenario(std::move(*script), out, view);
+  return scenario.Run();
+}
+
+std::string DescribeResult(const ScenarioResult& r) {
+  if (r.passed)
+    return fmt::format("PASS {} ({} commands, {:.1f} s of game time in {:.2f} s)", r.file, r.commands,
+                       r.gameSeconds, r.wallSeconds);
+  if (r.line == 0) return fmt::format("FAIL {}: {}", r.file, r.message);
+  if (r.command.empty()) return fmt::format("FAIL {}:{}: {}", r.file, r.line, r.message);
+  return fmt::format("FAIL {}:{}: {}\n     {}", r.file, r.line, r.command, r.message);
+}
+
+}  // namespace app::scenario

@@ -1,0 +1,60 @@
+#pragma once
+// Runs scenario scripts on the headless test world (the real engine at a
+// fixed 1/60 s, a fresh temporary data folder, seed 7), or in a window.
+//
+//   seed 7 | data DIR | scene NAME | wait 2.5 | wait 30 frames
+//   key F [--hold S] | axis Horizontal 1 [--for S]
+//   look OBJECT | goto OBJECT | tap OBJECT | tap X Y
+//   click PATH | slider PATH VALUE | drag X1 Y1 X2 Y2 [--for S] | pinch X Y SPREAD [--for S]
+//   expect CONDITION | until CONDITION --within S
+//   dump scene | dump state [FILE] | screenshot FILE | prefs set KEY VALUE [--int|--float|--string]
+//
+// CONDITION: text PATH TEXT [--contains] | visible PATH | hidden PATH |
+//   exists OBJECT | absent OBJECT | count TAG|NAME [OP] N | log TEXT [--contains] |
+//   no-log TEXT | no-errors | prefs KEY [OP] VALUE | state KEY [OP] VALUE | scene NAME
+// OP is one of == != < <= > >=.
+//
+// Input commands wait for what they started: a key press takes its hold
+// plus 0.1 s, a tap 0.1 s, an axis or gesture its --for; click and slider
+// one frame, scene two, goto settles 0.5 s.
+#include <filesystem>
+#include <iosfwd>
+#include <string>
+
+namespace engine {
+class Runtime;
+}
+
+namespace app::scenario {
+
+// Shows the frames of a run (the window); the headless run has none.
+class FrameView {
+ public:
+  virtual ~FrameView() = default;
+  // A scenario's world starts and ends; the view draws its frames meanwhile.
+  virtual void Attach(engine::Runtime& runtime) = 0;
+  virtual void Detach() = 0;
+  // After each frame; false when the viewer closed the window.
+  virtual bool AfterFrame() = 0;
+  virtual bool Screenshot(const std::string& path, std::string& error) = 0;
+};
+
+struct ScenarioResult {
+  std::string file;
+  bool passed = false;
+  int line = 0;         // the failing line; 0 when the file itself is at fault
+  std::string command;  // the failing line as written
+  std::string message;  // what went wrong, or what was found instead
+  int commands = 0;     // commands run
+  int frames = 0;
+  double gameSeconds = 0;
+  double wallSeconds = 0;
+};
+
+// Runs one file; its notes, dumps and result go to `out`.
+ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out, FrameView* view = nullptr);
+
+// The one-line summary of a result ("PASS ..." or "FAIL file:line: ...").
+std::string DescribeResult(const ScenarioResult& result);
+
+}  // namespace app::scenario

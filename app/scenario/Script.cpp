@@ -1,0 +1,180 @@
+#include "app/scenario/Script.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace app::scenario {
+
+namespace {
+
+// Options that take the next word as their value.
+const std::set<std::string>& ValuedOptions() {
+  static const std::set<std::string> valued = {"--hold", "--for", "--within"};
+  return valued;
+}
+
+std::string Trim(std::string_view s) {
+  size_t a = s.find_first_not_of(" \t\r");
+  if (a == std::string_view::npos) return {};
+  size_t b = s.find_last_not_of(" \t\r");
+  return std::string(s.substr(a, b - a + 1));
+}
+
+// The line up to a '#' outside quotes.
+std::string_view WithoutComment(std::string_view line) {
+  bool inQuote = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (inQuote && line[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (line[i] == '"') inQuote = !inQuote;
+    if (!inQuote && line[i] == '#') return line.substr(0, i);
+  }
+  return line;
+}
+
+}  // namespace
+
+std::optional<std::string> Command::Option(const std::string& option) const {
+  auto it = options.find(option);
+  if (it == options.end()) return std::nullopt;
+  return it->second;
+}
+
+bool SplitWords(std::string_view line, std::vector<std::string>& words, std::vector<bool>& quoted,
+                std::string& error) {
+  words.clear();
+  quoted.clear();
+  size_t i = 0;
+  while (i < line.size()) {
+    char c = line[i];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++i;
+      continue;
+    }
+    if (c == '#') break;
+    std::string word;
+    if (c == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char d = line[i];
+        if (d == '\\' && i + 1 < line.size() && (line[i + 1] == '"' || line[i + 1] == '\\')) {
+          word += line[i + 1];
+          i += 2;
+          continue;
+        }
+        if (d == '"') {
+          closed = true;
+          ++i;
+          break;
+        }
+        word += d;
+        ++i;
+      }
+      if (!closed) {
+        error = "a quote is opened and never closed";
+        return false;
+      }
+      words.push_back(std::move(word));
+      quoted.push_back(true);
+      continue;
+    }
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
+      if (line[i] == '"') {
+        error = "a quote must start a word of its own";
+        return false;
+      }
+      word += line[i++];
+    }
+    words.push_back(std::move(word));
+    quoted.push_back(false);
+  }
+  return true;
+}
+
+std::optional<Script> ParseScript(std::string_view text, const std::filesystem::path& file,
+                                  ScriptError& error) {
+  Script script;
+  script.file = file;
+  int lineNumber = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    std::vector<std::string> words;
+    std::vector<bool> quoted;
+    std::string problem;
+    if (!SplitWords(line, words, quoted, problem)) {
+      error = {lineNumber, problem};
+      return std::nullopt;
+    }
+    if (words.empty()) continue;
+    Command command;
+    command.line = lineNumber;
+    command.name = words[0];
+    command.text = Trim(WithoutComment(line));
+    for (size_t w = 1; w < words.size(); ++w) {
+      const std::string& word = words[w];
+      if (!quoted[w] && word.size() > 2 && word.rfind("--", 0) == 0) {
+        if (ValuedOptions().count(word)) {
+          if (w + 1 >= words.size()) {
+            error = {lineNumber, fmt::format("{} needs a value", word)};
+            return std::nullopt;
+          }
+          command.options[word] = words[++w];
+        } else {
+          command.options[word] = "";
+        }
+        continue;
+      }
+      command.words.push_back(word);
+    }
+    script.commands.push_back(std::move(command));
+    if (end == text.size()) break;
+  }
+  return script;
+}
+
+std::optional<Script> ReadScript(const std::filesystem::path& file, ScriptError& error) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = {0, std::filesystem::exists(file, ec) ? "is not a file" : "there is no such file"};
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    error = {0, "the file cannot be read"};
+    return std::nullopt;
+  }
+  std::stringstream buffer;
+  buffer << in.rdbuf();
+  return ParseScript(buffer.str(), file, error);
+}
+
+std::optional<double> ParseNumber(std::string_view text) {
+  if (text.empty() || text[0] == '+') return std::nullopt;
+  double value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<long long> ParseWhole(std::string_view text) {
+  if (text.empty() || text[0] == '+') return std::nullopt;
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+}  // namespace app::scenario

@@ -1,0 +1,14 @@
+#pragma once
+// Scenario frames shown in the game window, at about 60 frames a second, so
+// a watcher sees what the script does. Input still comes from the script.
+#include <memory>
+#include <string>
+
+#include "app/scenario/Runner.h"
+
+namespace app::scenario {
+
+// Null, with the reason, when no window can be opened.
+std::unique_ptr<FrameView> OpenWindowView(std::string& error);
+
+}  // namespace app::scenario

@@ -1,0 +1,204 @@
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "app/scenario/Runner.h"
+#include "app/scenario/Script.h"
+#include "app/scenario/StateDump.h"
+#include "scenes/SceneRegistry.h"
+#include "tests/support/TestWorld.h"
+
+namespace app::scenario::testing {
+
+TEST(ScriptTest, LinesSplitIntoWordsAndOptions) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> words;
+    std::map<std::string, std::string> options;
+  };
+  const Case cases[] = {
+      {"key E --hold 0.5", {"E"}, {{"--hold", "0.5"}}},
+      {"click \"OrderMenu/Row 0/Plus\"   # a comment", {"OrderMenu/Row 0/Plus"}, {}},
+      {"expect log \"a # in \\\"quotes\\\"\"", {"log", "a # in \"quotes\""}, {}},
+      {"prefs set PlayerCash 100 --float", {"set", "PlayerCash", "100"}, {{"--float", ""}}},
+      {"expect text X \"--not-an-option\"", {"text", "X", "--not-an-option"}, {}},
+      {"axis Horizontal -1 --for 1.2", {"Horizontal", "-1"}, {{"--for", "1.2"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ScriptError error;
+    auto script = ParseScript(c.line, "t.scn", error);
+    ASSERT_TRUE(script) << error.message;
+    ASSERT_EQ(script->commands.size(), 1u);
+    EXPECT_EQ(script->commands[0].words, c.words);
+    EXPECT_EQ(script->commands[0].options, c.options);
+    EXPECT_EQ(script->commands[0].line, 1);
+  }
+}
+
+TEST(ScriptTest, BrokenLinesNameTheirLineNumber) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"wait 1\n\n# fine\nclick \"HUD/Pause\n", "a quote is opened and never closed"},
+      {"wait 1\n\n# fine\nuntil state x 1 --within\n", "--within needs a value"},
+      {"wait 1\n\n# fine\nclick HUD\"Pause\"\n", "a quote must start a word of its own"},
+  };
+  for (auto [text, message] : cases) {
+    SCOPED_TRACE(text);
+    ScriptError error;
+    EXPECT_FALSE(ParseScript(text, "t.scn", error));
+    EXPECT_EQ(error.line, 4);
+    EXPECT_EQ(error.message, message);
+  }
+}
+
+TEST(StateDumpTest, DottedKeysReachObjectsAndArrays) {
+  State state = State::parse(R"({"shop": {"cash": 28, "shelves": {"Rack 1/Shelf 2": {"count": 12}},
+                                 "price 2.50": "x"}, "hud": {"buttons": ["Place", "Throw"]}})");
+  ASSERT_NE(StateAt(state, "shop.cash"), nullptr);
+  EXPECT_EQ(*StateAt(state, "shop.cash"), 28);
+  EXPECT_EQ(*StateAt(state, "shop.shelves.Rack 1/Shelf 2.count"), 12);
+  EXPECT_EQ(*StateAt(state, "hud.buttons.1"), "Throw");
+  EXPECT_EQ(*StateAt(state, "shop.price 2.50"), "x");  // a key that holds a dot
+  for (const char* missing : {"shop.queue", "hud.buttons.2", "hud.buttons.x", "shop.cash.more", ""})
+    EXPECT_EQ(StateAt(state, missing), nullptr) << missing;
+}
+
+class RunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scenes::RegisterAll();
+    folder = engine::testing::MakeTempFolder("pp-scenario");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+
+  ScenarioResult Run(const std::string& text) {
+    auto file = folder / "case.scn";
+    std::ofstream(file) << text;
+    output.str("");
+    return RunScenario(file, output);
+  }
+
+  std::filesystem::path folder;
+  std::ostringstream output;
+};
+
+TEST_F(RunnerTest, AFailedLineSaysWhatWasFoundInstead) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"scene \"Shop Gameplay\"\nexpect text \"HUD/Gameplay/Cash/Amount\" \"$72.00\"\n", 2,
+       "\"HUD/Gameplay/Cash/Amount\" shows \"0\""},
+      {"scene \"Shop Gameplay\"\nexpect state shop.cash >= 5\n", 2, "shop.cash is 0"},
+      {"scene \"Shop Gameplay\"\nexpect state shop.queue 3\n", 2, "the state has no key \"shop.queue\""},
+      {"scene \"Shop Gameplay\"\nexpect visible \"HUD/PricePanel\"\n", 2, "\"HUD/PricePanel\" is hidden"},
+      {"scene \"Shop Gameplay\"\nexpect count Shelf 11\n", 2, "there are 12 \"Shelf\""},
+      {"scene \"Shop Gameplay\"\nexpect absent \"Delivery Box\"\n", 2, "\"Delivery Box\" is there"},
+      {"scene \"Shop Gameplay\"\nuntil state shop.served >= 1 --within 0.5\n", 2,
+       "after 0.5 s, shop.served is 0"},
+      {"scene Menu\nexpect prefs PlayerCash 1\n", 2, "the store has no key \"PlayerCash\""},
+      {"scene \"Shop Gameplay\"\ngoto Nowhere\n", 2,
+       "there is no object \"Nowhere\" in scene \"Shop Gameplay\""},
+      {"scene \"Shop Gameplay\"\nslider \"HUD/PricePanel/Window/Sell\" 1\n", 2,
+       "\"HUD/PricePanel/Window/Sell\" is hidden"},
+      {"scene Menu\nclick \"Menu Canvas/TopBar/Cash\"\n", 2, "\"Menu Canvas/TopBar/Cash\" is not a button"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScenarioResult r = Run(c.script);
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.message, c.message);
+  }
+}
+
+TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"teleport Counter", "unknown command 'teleport'"},
+      {"key Banana", "there is no key named 'Banana'"},
+      {"wait soon", "the time to wait must be a number, not 'soon'"},
+      {"wait 3 minutes", "write it as: wait N frames (not 'minutes')"},
+      {"until scene Menu", "until needs --within SECONDS, the longest it may wait"},
+      {"expect state shop.cash ~ 3", "'~' is not a comparison; use one of == != < <= > >="},
+      {"expect colour HUD red",
+       "cannot expect 'colour'; use text, visible, hidden, exists, absent, count, log, "
+       "no-log, no-errors, prefs, state or scene"},
+      {"scene Nowhere", "there is no scene named \"Nowhere\"; the scenes are \"Menu\", "},
+      {"axis Sideways 1",
+       "there is no axis named \"Sideways\"; the axes are \"Horizontal\", \"Vertical\", \"Mouse X\" "
+       "and \"Mouse Y\""},
+      {"key E --for 2", "'key' has no option --for"},
+      {"prefs set PlayerCash lots --float", "\"lots\" is not a number"},
+  };
+  for (auto [line, message] : cases) {
+    SCOPED_TRACE(line);
+    ScenarioResult r = Run(std::string("scene Menu\nwait 5\n") + line + "\n");
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.line, 3);
+    EXPECT_EQ(r.message.substr(0, std::string(message).size()), message);
+    EXPECT_EQ(r.frames, 0) << "the lines before the mistake ran";
+  }
+}
+
+TEST_F(RunnerTest, PrefsSetBeforeTheSceneIsWhatTheSceneShows) {
+  ScenarioResult r =
+      Run("prefs set PlayerCash 100 --float\n"
+          "scene Menu\n"
+          "expect text \"Menu Canvas/TopBar/Cash\" 100\n"
+          "expect prefs PlayerCash 100\n"
+          "expect state cash 100\n"
+          "prefs set PlayerCash 12.5\n"  // keeps its kind, a float
+          "expect prefs PlayerCash < 13\n");
+  EXPECT_TRUE(r.passed) << r.line << ": " << r.message;
+}
+
+TEST_F(RunnerTest, GotoFacesTheObjectSoTheHudOffersItsAction) {
+  // The counter top runs along a wall and the door's sign faces the street:
+  // both are met from the room's side.
+  const std::pair<const char*, const char*> cases[] = {
+      {"Delivery Box", "Pick"},
+      {"Laptop", "Laptop"},
+      {"Counter Top", "Counter"},
+      {"Door/Sign Plate", "Door"},
+  };
+  for (auto [object, button] : cases) {
+    SCOPED_TRACE(object);
+    ScenarioResult r = Run(fmt::format(
+        "scene \"Shop Gameplay\"\ngoto \"{}\"\nexpect state hud.buttons.0 \"{}\"\n", object, button));
+    EXPECT_TRUE(r.passed) << r.line << ": " << r.message;
+  }
+}
+
+TEST_F(RunnerTest, DataFolderIsKeptAndSeenByTheNextRun) {
+  const auto data = folder / "kept";
+  const std::string dataLine = "data \"" + data.string() + "\"\n";
+  ScenarioResult first = Run(dataLine + "prefs set PlayerCash 7 --float\nscene Menu\n");
+  ASSERT_TRUE(first.passed) << first.message;
+  ScenarioResult second = Run(dataLine + "scene Menu\nexpect state cash 7\n");
+  EXPECT_TRUE(second.passed) << second.line << ": " << second.message;
+  ScenarioResult late = Run("scene Menu\n" + dataLine);
+  EXPECT_EQ(late.line, 2);
+  EXPECT_EQ(late.message, "data must come before the first command that starts the game");
+}
+
+TEST_F(RunnerTest, DumpsGoToTheOutputOrAFile) {
+  ScenarioResult r = Run("scene \"Shop Gameplay\"\ndump scene\ndump state\ndump state \"" +
+                         (folder / "state.json").string() + "\"\n");
+  ASSERT_TRUE(r.passed) << r.message;
+  const std::string out = output.str();
+  EXPECT_NE(out.find("scene \"Shop Gameplay\""), std::string::npos);
+  EXPECT_NE(out.find("  Rack 1  [BoxShape]"), std::string::npos);
+  EXPECT_NE(out.find("Shelf 2  tag=Shelf  layer=Interactable"), std::string::npos);
+  EXPECT_NE(out.find("Tile  [MeshRenderer]  (x"), std::string::npos);
+  EXPECT_NE(out.find("\"Price: $0.00\""), std::string::npos);
+  std::ifstream in(folder / "state.json");
+  State state = State::parse(in);
+  EXPECT_EQ(state["scene"], "Shop Gameplay");
+  EXPECT_EQ(state["shop"]["shelves"].size(), 12u);
+}
+
+}  // namespace app::scenario::testing

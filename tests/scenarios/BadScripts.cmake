@@ -1,0 +1,25 @@
+# Runs scripts that are wrong and checks the exit code and the message.
+# Usage: cmake -DBINARY=path/to/packs-pictures -DDIR=tests/scenarios/bad -P BadScripts.cmake
+set(failures 0)
+
+# The run must exit `code` and its output must hold `expected`.
+function(expect_failure code expected)
+  execute_process(COMMAND "${BINARY}" run ${ARGN} RESULT_VARIABLE got OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  string(FIND "${out}${err}" "${expected}" at)
+  if(NOT got EQUAL code OR at EQUAL -1)
+    message(SEND_ERROR "run ${ARGN}: exit ${got}, output '${out}${err}'; wanted exit ${code} and '${expected}'")
+    math(EXPR n "${failures} + 1")
+    set(failures ${n} PARENT_SCOPE)
+  endif()
+endfunction()
+
+expect_failure(1 "FAIL ${DIR}/unknown-command.scn:4: jump \"Counter\"\n     unknown command 'jump'" "${DIR}/unknown-command.scn")
+expect_failure(1 "0 passed, 1 failed" "${DIR}/unknown-command.scn")
+expect_failure(1 "there is no object \"HUD/PricePanl/Window/Done\" in scene \"Shop Gameplay\" (\"HUD\" holds" "${DIR}/bad-path.scn")
+expect_failure(1 "FAIL ${DIR}/missing.scn: there is no such file" "${DIR}/missing.scn")
+expect_failure(1 "1 passed, 1 failed" "${DIR}/../shop-floor.scn" "${DIR}/missing.scn")
+expect_failure(2 "FILE is required")
+
+if(failures GREATER 0)
+  message(FATAL_ERROR "${failures} bad-script check(s) went wrong")
+endif()
