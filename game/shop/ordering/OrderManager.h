@@ -1,0 +1,92 @@
+#pragma once
+// The laptop: holds the cart, prices and places an order, runs the delivery
+// countdown (which a rewarded ad can skip) and brings one full delivery box
+// per ordered unit, in a row at the delivery point.
+#include <array>
+#include <glm/glm.hpp>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SingleInstance.h"
+#include "engine/core/Template.h"
+#include "engine/core/TransformRef.h"
+#include "game/shop/floor/IInteractable.h"
+#include "game/shop/ordering/StockItem.h"
+
+namespace engine {
+class Shape;
+}
+
+namespace game {
+
+class OrderMenuUI;
+
+class OrderManager : public engine::Component,
+                     public IInteractable,
+                     public engine::SingleInstance<OrderManager> {
+ public:
+  static constexpr int kRows = 8;
+  static constexpr float kDeliverySeconds = 30.0f;
+  static constexpr float kPanelScaleSeconds = 1.0f;
+
+  engine::Ref<OrderMenuUI> orderMenuUI;
+  // The eight stock kinds in menu order; a row's itemID indexes this.
+  std::vector<StockItem> availableItems;
+  // The cart: one list per menu row, one entry per ordered box.
+  std::vector<StockItem> ItemOne, ItemTwo, ItemThree, ItemFour, ItemFive, ItemSix, ItemSeven, ItemEight;
+  engine::TransformRef packageSpawnPoint;
+  float packageSpawnDistance = 5;
+  engine::Ref<engine::SceneObject> panel;
+  engine::Ref<engine::SceneObject> timerPanel;
+  const engine::Template *ItemPrefabOne = nullptr, *ItemPrefabTwo = nullptr, *ItemPrefabThree = nullptr,
+                         *ItemPrefabFour = nullptr, *ItemPrefabFive = nullptr, *ItemPrefabSix = nullptr,
+                         *ItemPrefabSeven = nullptr, *ItemPrefabEight = nullptr;
+  glm::vec3 lastSpawnPosition{0};
+  engine::Ref<engine::Shape> boxCollider;
+  bool isOrderPlaced = false;
+  bool isTimerSkipped = false;
+  // A long row would run through the walls: after this many boxes the next
+  // row starts rowSpacing further along z (0 keeps a single row).
+  int boxesPerRow = 0;
+  float rowSpacing = 0;
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void Interact() override { ShowPanel(); }
+  void ShowPanel();
+  void HidePanel();
+  void ShowTimerPanel();
+  void HideTimerPanel();
+  void AddItemToCart(const StockItem& item, int itemID);
+  void RemoveItemToCart(const StockItem& item, int itemID);
+  float GetTotalCost() const;
+  bool CanAffordOrder() const;
+  void PlaceOrder();
+  void SkipTimer();
+  void WatchAdForSkip();
+  void ClearCart();
+  void ResetSpawnPosition();
+  void SpawnPackage();
+
+  // The cart list and box template of a row (null outside 0 to 7).
+  std::vector<StockItem>* CartList(int itemID);
+  const std::vector<StockItem>* CartList(int itemID) const;
+  const engine::Template* BoxTemplate(int itemID) const;
+  // Seconds left on the running countdown.
+  float timeRemaining() const { return timeRemaining_; }
+  bool isCountingDown() const { return countdown_.IsRunning(); }
+
+ private:
+  engine::Routine Countdown(float seconds);
+  void SetStatus(const char* text);
+
+  float timeRemaining_ = 0;
+  engine::RoutineHandle countdown_;
+};
+
+}  // namespace game

@@ -1,0 +1,78 @@
+#include "game/shop/ordering/ShopManager.h"
+
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tween.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shop/customers/CustomerSpawner.h"
+
+namespace game {
+namespace {
+
+CustomerSpawner* Spawner(const engine::Ref<CustomerSpawner>& set) {
+  return set ? set.get() : CustomerSpawner::Instance;
+}
+
+glm::vec3 PlateAngles() {
+  return {0, ShopManager::isShopOpen ? ShopManager::kOpenYaw : ShopManager::kClosedYaw, 0};
+}
+
+}  // namespace
+
+void ShopManager::OnCreate() {
+  ClaimInstance(this, engine::Duplicate::RemoveObject);
+}
+
+void ShopManager::OnStart() {
+  UpdatePlateRotation();
+}
+
+void ShopManager::OnDestroy() {
+  ReleaseInstance(this);
+}
+
+void ShopManager::OnUpdate() {
+  // The keyboard itself, not the on-screen controls.
+  if (engine::Input::GetKeyDown(engine::Key::O)) ToggleShopState();
+}
+
+void ShopManager::ToggleShopState() {
+  if (isAnimating) return;
+  if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
+  if (isShopOpen)
+    CloseShop();
+  else
+    OpenShop();
+  UpdatePlateRotationWithTween();
+}
+
+void ShopManager::OpenShop() {
+  if (GameAnalytics::Instance) GameAnalytics::Instance->LogOpenShopEvent();
+  isShopOpen = true;
+  if (CustomerSpawner* spawner = Spawner(customerSpawner)) spawner->StartSpawning();
+}
+
+void ShopManager::CloseShop() {
+  isShopOpen = false;
+  if (CustomerSpawner* spawner = Spawner(customerSpawner)) spawner->StopSpawning();
+}
+
+void ShopManager::UpdatePlateRotation() {
+  if (plateObject) plateObject->transform().SetLocalEulerAngles(PlateAngles());
+}
+
+void ShopManager::UpdatePlateRotationWithTween() {
+  if (!plateObject) return;
+  isAnimating = true;
+  engine::Ref<ShopManager> self = *this;
+  // The spawner may have asked for the same turn a moment ago.
+  engine::Tweens::Kill(plateObject->transform());
+  engine::Tweens::LocalTurn(plateObject->transform(), PlateAngles(), kTurnSeconds)
+      .SetEase(engine::Ease::OutQuad)
+      .OnComplete([self] {
+        if (self) self->isAnimating = false;
+      });
+}
+
+}  // namespace game

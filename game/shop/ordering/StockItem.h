@@ -1,0 +1,22 @@
+#pragma once
+// One stock kind as the order menu knows it: what its item template says of
+// itself (kind, name, cost). The menu orders whole delivery boxes of it.
+#include <string>
+
+#include "game/shop/floor/ItemType.h"
+
+namespace game {
+
+struct StockItem {
+  ItemType type = ItemType::None;
+  std::string itemName;
+  float costPrice = 0;
+};
+
+// A delivery box holds a dozen items and is priced at a dozen.
+inline constexpr int kItemsPerOrderedBox = 12;
+inline float BoxPrice(const StockItem& item) {
+  return kItemsPerOrderedBox * item.costPrice;
+}
+
+}  // namespace game
