@@ -20,5 +20,7 @@ void BuildFixtures(engine::Scene& scene);
 game::PlayerInteraction& BuildPlayer(engine::Scene& scene);
 // HUD, price panel and pause menu; wires the player in.
 game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player);
+// The laptop's order menu and delivery countdown; the shop door's sign.
+void BuildOrdering(engine::Scene& scene);
 
 }  // namespace scenes::shop
