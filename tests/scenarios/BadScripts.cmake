@@ -20,6 +20,21 @@ expect_failure(1 "FAIL ${DIR}/missing.scn: there is no such file" "${DIR}/missin
 expect_failure(1 "1 passed, 1 failed" "${DIR}/../shop-floor.scn" "${DIR}/missing.scn")
 expect_failure(2 "FILE is required")
 
+# The report holds each scenario's result.
+set(report "${CMAKE_CURRENT_BINARY_DIR}/bad-scripts-report.json")
+file(REMOVE "${report}")
+expect_failure(1 "1 passed, 1 failed" "${DIR}/../shop-floor.scn" "${DIR}/unknown-command.scn" --report "${report}")
+file(READ "${report}" json)
+string(JSON failed GET "${json}" failed)
+string(JSON line GET "${json}" scenarios 1 line)
+string(JSON message GET "${json}" scenarios 1 message)
+string(JSON passed GET "${json}" scenarios 0 passed)
+if(NOT failed EQUAL 1 OR NOT line EQUAL 4 OR NOT message STREQUAL "unknown command 'jump'" OR NOT passed)
+  message(SEND_ERROR "the report says failed=${failed} line=${line} message='${message}' passed=${passed}")
+  math(EXPR failures "${failures} + 1")
+endif()
+file(REMOVE "${report}")
+
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} bad-script check(s) went wrong")
 endif()
