@@ -176,15 +176,16 @@ void BuildLaptop(engine::Scene& scene) {
     group.transform().SetSiblingIndex(gameplay->GetSiblingIndex() + 1);
 }
 
-// The sign plate shows green to the shop floor when open and red when closed.
+// The sign plate shows green to the shop floor when open and red when closed
+// (bright, as the floor sees its shaded side).
 void BuildDoorSign(engine::Scene& scene) {
   SceneObject* plate = scene.Find("Door/Sign Plate");
   if (!plate) return;
-  p::Block(scene, "Open Face", {0, 0, -0.022f}, {0.84f, 0.29f, 0.004f}, p::Hex(0x3fae5a), p::Collide::None,
+  p::Block(scene, "Open Face", {0, 0, -0.022f}, {0.84f, 0.29f, 0.004f}, p::Hex(0x5fe07a), p::Collide::None,
            plate);
   p::Block(scene, "Open Stripe", {0, 0, -0.025f}, {0.6f, 0.06f, 0.003f}, p::Hex(0xf4f1e8), p::Collide::None,
            plate);
-  p::Block(scene, "Closed Face", {0, 0, 0.022f}, {0.84f, 0.29f, 0.004f}, p::Hex(0xc83a30), p::Collide::None,
+  p::Block(scene, "Closed Face", {0, 0, 0.022f}, {0.84f, 0.29f, 0.004f}, p::Hex(0xf0503f), p::Collide::None,
            plate);
   p::Block(scene, "Closed Stripe", {0, 0, 0.025f}, {0.6f, 0.06f, 0.003f}, p::Hex(0xf4f1e8), p::Collide::None,
            plate);
