@@ -99,6 +99,8 @@ Window::~Window() {
   SDL_GL_DeleteContext(handles_->context);
   SDL_DestroyWindow(handles_->window);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  // The last user shuts SDL down, which also lets go of its D-Bus connection.
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
 }
 
 void Window::Swap() { SDL_GL_SwapWindow(handles_->window); }

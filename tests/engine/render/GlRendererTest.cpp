@@ -19,6 +19,11 @@
 #include "engine/render/Window.h"
 #include "tests/support/TestWorld.h"
 
+// Opening any SDL window leaves a few allocations in D-Bus and in the GL driver
+// (unloaded by then, so no suppression can name it) until the process exits.
+// Leak checks stay on for the null-renderer tests, which cover the same classes.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+
 namespace engine {
 namespace {
 
