@@ -20,6 +20,9 @@ void BuildFixtures(engine::Scene& scene);
 game::PlayerInteraction& BuildPlayer(engine::Scene& scene);
 // HUD, price panel and pause menu; wires the player in.
 game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player);
+// The card catalogue, the pack-opening screen, the collection screen and the
+// display-table slots; after the HUD.
+void BuildCards(engine::Scene& scene);
 // The laptop's order menu and delivery countdown; the shop door's sign.
 void BuildOrdering(engine::Scene& scene);
 

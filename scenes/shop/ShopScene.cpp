@@ -12,6 +12,7 @@ void BuildShop(engine::Scene& scene) {
   shop::BuildFixtures(scene);
   game::PlayerInteraction& player = shop::BuildPlayer(scene);
   shop::BuildHud(scene, player);
+  shop::BuildCards(scene);
   shop::BuildOrdering(scene);
 }
 

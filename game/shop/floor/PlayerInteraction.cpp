@@ -12,6 +12,8 @@
 #include "engine/physics/Shape.h"
 #include "engine/render/Outline.h"
 #include "game/cards/CardAnimationController.h"
+#include "game/cards/CardCollectionDisplay.h"
+#include "game/cards/CardOpenScreen.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/ChangeLayerToExamine.h"
 #include "game/shell/GameAnalytics.h"
@@ -21,6 +23,7 @@
 #include "game/shop/floor/IInteractable.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/tables/TableSlot.h"
 
 namespace game {
 
@@ -203,12 +206,24 @@ void PlayerInteraction::HandlePressedInput() {
 
 void PlayerInteraction::TryToOpenDeck() {
   if (!cardHolder || !cardHolder->HasItem()) return;
+  CardOpenScreen* screen = cardHolder->cardOpenScreen.get();
+  // The key still works while packs are being revealed; one opening at a time.
+  if (screen && screen->isOpening()) return;
   if (HUDHandler::Instance) HUDHandler::Instance->SetOpenDeckButton(false);
+  if (screen) screen->StartOpenDeck();
 }
 
 void PlayerInteraction::TryPlaceOnTable() {
   engine::SceneObject* target = ActionRay();
   if (!target || !target->CompareTag("TableSlot")) return;
+  TableSlot* slot = target->GetComponent<TableSlot>();
+  if (!slot || !slot->isAvailable) return;
+  HUDHandler* hud = HUDHandler::Instance;
+  if (!hud) return;
+  hud->SetCardCollectionDisplay(true);
+  if (auto* display = hud->cardCollectionDisplay ? hud->cardCollectionDisplay->GetComponent<CardCollectionDisplay>()
+                                                 : nullptr)
+    display->ShowCardCollection(slot);
 }
 
 void PlayerInteraction::TryDrop() {

@@ -18,7 +18,9 @@ void TableSlot::OnStart() {
   if (!shelf) shelf = GetComponent<Shelf>();
 }
 
-bool TableSlot::HasItem() const { return tableCard && tableCard->HasItem(); }
+bool TableSlot::HasItem() const {
+  return tableCard && tableCard->HasItem();
+}
 
 void TableSlot::SetAvailability(bool available) {
   if (priceTag) priceTag->object().SetActive(!available);
@@ -46,7 +48,8 @@ bool TableSlot::TryPlace(const CardRef& card) {
   CheckForInterstitialAds();
 
   engine::Transform* parent = cardParent ? cardParent.get() : &transform();
-  engine::SceneObject& cardObject = scene().Spawn(*cardPrefab, parent->position(), parent->rotation(), parent);
+  engine::SceneObject& cardObject =
+      scene().Spawn(*cardPrefab, parent->position(), parent->rotation(), parent);
   tableCard = cardObject.GetComponent<TableCard>();
   if (tableCard) tableCard->PlaceCard(card);
 

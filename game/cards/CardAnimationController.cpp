@@ -1,0 +1,79 @@
+#include "game/cards/CardAnimationController.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/cards/CardAnimator.h"
+#include "game/cards/CardOpenScreen.h"
+#include "game/shell/GameConstants.h"
+#include "game/shop/floor/CardHolder.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/hud/HUDHandler.h"
+
+namespace game {
+
+void CardAnimationController::OnCreate() {
+  ClaimInstance(this, engine::Duplicate::RemoveObject);
+}
+
+void CardAnimationController::OnDestroy() {
+  ReleaseInstance(this);
+}
+
+void CardAnimationController::OnStart() {
+  // A shop scene starts with an empty holder. Packs counted in a scene that was
+  // left before they were opened are gone with it, and their lock with them:
+  // otherwise the player could never look at anything again.
+  if (deckInHand > 0 && !(cardHolder && cardHolder->HasItem())) {
+    engine::Log::Info("Packs left unopened in an earlier scene are dropped.");
+    deckInHand = 0;
+    GameConstants::isPlayerCanInteract = true;
+  }
+  // Idle until a pack is opened.
+  object().SetActive(false);
+}
+
+CardRef CardAnimationController::GetRandomCardDataWithType(CardType cardType) const {
+  std::vector<const CardRef*> matching;
+  for (const auto& c : cardDatas)
+    if (c && c->cardType == cardType) matching.push_back(&c);
+  if (matching.empty()) {
+    engine::Log::Error("No cards available for the type: {}", CardTypeName(cardType));
+    return nullptr;
+  }
+  return *matching[engine::Random::Range(0, static_cast<int>(matching.size()))];
+}
+
+void CardAnimationController::ShowNextCard() {
+  // Cards the catalogue cannot supply are skipped; the pack still counts them.
+  while (currentIndex < deckCardsQuantity) {
+    CardRef next;
+    if (!specialCardDrawn) {
+      Item* pack = cardHolder ? cardHolder->GetItem() : nullptr;
+      next = GetRandomCardDataWithType(GetCardTypeFromItemType(pack ? pack->type : ItemType::None));
+      if (cardHolder) cardHolder->DestroyItemInCardHolder();
+      specialCardDrawn = true;
+    } else {
+      next = GetRandomCardDataWithType(CardType::Common);
+    }
+    ++currentIndex;
+    if (!next || !card) continue;
+    card->object().SetActive(true);
+    card->SetCardData(next);
+    card->FlipCardAndShowNext();
+    return;
+  }
+  if (deckInHand > 0 && cardOpenScreen) {
+    cardOpenScreen->StartOpenDeck();
+    return;
+  }
+  EndOpening();
+}
+
+void CardAnimationController::EndOpening() {
+  GameConstants::isPlayerCanInteract = true;
+  if (cardHolder) cardHolder->object().SetActive(true);
+  if (HUDHandler::Instance) HUDHandler::Instance->SetGameplayUICanvas(true);
+  object().SetActive(false);
+}
+
+}  // namespace game

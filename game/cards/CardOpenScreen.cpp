@@ -1,0 +1,113 @@
+#include "game/cards/CardOpenScreen.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "game/cards/CardAnimationController.h"
+#include "game/cards/CardAnimator.h"
+#include "game/shell/AdsManager.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shop/floor/CardHolder.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/hud/HUDHandler.h"
+
+namespace game {
+namespace {
+
+void ShowCrosshair(bool show) {
+  if (HUDHandler::Instance && HUDHandler::Instance->playerInteraction)
+    HUDHandler::Instance->playerInteraction->ShowCrosshair(show);
+}
+
+}  // namespace
+
+void CardOpenScreen::StartOpenDeck() {
+  CardAnimationController* controller = cardAnimationController.get();
+  if (!controller) {
+    engine::Log::Error("CardOpenScreen has no reveal controller.");
+    return;
+  }
+  controller->currentIndex = 0;
+  CardHolder* holder = controller->cardHolder.get();
+  Item* pack = holder ? holder->GetItem() : nullptr;
+  if (!pack) {
+    // Counted packs that are not there: nothing to open, and the lock must not stay on.
+    engine::Log::Warning("No pack in the card holder to open.");
+    CardAnimationController::deckInHand = 0;
+    if (opening_) controller->EndOpening();
+    return;
+  }
+  const int t = static_cast<int>(pack->type);
+  engine::Log::Info("index:{}", t - 1);
+  const size_t index = static_cast<size_t>(std::clamp(t - 1, 0, 3));
+  if (packTopImage) packTopImage->texture = packTopImages[index];
+  if (packbottomImage) packbottomImage->texture = packBottomImages[index];
+  holder->object().SetActive(false);
+  if (packTopImage) {
+    packTopImage->object().SetActive(true);
+    packTopImage->fillAmount = 1;
+  }
+  StartOpenEffect();
+}
+
+void CardOpenScreen::StartOpenEffect() {
+  if (GameAnalytics::Instance) GameAnalytics::Instance->LogDeckOpenEvent();
+  if (priceText) priceText->SetActive(false);
+  int& waiting = CardAnimationController::deckInHand.get();
+  waiting = std::max(0, waiting - 1);
+  if (HUDHandler::Instance) HUDHandler::Instance->SetGameplayUICanvas(false);
+  const bool wasOpening = opening_;
+  opening_ = true;
+  if (cardAnimationController) cardAnimationController->object().SetActive(true);
+  // Shown by an earlier pack of this opening: OnEnable did not run again.
+  if (wasOpening) ShowCrosshair(false);
+  if (cardBackSide) cardBackSide->SetActive(false);
+  if (openImage) openImage->SetActive(false);
+  StartRoutine(OpenEffectCoroutine());
+}
+
+engine::Routine CardOpenScreen::OpenEffectCoroutine() {
+  co_await engine::Seconds(0.5f);
+  float elapsed = 0;
+  while (elapsed < openDuration) {
+    elapsed += engine::Time::deltaTime();
+    if (packTopImage)
+      packTopImage->fillAmount = 1 - std::clamp(openDuration > 0 ? elapsed / openDuration : 1.0f, 0.0f, 1.0f);
+    co_await engine::NextFrame();
+  }
+  if (packTopImage) packTopImage->fillAmount = 0;
+  if (openImage) {
+    openImage->SetActive(true);
+    openImage->transform().SetLocalScale(glm::vec3(0.8f));
+    engine::Tweens::Scale(openImage->transform(), 1.0f, 0.5f).SetEase(engine::Ease::OutBack);
+  }
+  co_await engine::Seconds(0.5f);
+  if (cardBackSide) cardBackSide->SetActive(true);
+  co_await engine::Seconds(1.0f);
+  if (cardAnimationController) {
+    cardAnimationController->specialCardDrawn = false;
+    cardAnimationController->ShowNextCard();
+  }
+  const bool cardOnShow = cardAnimationController && cardAnimationController->card &&
+                          cardAnimationController->card->object().activeSelf();
+  if (priceText && cardOnShow) priceText->SetActive(true);
+}
+
+void CardOpenScreen::OnEnable() {
+  if (opening_) ShowCrosshair(false);
+}
+
+void CardOpenScreen::OnDisable() {
+  if (!opening_) return;
+  opening_ = false;
+  if (scene().isUnloading()) return;
+  ShowCrosshair(true);
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+}
+
+}  // namespace game

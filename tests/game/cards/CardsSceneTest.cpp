@@ -1,0 +1,102 @@
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/input/FirstPersonController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Find.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/cards/CardUI.h"
+#include "game/cards/TableCard.h"
+#include "game/shop/floor/Box.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/PriceTag.h"
+#include "game/shop/floor/Shelf.h"
+#include "tests/game/cards/CardsFixture.h"
+
+namespace game::testing {
+
+class CardsSceneTest : public CardsFixture {
+ protected:
+  void StandBefore(glm::vec3 target, glm::vec3 from) {
+    player->object().transform().SetPosition({from.x, 0.05f, from.z});
+    world->Advance(0.5f);
+    LookAt(target);
+  }
+  void LookAt(glm::vec3 target) {
+    auto* controller = player->GetComponent<engine::FirstPersonController>();
+    const glm::vec3 eye = controller->camera()->transform().position();
+    const glm::vec3 d = glm::normalize(target - eye);
+    controller->SetLook(glm::degrees(std::atan2(-d.x, -d.z)), glm::degrees(std::asin(d.y)));
+    world->Step(2);
+  }
+  void Press(engine::Key key) {
+    input().PressKey(key);
+    world->Advance(0.1f);
+  }
+};
+
+TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
+  // Stock a shelf with basic packs from the waiting delivery box.
+  Box* box = nullptr;
+  for (Box* b : scene().FindObjectsOfType<Box>())
+    if (b->GetItem() && b->GetItem()->type == ItemType::BasicPack) box = b;
+  ASSERT_NE(box, nullptr);
+  const glm::vec3 boxAt = box->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(boxAt, boxAt + glm::vec3(0, 0, 1.4f));
+  Press(engine::Key::F);
+  world->Advance(0.6f);
+  ASSERT_EQ(player->pickedObject.get(), &box->object());
+  Shelf* shelf = scene().Find("Rack 1/Shelf 2")->GetComponent<Shelf>();
+  const glm::vec3 shelfAt = shelf->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+  for (int i = 0; i < 3; ++i) Press(engine::Key::E);
+  Press(engine::Key::Q);
+  world->Advance(1.2f);
+
+  // One pack into the holder, and open it.
+  LookAt(shelfAt);
+  Press(engine::Key::R);
+  world->Advance(0.6f);
+  ASSERT_TRUE(holder->HasItem());
+  EXPECT_FALSE(GameConstants::isPlayerCanInteract);
+  Press(engine::Key::Z);
+  world->Advance(22.5f);
+  ASSERT_EQ(CollectionSize(), 6);
+  EXPECT_TRUE(GameConstants::isPlayerCanInteract);
+
+  // Lay the first card on a display slot.
+  TableSlot& slot = Slot(1, 1);
+  const glm::vec3 slotAt = slot.transform().position();
+  StandBefore(slotAt, slotAt + glm::vec3(0, 0, 1.3f));
+  EXPECT_TRUE(scene().Find("HUD/Gameplay/PlaceCard") != nullptr);
+  Press(engine::Key::P);
+  ASSERT_TRUE(Display().object().activeSelf());
+  ASSERT_EQ(Display().tileCount(), 6);
+  const CardRef chosen = Collection().front();
+  auto* tile = Display().instantiatedCards.front()->GetComponent<CardUI>();
+  ASSERT_TRUE(tile->cardButton->Press());
+  world->Advance(0.6f);
+  EXPECT_FALSE(Display().object().activeSelf());
+  EXPECT_EQ(CollectionSize(), 5);
+  ASSERT_FALSE(slot.IsAvailable());
+  EXPECT_EQ(slot.tableCard->cardData, chosen);
+  Item* item = slot.shelf->TopItem();
+  ASSERT_NE(item, nullptr);
+  EXPECT_FLOAT_EQ(item->sellPrice, chosen->sellPrice);
+
+  // Price it at the slot's tag: the card alone takes the new price.
+  LookAt(slot.priceTag->transform().position());
+  Press(engine::Key::F);
+  auto* slider = engine::ui::Find<engine::ui::Slider>(scene(), "HUD/PricePanel/Window/Sell");
+  ASSERT_NE(slider, nullptr);
+  ASSERT_TRUE(scene().Find("HUD/PricePanel") != nullptr);
+  const float price = chosen->costPrice * 1.3f;
+  slider->SetValue(price);
+  engine::ui::Find<engine::ui::Button>(scene(), "HUD/PricePanel/Window/Done")->Press();
+  world->Step(2);
+  EXPECT_NEAR(item->sellPrice, price, 1e-4f);
+  EXPECT_EQ(slot.priceTagText->text, "Price: $" + engine::ui::FormatF2(price));
+}
+
+}  // namespace game::testing
