@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/DesktopLoop.h"
+#include "app/CardsCommand.h"
 #include "app/PrefsCommand.h"
 #include "app/RunCommand.h"
 #include "engine/services/DataFolder.h"
@@ -11,11 +12,13 @@ namespace app {
 
 namespace {
 PrefsRequest g_prefs;
+CardsRequest g_cards;
 RunRequest g_run;
 }  // namespace
 
 void AddCommands(CLI::App& cli, PlayOptions& options) {
   AddPrefsCommand(cli, g_prefs);
+  AddCardsCommand(cli, g_cards);
   AddRunCommand(cli, g_run);
 }
 
@@ -25,9 +28,12 @@ int RunChosenCommand(CLI::App& cli, const PlayOptions& options) {
     return RunPrefsCommand(g_prefs, std::cout, std::cerr);
   }
   if (RunChosen(g_run)) return RunScenarios(g_run, std::cout, std::cerr);
+  if (CardsChosen(g_cards)) return RunCardsCommand(g_cards, std::cout, std::cerr);
   return -1;
 }
 
-DesktopLoopFn DesktopLoop() { return &RunDesktop; }
+DesktopLoopFn DesktopLoop() {
+  return &RunDesktop;
+}
 
 }  // namespace app
