@@ -61,6 +61,8 @@ constexpr double kMaxSeconds = static_cast<double>(kMaxFrames / kFramesPerSecond
 std::string CheckPlayFlags(const CLI::App& cli, const std::string& frames, const std::string& seconds,
                            const std::string& seed, const std::string& ads, PlayOptions& play) {
   bool hasFrames = cli.count("--frames") > 0, hasSeconds = cli.count("--seconds") > 0;
+  if (play.headless && cli.count("--screenshot") > 0)
+    return "--screenshot pictures the window, which --headless does not open; leave one of them out.";
   if (hasFrames && hasSeconds) return "--frames and --seconds cannot be given together; give one of them.";
   if (hasFrames) {
     auto n = WholeNumber(frames);

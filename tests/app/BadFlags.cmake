@@ -32,6 +32,7 @@ expect_refusal("--seed|-1" "--seed must be a whole number from 0 to 4294967295, 
 expect_refusal("--ads|maybe" "--ads must be fill, nofill or off, not 'maybe'.")
 expect_refusal("--bogus" "'--bogus' is not an option or command of packs-pictures; see --help.")
 expect_refusal("--bogus|3" "'--bogus' is not an option or command of packs-pictures; see --help.")
+expect_refusal("--screenshot|shot.png" "--screenshot pictures the window, which --headless does not open; leave one of them out.")
 expect_refusal("--scene|Nowhere" "there is no scene named \"Nowhere\".")
 
 foreach(good "--frames;0" "--frames;3" "--seconds;0.05" "--seed;4294967295;--frames;1")
