@@ -25,5 +25,8 @@ game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player
 void BuildCards(engine::Scene& scene);
 // The laptop's order menu and delivery countdown; the shop door's sign.
 void BuildOrdering(engine::Scene& scene);
+// The objective line, the tutorial with its arrows and completion panel, and
+// the opening cutscene of a first visit.
+void BuildGuidance(engine::Scene& scene);
 
 }  // namespace scenes::shop

@@ -12,6 +12,8 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 
 namespace game {
 
@@ -73,6 +75,7 @@ PlayerInteraction* Box::GetPlayer() {
 }
 
 void Box::Interact() {
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isTakeBox = true;
   if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
   if (CameraLayerController::instance) CameraLayerController::instance->ToggleExamineLayer(false);
   PlayerInteraction* player = GetPlayer();
@@ -87,6 +90,8 @@ void Box::Interact() {
 }
 
 void Box::PickupItem(engine::Transform& hand) {
+  if (StoreObjectiveManager::Instance)
+    StoreObjectiveManager::Instance->SetState(ShopObjectiveState::PlaceItem);
   if (GameAnalytics::Instance) GameAnalytics::Instance->LogDeliveryBoxPickedEvent();
   engine::Transform& t = transform();
   t.SetParent(&hand, true);
@@ -114,6 +119,7 @@ void Box::PlayAnimation() {
 void Box::Drop() {
   if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
   if (CameraLayerController::instance) CameraLayerController::instance->ToggleExamineLayer(true);
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isBoxDrop = true;
   if (HUDHandler::Instance) HUDHandler::Instance->SetThrowButton(false);
   isOpened = false;
   PlayAnimation();

@@ -23,6 +23,7 @@
 #include "game/shop/floor/IInteractable.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 #include "game/shop/tables/TableSlot.h"
 
 namespace game {
@@ -94,7 +95,9 @@ void PlayerInteraction::HandleRaycast() {
       if (holdingBox) {
         hud->SetPickAndPlaceButton(true);
         hud->SetPutBackButton(true);
-      } else if (auto* shelf = target.GetComponent<Shelf>(); shelf && IsPack(shelf->itemType)) {
+      } else if (auto* shelf = target.GetComponent<Shelf>();
+             shelf && IsPack(shelf->itemType) &&
+             (!StoreTutorialManager::Instance || StoreTutorialManager::isSetPriceOnRack)) {
         hud->SetPickDeckButton(true);
       }
     } else if (!holdingBox && !(cardHolder && cardHolder->HasItem())) {
@@ -124,7 +127,8 @@ void PlayerInteraction::TapAt(glm::vec2 screenPoint, bool notifyWithoutInteracta
     return;
   interactedItem = *hit.object;
   IInteractable* interactable = InteractableOn(*hit.object);
-  (void)notifyWithoutInteractable;  // the tutorial hears of every tap once it exists
+  if (StoreTutorialManager::Instance && (interactable || notifyWithoutInteractable))
+    StoreTutorialManager::Instance->PlayerInteracted();
   if (interactable) interactable->Interact();
 }
 
@@ -146,6 +150,7 @@ void PlayerInteraction::HandleTouchInput() {
 void PlayerInteraction::HandleInput() {
   const bool holdingBox = pickedObject.get() != nullptr;
   if (holdingBox && engine::TouchControls::GetKeyDown(Key::E)) {
+    if (StoreTutorialManager::Instance) StoreTutorialManager::Instance->PlayerInteracted();
     TryPlace();
   } else if (engine::TouchControls::GetKeyDown(Key::R)) {
     TryPutBack();
@@ -156,6 +161,7 @@ void PlayerInteraction::HandleInput() {
   } else if (engine::TouchControls::GetKeyDown(Key::P)) {
     TryPlaceOnTable();
   } else if (holdingBox && engine::TouchControls::GetKeyDown(Key::Q)) {
+    if (StoreTutorialManager::Instance) StoreTutorialManager::Instance->PlayerInteracted();
     TryDrop();
   }
 }
@@ -194,6 +200,7 @@ void PlayerInteraction::TryPutBack() {
   currentShelf = *shelf;
   if (!IsPack(shelf->itemType)) return;
   if (GameAnalytics::Instance) GameAnalytics::Instance->LogPickCardPackFromRackEvent();
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isPickCardFromRack = true;
   shelf->PutItemBackToBox(*cardHolder);
 }
 
@@ -201,7 +208,10 @@ void PlayerInteraction::HandlePressedInput() {
   engine::SceneObject* target = ActionRay();
   if (!target) return;
   interactedItem = *target;
-  if (IInteractable* interactable = InteractableOn(*target)) interactable->Interact();
+  if (IInteractable* interactable = InteractableOn(*target)) {
+    if (StoreTutorialManager::Instance) StoreTutorialManager::Instance->PlayerInteracted();
+    interactable->Interact();
+  }
 }
 
 void PlayerInteraction::TryToOpenDeck() {
@@ -210,6 +220,7 @@ void PlayerInteraction::TryToOpenDeck() {
   // The key still works while packs are being revealed; one opening at a time.
   if (screen && screen->isOpening()) return;
   if (HUDHandler::Instance) HUDHandler::Instance->SetOpenDeckButton(false);
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isOpenDeck = true;
   if (screen) screen->StartOpenDeck();
 }
 
@@ -227,6 +238,7 @@ void PlayerInteraction::TryPlaceOnTable() {
 }
 
 void PlayerInteraction::TryDrop() {
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isBoxDrop = true;
   if (HUDHandler::Instance) HUDHandler::Instance->SetJotStickButton(true);
   if (!pickedObject) return;
   for (auto& c : pickedObject->components())

@@ -6,6 +6,7 @@
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 
 namespace game {
 
@@ -33,10 +34,14 @@ void PriceTag::UpdateSellPrices() {
     }
   }
   if (shelf) shelf->UpdatePriceTag(price);
+  if (StoreTutorialManager::Instance && StoreTutorialManager::isBoxDrop)
+    StoreTutorialManager::isSetPriceOnRack = true;
   engine::Log::Info("Updated sell prices for all {} items in all shelves.", ItemTypeName(itemTypeToUpdate));
 }
 
 void PriceTag::UpdateSellPricesForCard() {
+  if (StoreTutorialManager::Instance && StoreTutorialManager::isSetCardOnTable)
+    StoreTutorialManager::isSetTableCardPrice = true;
   if (!shelf) return;
   const float price = ItemInfoManager::currentSellPrice;
   if (Item* top = shelf->TopItem()) top->sellPrice = price;

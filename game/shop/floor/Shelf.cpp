@@ -15,6 +15,9 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/ordering/ShopManager.h"
 
 namespace game {
 
@@ -69,7 +72,18 @@ void Shelf::TryPlace(Box* pickedObject) {
         if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
         if (GameAnalytics::Instance) GameAnalytics::Instance->LogBoxPlacedAtRackEvent();
         engine::Log::Info("IsFull ");
+        if (StoreObjectiveManager* objectives = StoreObjectiveManager::Instance) {
+          // Written straight, past the one-step rule: an open shop goes on to the counter.
+          if (objectives->currentState == ShopObjectiveState::PlaceItem)
+            objectives->currentState = ShopObjectiveState::OpenShop;
+          if (ShopManager::isShopOpen && objectives->currentState == ShopObjectiveState::OpenShop)
+            objectives->currentState = ShopObjectiveState::EnterCounter;
+        }
       }
+      // Emptying the box is stocking the shelf, also when the last item fills
+      // it: a full box exactly fills an empty shelf.
+      if (!pickedObject->HasItem() && StoreTutorialManager::Instance)
+        StoreTutorialManager::isPlaceProduct = true;
     }
   }
   if (pickedObject && !pickedObject->HasItem()) {

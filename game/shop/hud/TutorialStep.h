@@ -1,0 +1,19 @@
+#pragma once
+// One step of the shop tutorial: what to do, and the arrow over where to do it.
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace game {
+
+struct TutorialStep {
+  std::string objectiveText;
+  // The step's arrow in the scene; a step may have none.
+  engine::Ref<engine::SceneObject> arrowPrefab;
+  bool stepCompleted = false;
+  // Shown instead of objectiveText to a player on a touch screen; empty means the same text.
+  std::string touchObjectiveText;
+};
+
+}  // namespace game
