@@ -14,6 +14,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
@@ -21,6 +22,9 @@
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/ordering/OrderManager.h"
+#include "game/shop/ordering/OrderMenuUI.h"
+#include "game/shop/ordering/ShopManager.h"
 
 namespace app::scenario {
 
@@ -91,6 +95,37 @@ void ShopFloor(engine::Scene& scene, State& state) {
   }
 }
 
+// The door, the customers, and the laptop's cart and delivery countdown.
+void ShopRun(engine::Scene& scene, State& state) {
+  game::ShopManager* door = game::ShopManager::Instance;
+  game::OrderManager* orders = game::OrderManager::Instance;
+  game::CustomerSpawner* spawner = game::CustomerSpawner::Instance;
+  auto here = [&scene](engine::Component* c) { return c && &c->scene() == &scene; };
+  if (!here(door) && !here(orders) && !here(spawner)) return;
+  State& shop = state["shop"];
+  shop["open"] = static_cast<bool>(game::ShopManager::isShopOpen);
+  if (here(spawner)) shop["customers"] = spawner->currentCustomerCount;
+  if (!here(orders)) return;
+  State items = State::object();
+  for (int row = 0; row < game::OrderManager::kRows; ++row) {
+    const std::vector<game::StockItem>* list = orders->CartList(row);
+    if (!list || list->empty()) continue;
+    items[list->front().itemName.empty() ? game::ItemTypeName(list->front().type) : list->front().itemName] =
+        list->size();
+  }
+  shop["cart"]["items"] = std::move(items);
+  shop["cart"]["total"] = orders->GetTotalCost();
+  State order;
+  order["placed"] = orders->isOrderPlaced;
+  order["countdown"] = orders->isCountingDown() ? State(orders->timeRemaining()) : State(nullptr);
+  if (game::OrderMenuUI* menu = game::OrderMenuUI::Instance; here(menu)) {
+    order["menu"] = orders->panel && orders->panel->activeInHierarchy();
+    order["status"] = TextOf(menu->statusText);
+    order["timer"] = TextOf(menu->orderTimerText);
+  }
+  shop["order"] = std::move(order);
+}
+
 // What the heads-up display shows: cash, served, the action buttons on
 // offer and the panels that are up.
 void Hud(engine::Scene& scene, State& state) {
@@ -128,6 +163,7 @@ std::vector<NamedSection>& Sections() {
   static std::vector<NamedSection> sections = {
       {"progress", Progress},
       {"shop floor", ShopFloor},
+      {"shop run", ShopRun},
       {"hud", Hud},
   };
   return sections;
