@@ -2,10 +2,12 @@
 // The pieces of the shop scene, built in order by BuildShop.
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Template.h"
 
 namespace game {
 class PlayerInteraction;
 class HUDHandler;
+class CustomerSpawner;
 }  // namespace game
 
 namespace scenes::shop {
@@ -23,6 +25,11 @@ game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player
 // The card catalogue, the pack-opening screen, the collection screen and the
 // display-table slots; after the HUD.
 void BuildCards(engine::Scene& scene);
+// Walkable floor, the counter's queue, table stations and seats, and the
+// customer spawner with its customer and companion templates.
+game::CustomerSpawner& BuildCustomers(engine::Scene& scene);
+engine::Template ShopCustomerTemplate(int variant);
+engine::Template ShopCompanionTemplate(int variant);
 // The laptop's order menu and delivery countdown; the shop door's sign.
 void BuildOrdering(engine::Scene& scene);
 // The objective line, the tutorial with its arrows and completion panel, and

@@ -13,6 +13,7 @@ void BuildShop(engine::Scene& scene) {
   game::PlayerInteraction& player = shop::BuildPlayer(scene);
   shop::BuildHud(scene, player);
   shop::BuildCards(scene);
+  shop::BuildCustomers(scene);
   shop::BuildOrdering(scene);
   shop::BuildGuidance(scene);
 }

@@ -5,12 +5,30 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "game/shop/customers/StoreNPCCompanion.h"
+#include "game/shop/customers/StoreNPCController.h"
+#include "game/shop/ordering/ShopManager.h"
+#include "game/shop/tables/Table.h"
 
 namespace game {
 
-void CustomerSpawner::OnCreate() { ClaimInstance(this, engine::Duplicate::RemoveObject); }
+namespace {
 
-void CustomerSpawner::OnDestroy() { ReleaseInstance(this); }
+// The spawner writes the shop's state and turns the door's plate with it.
+void ShowShopOpen(bool open) {
+  ShopManager::isShopOpen = open;
+  if (ShopManager::Instance) ShopManager::Instance->UpdatePlateRotationWithTween();
+}
+
+}  // namespace
+
+void CustomerSpawner::OnCreate() {
+  ClaimInstance(this, engine::Duplicate::RemoveObject);
+}
+
+void CustomerSpawner::OnDestroy() {
+  ReleaseInstance(this);
+}
 
 int CustomerSpawner::runningRoutineCount() const {
   return static_cast<int>(std::count_if(routines_.begin(), routines_.end(),
@@ -20,18 +38,36 @@ int CustomerSpawner::runningRoutineCount() const {
 void CustomerSpawner::StartSpawning() {
   engine::Log::Info("StartSpawn");
   if (isSpawning) return;
+  ShowShopOpen(true);
   isSpawning = true;
   std::erase_if(routines_, [](const engine::RoutineHandle& h) { return !h.IsRunning(); });
   routines_.push_back(StartRoutine(SpawnRoutine()));
 }
 
 void CustomerSpawner::StopSpawning() {
+  ShowShopOpen(false);
   isSpawning = false;
   for (auto& h : routines_) StopRoutine(h);
   routines_.clear();
 }
 
-void CustomerSpawner::SpawnCompanionCustomer(StoreNPCController& customer) { (void)customer; }
+void CustomerSpawner::SpawnCompanionCustomer(StoreNPCController& customer) {
+  if (companionPrefabs.empty()) {
+    engine::Log::Warning("No companion to play with {}", customer.object().name);
+    return;
+  }
+  const int index = engine::Random::Range(0, static_cast<int>(companionPrefabs.size()));
+  glm::vec3 position = spawnPoint ? spawnPoint->position() : glm::vec3(0.0f);
+  glm::quat rotation = spawnPoint ? spawnPoint->rotation() : glm::quat(1, 0, 0, 0);
+  engine::SceneObject& o = scene().Spawn(companionPrefabs[index], position, rotation);
+  StoreNPCCompanion* companion = o.GetComponent<StoreNPCCompanion>();
+  if (!companion) {
+    engine::Log::Warning("Companion template {} has no companion", companionPrefabs[index].name);
+    return;
+  }
+  customer.storeNPCCompanion = companion;
+  companion->SetTargetTable(customer.targetTable.get());
+}
 
 void CustomerSpawner::CustomerLeftStore() {
   if (currentCustomerCount > 0) --currentCustomerCount;
@@ -42,6 +78,10 @@ void CustomerSpawner::CustomerLeftStore() {
 }
 
 void CustomerSpawner::ResetAndStartSpawning() {
+  if (!ShopManager::isShopOpen) {
+    engine::Log::Info("ShopManager.isShopOpen");
+    return;
+  }
   engine::Log::Info("ResetAndStartSpawning2");
   StopSpawning();
   if (totalDestroyCustomer > 4) {
@@ -68,7 +108,8 @@ void CustomerSpawner::SpawnNewCustomer() {
     previousCustomerIndex = index;
     glm::vec3 position = spawnPoint ? spawnPoint->position() : glm::vec3(0.0f);
     glm::quat rotation = spawnPoint ? spawnPoint->rotation() : glm::quat(1, 0, 0, 0);
-    scene().Spawn(customerPrefabs[index], position, rotation);
+    engine::SceneObject& o = scene().Spawn(customerPrefabs[index], position, rotation);
+    if (auto* customer = o.GetComponent<StoreNPCController>()) customer->startDestination = exitPoint;
     ++currentCustomerCount;
   } else {
     StopSpawning();

@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Shape.h"
+#include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Shelf.h"
 
 namespace game {
@@ -14,9 +15,8 @@ void RackManager::OnStart() {
 }
 
 void RackManager::OnTriggerEnter(engine::Shape& other) {
-  // Customers check the rack for stock as they arrive; they come with the
-  // customer course.
-  (void)other;
+  if (!other.object().CompareTag("NPC")) return;
+  if (StoreNPCController* customer = StoreNPCController::FromShape(other)) customer->CheckRackForItems();
 }
 
 Shelf* RackManager::GetAvailableShelf() {

@@ -10,6 +10,7 @@
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameAnalytics.h"
+#include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
@@ -79,6 +80,7 @@ void Shelf::TryPlace(Box* pickedObject) {
           if (ShopManager::isShopOpen && objectives->currentState == ShopObjectiveState::OpenShop)
             objectives->currentState = ShopObjectiveState::EnterCounter;
         }
+        if (CustomerSpawner::Instance) CustomerSpawner::Instance->ResetAndStartSpawning();
       }
       // Emptying the box is stocking the shelf, also when the last item fills
       // it: a full box exactly fills an empty shelf.

@@ -1,0 +1,110 @@
+#include "game/shop/customers/StoreNPCCompanion.h"
+
+#include <glm/gtx/norm.hpp>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/nav/NavAgent.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shop/customers/CustomerSpawner.h"
+#include "game/shop/customers/NPCWalker.h"
+#include "game/shop/tables/Seat.h"
+#include "game/shop/tables/Table.h"
+
+namespace game {
+
+void StoreNPCCompanion::OnStart() {
+  ChooseOutfit(clothes);
+  agent = GetComponent<engine::NavAgent>();
+  animator = GetComponent<engine::AnimationController>();
+  MoveToTable();
+}
+
+void StoreNPCCompanion::OnUpdate() {
+  if (customAnimationPlaying || !agent) return;
+  const float speed = glm::length(agent->velocity());
+  if (speed > 0.1f) {
+    if (currentAnimation != "Walk") SetAnimationTrigger("Walk");
+  } else if (currentAnimation != "Idle") {
+    SetAnimationTrigger("Idle");
+  }
+}
+
+void StoreNPCCompanion::SetAnimationTrigger(const std::string& name) {
+  if (animator) {
+    for (const char* t : {"Idle", "Walk", "PickItem", "GiveItem"}) animator->ClearTrigger(t);
+    animator->SetTrigger(name);
+  }
+  currentAnimation = name;
+}
+
+void StoreNPCCompanion::WalkTo(const engine::Transform& marker, std::function<void()> onArrival) {
+  customAnimationPlaying = false;
+  if (agent) {
+    if (!agent->enabled()) agent->SetEnabled(true);
+    agent->Resume();
+    agent->SetDestination(marker.position());
+  }
+  StartRoutine(
+      ArrivalWatch(engine::TransformRef(const_cast<engine::Transform&>(marker)), std::move(onArrival)));
+}
+
+engine::Routine StoreNPCCompanion::ArrivalWatch(engine::TransformRef marker,
+                                                std::function<void()> onArrival) {
+  for (;;) {
+    if (!marker) co_return;
+    const float stop = agent ? agent->stoppingDistance : 0.0f;
+    if (glm::distance2(transform().position(), marker->position()) <= stop * stop) break;
+    co_await engine::NextFrame{};
+  }
+  transform().SetRotation(marker->rotation());
+  if (onArrival) onArrival();
+}
+
+void StoreNPCCompanion::SetTargetTable(Table* table) {
+  targetTable = table;
+}
+
+void StoreNPCCompanion::MoveToTable() {
+  if (!targetTable || !targetTable->HasAvailableSeats()) return;
+  Seat* seat = targetTable->GetAvailableSeat();
+  engine::Ref<Seat> seatRef(seat);
+  WalkTo(seat->transform(), [this, seatRef] {
+    if (seatRef) seatRef->Occupy(*this);
+    if (agent) agent->SetEnabled(false);  // seated: out of the walking crowd
+    StartRoutine(PlayRoutine());
+  });
+}
+
+engine::Routine StoreNPCCompanion::PlayRoutine() {
+  co_await engine::Seconds{engine::Random::Range(1.0f, 2.0f)};
+  if (targetTable) targetTable->MakeReadyToPlay(true);
+  customAnimationPlaying = true;
+  SetAnimationTrigger("Play");
+  DrawCards();
+  if (GameAnalytics::Instance) GameAnalytics::Instance->LogPlayedOnTableEvent();
+  co_await engine::NextFrame{};
+}
+
+void StoreNPCCompanion::LeaveTable() {
+  if (targetTable) targetTable->MakeReadyToPlay(false);
+  HideCards();
+  CustomerSpawner* spawner = CustomerSpawner::Instance;
+  if (!spawner || !spawner->exitPoint) {
+    // Nowhere to walk to: go at once rather than stand at the table for ever.
+    scene().Destroy(object());
+    return;
+  }
+  WalkTo(*spawner->exitPoint, [this] { scene().Destroy(object()); });
+}
+
+void StoreNPCCompanion::DrawCards() {
+  if (cards) cards->SetActive(true);
+}
+
+void StoreNPCCompanion::HideCards() {
+  if (cards) cards->SetActive(false);
+}
+
+}  // namespace game

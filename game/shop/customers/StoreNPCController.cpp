@@ -1,0 +1,430 @@
+#include "game/shop/customers/StoreNPCController.h"
+
+#include <algorithm>
+#include <glm/gtx/norm.hpp>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Shape.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shop/checkout/CounterManager.h"
+#include "game/shop/customers/CustomerPayment.h"
+#include "game/shop/customers/CustomerSpawner.h"
+#include "game/shop/customers/NPCWalker.h"
+#include "game/shop/customers/StoreNPCCompanion.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/RackManager.h"
+#include "game/shop/floor/Shelf.h"
+#include "game/shop/tables/Seat.h"
+#include "game/shop/tables/ShopTables.h"
+#include "game/shop/tables/Table.h"
+#include "game/shop/tables/TableManager.h"
+#include "game/shop/tables/TableSlot.h"
+
+namespace game {
+
+StoreNPCController* StoreNPCController::FromShape(engine::Shape& shape) {
+  engine::Body* body = shape.attachedBody();
+  if (!body) return nullptr;
+  return body->object().GetComponent<StoreNPCController>();
+}
+
+void StoreNPCController::OnStart() {
+  ChooseOutfit(clothes);
+  agent = GetComponent<engine::NavAgent>();
+  animator = GetComponent<engine::AnimationController>();
+  if (ShopTables::Instance) targetTable = ShopTables::Instance->GetRandomTableWithAvailableSeats();
+
+  const float draw = engine::Random::Range(0.0f, 1.0f);
+  isCardCustomer = buyerKind == BuyerKind::Drawn ? DrawsCardBuyer(draw) : buyerKind == BuyerKind::Card;
+
+  if (ShopRacks::Instance) {
+    if (isCardCustomer) {
+      tableManager = ShopRacks::Instance->GetRandomTable();
+      if (tableManager && tableManager->tablePosition) NavigateToDestination(*tableManager->tablePosition);
+    } else {
+      rackManager = ShopRacks::Instance->GetRandomRack();
+      if (rackManager && rackManager->rackPosition) NavigateToDestination(*rackManager->rackPosition);
+    }
+  }
+  if (!rackManager && !tableManager)
+    engine::Log::Warning("{} has no {} to go to", object().name, isCardCustomer ? "display table" : "rack");
+
+  counterManager = scene().FindObjectOfType<CounterManager>(true);
+  itemList.clear();
+}
+
+void StoreNPCController::OnUpdate() {
+  if (!customAnimationPlaying && agent) {
+    const float speed = glm::length(agent->velocity());
+    if (speed > 0.1f) {
+      if (currentAnimation != "Walk") SetAnimationTrigger("Walk");
+    } else if (currentAnimation != "Idle") {
+      SetAnimationTrigger("Idle");
+    }
+  }
+  if (counterManager && !isSetToQueue && currentQueueuIndex >= 0 &&
+      currentQueueuIndex < static_cast<int>(counterManager->queuePositions.size())) {
+    if (engine::Transform* spot = counterManager->queuePositions[currentQueueuIndex].get()) {
+      if (glm::distance(transform().position(), spot->position()) <= arrivalThreshold) {
+        isSetToQueue = true;
+        OnNPCReachedAtCounterQueue(*spot);
+        StopAgent();
+      }
+    }
+  }
+}
+
+void StoreNPCController::SetAnimationTrigger(const std::string& name) {
+  if (animator) {
+    for (const char* t : {"Idle", "Walk", "PickItem", "GiveItem"}) animator->ClearTrigger(t);
+    animator->SetTrigger(name);
+  }
+  currentAnimation = name;
+}
+
+void StoreNPCController::StopAgent() {
+  if (agent) agent->Stop();
+}
+
+void StoreNPCController::LetAgentMove() {
+  if (!agent) return;
+  if (!agent->enabled()) agent->SetEnabled(true);
+  agent->Resume();
+}
+
+void StoreNPCController::MakeBodyKinematic() {
+  if (auto* body = GetComponent<engine::Body>()) body->SetKinematic(true);
+}
+
+// ---- Walking ----
+
+void StoreNPCController::NavigateToDestination(const engine::Transform& marker,
+                                               std::function<void()> callback) {
+  if (agent) {
+    if (!agent->enabled()) agent->SetEnabled(true);
+    agent->SetDestination(marker.position());
+    agent->Resume();
+  }
+  StartRoutine(
+      ArrivalWatch(engine::TransformRef(const_cast<engine::Transform&>(marker)), std::move(callback)));
+}
+
+engine::Routine StoreNPCController::ArrivalWatch(engine::TransformRef marker,
+                                                 std::function<void()> callback) {
+  for (;;) {
+    if (!marker) co_return;  // the place went away
+    const float stop = agent ? agent->stoppingDistance : 0.0f;
+    if (glm::distance2(transform().position(), marker->position()) <= stop * stop) break;
+    co_await engine::NextFrame{};
+  }
+  RotateTo(*marker);
+  if (callback) callback();
+}
+
+void StoreNPCController::RotateTo(const engine::Transform& marker) {
+  transform().SetRotation(marker.rotation());
+}
+
+// ---- Queue ----
+
+void StoreNPCController::OnNPCReachedAtCounterQueue(const engine::Transform& spot) {
+  MakeBodyKinematic();
+  ForceToStandIdle(spot);
+}
+
+void StoreNPCController::ForceToStandIdle(const engine::Transform& marker) {
+  ForceToAnimation("Idle");
+  // Someone standing in line leaves the walking crowd, which would otherwise
+  // keep the next customer off its spot and push it onto another.
+  if (agent) agent->SetEnabled(false);
+  MoveToPosition(marker.position(), marker.rotation());
+}
+
+void StoreNPCController::ForceToAnimation(const std::string& name) {
+  isPicking = false;
+  StopAgent();
+  customAnimationPlaying = true;
+  SetAnimationTrigger(name);
+}
+
+void StoreNPCController::ResetState() {
+  isPicking = false;
+  customAnimationPlaying = false;
+  LetAgentMove();
+  currentShelf.reset();
+}
+
+void StoreNPCController::MoveToPosition(glm::vec3 position, glm::quat rotation) {
+  if (moveCoroutine.IsRunning()) StopRoutine(moveCoroutine);
+  moveCoroutine = StartRoutine(Blend(position, rotation));
+}
+
+engine::Routine StoreNPCController::Blend(glm::vec3 target, glm::quat targetRotation) {
+  glm::vec3 start = transform().position();
+  start.y = kBlendHeight;
+  const glm::quat startRotation = transform().rotation();
+  float elapsed = 0.0f;
+  while (elapsed < kBlendSeconds) {
+    const float t = std::clamp(elapsed / kBlendSeconds, 0.0f, 1.0f);
+    transform().SetPosition(glm::mix(start, target, t));
+    // The shorter way round, so a blend never spins the long way.
+    const glm::quat to = glm::dot(startRotation, targetRotation) < 0 ? -targetRotation : targetRotation;
+    const glm::quat q(glm::mix(startRotation.w, to.w, t), glm::mix(startRotation.x, to.x, t),
+                      glm::mix(startRotation.y, to.y, t), glm::mix(startRotation.z, to.z, t));
+    transform().SetRotation(glm::normalize(q));
+    elapsed += engine::Time::deltaTime();
+    co_await engine::NextFrame{};
+  }
+  transform().SetPositionAndRotation(target, targetRotation);
+}
+
+void StoreNPCController::NavigateToCounterQueuePosition() {
+  if (!counterManager) return;
+  currentQueueuIndex = counterManager->indexOfQueue;
+  if (engine::Transform* spot = counterManager->GetQueueTransform(currentQueueuIndex))
+    NavigateToDestination(*spot);
+}
+
+// ---- Station visits ----
+
+void StoreNPCController::CheckRackForItems() {
+  if (isPicking || customAnimationPlaying || doneShopping_ || !rackManager) return;
+  StartRoutine(RackVisit());
+}
+
+void StoreNPCController::CheckTableForItems() {
+  if (isPicking || customAnimationPlaying || doneShopping_ || !tableManager) return;
+  StartRoutine(TableVisit());
+}
+
+engine::Routine StoreNPCController::RackVisit() {
+  StopAgent();
+  customAnimationPlaying = true;
+  SetAnimationTrigger("Idle");
+  co_await engine::Seconds{1.0f};
+  if (!rackManager) {
+    ReturnToStartDestination();
+    co_return;
+  }
+  currentShelf = rackManager->GetAvailableShelf();
+  if (!currentShelf) engine::Log::Info("currentShelf is null");
+  if (!rackManager->GetOnlyShelf() && CustomerSpawner::Instance) CustomerSpawner::Instance->StopSpawning();
+  if (!currentShelf) {
+    if (GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerLeavedWithNoPurchasedEvent();
+    ReturnToStartDestination();
+    // The shop objective turns back to ordering here once it exists.
+    co_return;
+  }
+  if (currentShelf->HasItem()) {
+    quantityOfItems = engine::Random::Range(1, 3);
+    quantityOfItems = std::min(quantityOfItems, currentShelf->itemCount());
+    StartPickingAnimation(*currentShelf);
+  }
+}
+
+engine::Routine StoreNPCController::TableVisit() {
+  StopAgent();
+  customAnimationPlaying = true;
+  SetAnimationTrigger("Idle");
+  co_await engine::Seconds{1.0f};
+  TableSlot* slot = tableManager ? tableManager->GetAvailableSlot() : nullptr;
+  if (!slot) {
+    engine::Log::Info("No available table slot found.");
+    ReturnToStartDestination();
+    co_return;
+  }
+  engine::Log::Info("Available table slot: {} ({})", slot->object().name, ItemTypeName(slot->itemType));
+  if (slot->HasItem() && slot->shelf) {
+    engine::Log::Info("has Item: True");
+    currentSlot_ = slot;
+    StartPickingAnimation(*slot->shelf);
+  } else {
+    engine::Log::Info("Table slot has no item.");
+    ReturnToStartDestination();
+  }
+}
+
+void StoreNPCController::StartPickingAnimation(Shelf& shelf) {
+  isPicking = true;
+  customAnimationPlaying = true;
+  StopAgent();
+  currentShelf = shelf;
+  SetAnimationTrigger("PickItem");
+  const engine::TransformRef& station =
+      isCardCustomer ? (tableManager ? tableManager->tablePosition : engine::TransformRef())
+                     : (rackManager ? rackManager->rackPosition : engine::TransformRef());
+  if (station) RotateTo(*station);
+  Invoke(2.0f, [this] { PickItemFromShelf(); });
+}
+
+void StoreNPCController::TakeTopItem(Shelf& shelf) {
+  Item* item = shelf.RemoveItem();
+  if (!item) return;
+  itemList.emplace_back(item);
+  if (handTransform) {
+    item->transform().SetParent(handTransform.get(), false);
+    item->transform().SetLocalPosition(glm::vec3(0.0f));
+    item->transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+  }
+}
+
+void StoreNPCController::PickItemFromShelf() {
+  if (!isCardCustomer) {
+    for (int i = 0; i < quantityOfItems && currentShelf && currentShelf->HasItem(); ++i)
+      TakeTopItem(*currentShelf);
+  } else if (currentShelf && currentShelf->HasItem()) {
+    if (currentSlot_) currentSlot_->SetAvailability(true);
+    TakeTopItem(*currentShelf);
+  }
+  FinishPicking();
+}
+
+void StoreNPCController::FinishPicking() {
+  isPicking = false;
+  customAnimationPlaying = false;
+  LetAgentMove();
+  SetAnimationTrigger("Idle");
+  if (counterQueue.size() < 5) {
+    doneShopping_ = true;
+    NavigateToCounterQueuePosition();
+    counterQueue.emplace_back(transform());
+    if (counterManager) counterManager->CustomerEnterQueue(transform());
+    if (!isNPCReadyForCounter) {
+      if (counterManager) ++counterManager->indexOfQueue;
+      isNPCReadyForCounter = true;
+    }
+    if (currentShelf) currentShelf->SetAvailability(true);
+  } else {
+    ReturnToStartDestination();
+  }
+  ResetState();
+}
+
+// ---- Counter ----
+
+void StoreNPCController::GiveCashToPlayer() {
+  if (counterQueue.empty() || counterQueue.front() != &transform()) return;
+  FinishPlacingItem();
+}
+
+void StoreNPCController::FinishPlacingItem() {
+  engine::Log::Info("FinishPlacingItem");
+  if (handTransform) handTransform->object().SetActive(true);
+  if (!counterManager) return;
+  std::erase_if(itemList, [](const engine::Ref<Item>& i) { return !i; });
+  for (auto& item : itemList) counterManager->itemOnCounter.push_back(item);
+  counterManager->CheckForItemOutline();
+  for (size_t i = 0; i < itemList.size(); ++i) {
+    Item& item = *itemList[i];
+    counterManager->AddItemToNPCBill(item, *this);
+    if (i < counterManager->itemPlacementPositions.size() && counterManager->itemPlacementPositions[i]) {
+      item.transform().SetParent(counterManager->itemPlacementPositions[i].get(), false);
+      item.transform().SetLocalPosition(glm::vec3(0.0f));
+      if (item.isTradingCard)
+        item.transform().SetLocalEulerAngles({270, 180, 0});
+      else
+        item.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    } else {
+      engine::Log::Warning("No place on the counter for item {} of {}", i + 1, object().name);
+    }
+  }
+}
+
+void StoreNPCController::GiveCash(bool useCash) {
+  ForceToAnimation("GiveCash");
+  if (customerPayment) customerPayment->SpawnPayment(useCash);
+}
+
+void StoreNPCController::LeaveCounterQueue() {
+  if (targetTable && targetTable->HasAvailableSeats() && targetTable->IsTableAvailable())
+    MoveToTable();
+  else
+    LeaveTable();
+}
+
+// ---- Tables ----
+
+void StoreNPCController::MoveToTable() {
+  if (!targetTable) {
+    engine::Log::Warning("Target table is null or has no available seats.");
+    return;
+  }
+  MoveToTable(*targetTable);
+}
+
+void StoreNPCController::MoveToTable(Table& table) {
+  if (!table.HasAvailableSeats() || !table.IsTableAvailable()) {
+    LeaveTable();
+    return;
+  }
+  Seat* seat = table.GetAvailableSeat();
+  const glm::vec3 at = seat->transform().position();
+  engine::Log::Info("Seat position: ({:.2f}, {:.2f}, {:.2f})", at.x, at.y, at.z);
+  engine::Ref<Seat> seatRef(seat);
+  NavigateToDestination(seat->transform(), [this, seatRef] {
+    StartRoutine(TableRoutine());
+    if (seatRef) seatRef->Occupy(*this);
+    // Someone seated is out of the walking crowd, which would otherwise
+    // keep others away from the table.
+    if (agent) agent->SetEnabled(false);
+  });
+}
+
+engine::Routine StoreNPCController::TableRoutine() {
+  co_await engine::Seconds{engine::Random::Range(1.0f, 2.0f)};
+  customAnimationPlaying = true;
+  SetAnimationTrigger("Sit");
+  if (CustomerSpawner::Instance) CustomerSpawner::Instance->SpawnCompanionCustomer(*this);
+  co_await engine::Until{[this] { return !targetTable || targetTable->isReadyToPlay; }};
+  customAnimationPlaying = true;
+  DrawCards();
+  SetAnimationTrigger("Play");
+  co_await engine::Seconds{engine::Random::Range(10.0f, 15.0f)};
+  customAnimationPlaying = false;
+  HideCards();
+  if (targetTable) targetTable->MakeTableAvailable();
+  Invoke(1.0f, [this] { LeaveTable(); });
+  if (storeNPCCompanion) storeNPCCompanion->LeaveTable();
+}
+
+void StoreNPCController::DrawCards() {
+  if (cards) cards->SetActive(true);
+}
+
+void StoreNPCController::HideCards() {
+  if (cards) cards->SetActive(false);
+}
+
+// ---- Leaving ----
+
+void StoreNPCController::ReturnToStartDestination() {
+  ResetState();
+  customAnimationPlaying = false;
+  doneShopping_ = true;
+  if (counterManager && counterManager->leavePosition) NavigateToDestination(*counterManager->leavePosition);
+}
+
+void StoreNPCController::LeaveTable() {
+  customAnimationPlaying = false;
+  if (counterManager && counterManager->leavePosition) NavigateToDestination(*counterManager->leavePosition);
+}
+
+void StoreNPCController::FinishGivingCash() {
+  LeaveStore();
+}
+
+void StoreNPCController::LeaveStore() {
+  if (left_) return;  // a second volume event in the same frame
+  left_ = true;
+  if (CustomerSpawner::Instance) CustomerSpawner::Instance->CustomerLeftStore();
+  ResetState();
+  scene().Destroy(object());
+}
+
+}  // namespace game

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <glm/gtx/norm.hpp>
+
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/Body.h"
+#include "engine/services/Analytics.h"
+#include "game/shop/tables/Seat.h"
+#include "game/shop/tables/ShopTables.h"
+#include "game/shop/tables/Table.h"
+#include "tests/game/shop/customers/CustomersFixture.h"
+
+namespace game::testing {
+
+using Kind = StoreNPCController::BuyerKind;
+
+class CustomerCourseTest : public CustomersFixture {
+ protected:
+  // Walks a customer in and lets it queue; fails the test if it does not.
+  StoreNPCController& QueuedCustomer(int rack = 1) {
+    OnlyRack(rack);
+    Stock(*Rack(rack).shelves[0], 2);
+    StoreNPCController& c = SendCustomer();
+    EXPECT_TRUE(world->RunUntil([&] { return IsQueued(c); }, 60)) << "never queued";
+    return c;
+  }
+  int AnalyticsCount(const std::string& event) {
+    auto& facility = world->runtime().Get<engine::AnalyticsFacility>();
+    facility.Flush();
+    std::ifstream in(facility.file());
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find("\"" + event + "\"") != std::string::npos;
+    return n;
+  }
+  float DistanceTo(const StoreNPCController& c, const engine::Transform& marker) {
+    glm::vec3 d = c.transform().position() - marker.position();
+    d.y = 0;
+    return glm::length(d);
+  }
+};
+
+TEST_F(CustomerCourseTest, TheBuyerDrawAtExactlyPointSixBuysPacks) {
+  struct Case {
+    float value;
+    bool card;
+  };
+  for (const Case& c : {Case{0.0f, false}, Case{0.6f, false}, Case{0.6000001f, true}, Case{1.0f, true}})
+    EXPECT_EQ(StoreNPCController::DrawsCardBuyer(c.value), c.card) << c.value;
+}
+
+TEST_F(CustomerCourseTest, ThreeCustomersTakeStockAndStandOnTheFirstThreeSpots) {
+  for (int r = 1; r <= 3; ++r)
+    for (int s = 0; s < 2; ++s) Stock(*Rack(r).shelves[s], 4);
+  CustomerSpawner::maxCustomers = 3;
+  for (auto& t : spawner->customerPrefabs) t = CustomerTemplate(Kind::Packs);
+  spawner->StartSpawning();
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        auto all = Customers();
+        return all.size() == 3 && std::all_of(all.begin(), all.end(), [&](auto* c) { return IsQueued(*c); });
+      },
+      90));
+  world->Advance(2.0f);  // they stay put
+  std::vector<int> spots;
+  for (StoreNPCController* c : Customers()) {
+    spots.push_back(c->currentQueueuIndex);
+    EXPECT_FALSE(c->itemList.empty()) << c->object().name << " took nothing";
+    EXPECT_EQ(static_cast<int>(c->itemList.size()), c->quantityOfItems);
+    EXPECT_LT(DistanceTo(*c, *counter->queuePositions[c->currentQueueuIndex]), 0.05f);
+    EXPECT_TRUE(c->GetComponent<engine::Body>()->isKinematic());
+    EXPECT_EQ(c->currentAnimation, "Idle");
+  }
+  std::sort(spots.begin(), spots.end());
+  EXPECT_EQ(spots, (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(counter->indexOfQueue, 3);
+  EXPECT_EQ(counter->customerQueue.size(), 3u);
+  // The first in line stepped up to the counter and laid out its items.
+  StoreNPCController* front = counter->customerQueue.front().get();
+  EXPECT_EQ(counter->currentCustomer.get(), front);
+  EXPECT_EQ(counter->itemOnCounter.size(), front->itemList.size());
+  EXPECT_TRUE(world->log().Contains("FinishPlacingItem"));
+  // Every rack shelf was freed again once its customer joined the queue.
+  for (int r = 1; r <= 3; ++r)
+    for (auto& shelf : Rack(r).shelves) EXPECT_TRUE(shelf->IsAvailable());
+}
+
+TEST_F(CustomerCourseTest, ARackWithoutStockSendsTheCustomerOutAndClosesTheShop) {
+  OnlyRack(2);
+  spawner->customerPrefabs = {CustomerTemplate(Kind::Packs)};
+  spawner->spawnInterval = 100;  // one customer
+  spawner->StartSpawning();
+  ASSERT_EQ(spawner->currentCustomerCount, 1);
+  StoreNPCController* c = Customers().front();
+  engine::Ref<StoreNPCController> ref(c);
+  ASSERT_TRUE(world->RunUntil([&] { return world->log().Contains("currentShelf is null"); }, 40));
+  EXPECT_FALSE(spawner->isSpawning);
+  EXPECT_FALSE(ShopManager::isShopOpen);
+  EXPECT_EQ(spawner->currentCustomerCount, 1) << "still counted until it walks out";
+  ASSERT_TRUE(world->RunUntil([&] { return !ref; }, 40)) << "never left";
+  EXPECT_EQ(spawner->currentCustomerCount, 0);
+  EXPECT_EQ(AnalyticsCount("CustomerLeaveEmpty"), 1);
+  EXPECT_TRUE(counter->customerQueue.empty());
+}
+
+TEST_F(CustomerCourseTest, ACustomerTakesNoMoreThanTheShelfHolds) {
+  // A fixed draw of 2 for the quantity, against a shelf of one and of two.
+  uint32_t seed = 1;
+  for (;; ++seed) {
+    engine::Random::InitState(seed);
+    if (engine::Random::Range(1, 3) == 2) break;
+  }
+  for (int held : {1, 2}) {
+    SCOPED_TRACE(held);
+    OnlyRack(held);
+    Stock(*Rack(held).shelves[0], held);
+    StoreNPCController& c = SendCustomer();
+    ASSERT_TRUE(world->RunUntil([&] { return c.customAnimationPlaying; }, 40)) << "never reached the rack";
+    engine::Random::InitState(seed);
+    ASSERT_TRUE(world->RunUntil([&] { return c.isPicking; }, 3));
+    EXPECT_EQ(c.quantityOfItems, held);
+    ASSERT_TRUE(world->RunUntil([&] { return !c.counterQueue.empty(); }, 3));
+    EXPECT_EQ(static_cast<int>(c.itemList.size()), held);
+    EXPECT_FALSE(Rack(held).shelves[0]->HasItem());
+  }
+}
+
+TEST_F(CustomerCourseTest, TwoPackBuyersAtOneRackNeverShareAShelf) {
+  OnlyRack(1);
+  Stock(*Rack(1).shelves[0], 3);
+  Stock(*Rack(1).shelves[1], 3);
+  StoreNPCController& first = SendCustomer();
+  StoreNPCController& second = SendCustomer();
+  // The second one steps into the rack's volume just after the first.
+  second.agent->Warp({0, 0, 5});
+  ASSERT_TRUE(world->RunUntil([&] { return first.customAnimationPlaying; }, 40)) << "never reached the rack";
+  second.agent->Warp(Rack(1).rackPosition->position() + glm::vec3(1.0f, 0, 0.3f));
+  ASSERT_TRUE(world->RunUntil([&] { return first.isPicking && second.isPicking; }, 3));
+  ASSERT_TRUE(first.currentShelf && second.currentShelf);
+  EXPECT_NE(first.currentShelf.get(), second.currentShelf.get());
+  EXPECT_FALSE(first.currentShelf->IsAvailable());
+  EXPECT_FALSE(second.currentShelf->IsAvailable());
+  // Each frees its shelf as it joins the queue.
+  ASSERT_TRUE(
+      world->RunUntil([&] { return !first.counterQueue.empty() && !second.counterQueue.empty(); }, 3));
+  EXPECT_TRUE(Rack(1).shelves[0]->IsAvailable());
+  EXPECT_TRUE(Rack(1).shelves[1]->IsAvailable());
+}
+
+TEST_F(CustomerCourseTest, QueueVolumesAndTheLeaveVolumeActOnCustomersOnly) {
+  StoreNPCController& c = QueuedCustomer();
+  ASSERT_EQ(c.currentQueueuIndex, 0);
+  EXPECT_EQ(counter->currentCustomer.get(), &c);
+  // A companion put straight into the leave volume stays.
+  engine::SceneObject& companion = scene().Spawn(scenes::shop::ShopCompanionTemplate(0),
+                                                 scene().Find("Exit Point")->transform().position());
+  world->Advance(1.0f);
+  EXPECT_FALSE(companion.isDestroyed());
+  scene().Destroy(companion);  // it would stand in the way out
+  // Paid: with no table to go to it walks straight out and is removed there.
+  c.targetTable.reset();
+  engine::Ref<StoreNPCController> ref(c);
+  counter->CustomerLeaveQueue();
+  EXPECT_TRUE(counter->customerQueue.empty());
+  ASSERT_TRUE(world->RunUntil([&] { return !ref; }, 40));
+  EXPECT_EQ(spawner->currentCustomerCount, 0);
+  EXPECT_TRUE(world->log().Contains("Respawning"));
+}
+
+TEST_F(CustomerCourseTest, ATakenTableSendsTheCustomerOutAfterPaying) {
+  StoreNPCController& c = QueuedCustomer();
+  Table* table = ShopTables::Instance->tables.front().get();
+  c.targetTable = table;
+  table->seats.front()->IsOccupied = true;  // someone else sat down meanwhile
+  engine::Ref<StoreNPCController> ref(c);
+  counter->CustomerLeaveQueue();
+  ASSERT_TRUE(world->RunUntil([&] { return !ref; }, 40));
+  EXPECT_TRUE(Companions().empty());
+}
+
+TEST_F(CustomerCourseTest, APaidCustomerPlaysAGameWithACompanionAndBothLeave) {
+  StoreNPCController& c = QueuedCustomer();
+  Table* table = ShopTables::Instance->tables.front().get();
+  ASSERT_TRUE(table->IsTableAvailable());
+  c.targetTable = table;
+  engine::Ref<StoreNPCController> ref(c);
+  counter->CustomerLeaveQueue();
+
+  ASSERT_TRUE(world->RunUntil([&] { return table->seats[0]->IsOccupied; }, 40)) << "never sat down";
+  EXPECT_EQ(table->seats[0]->CurrentNPC.get(), &c);
+  ASSERT_TRUE(world->RunUntil([&] { return !Companions().empty(); }, 3));
+  EXPECT_EQ(c.currentAnimation, "Sit");
+  StoreNPCCompanion* companion = Companions().front();
+  EXPECT_EQ(c.storeNPCCompanion.get(), companion);
+  EXPECT_EQ(companion->targetTable.get(), table);
+
+  ASSERT_TRUE(world->RunUntil([&] { return table->seats[1]->IsOccupied; }, 40))
+      << "the companion never sat down";
+  EXPECT_EQ(table->seats[1]->CurrentNPCCompanion.get(), companion);
+  EXPECT_FALSE(table->isReadyToPlay);
+  world->Advance(0.95f);
+  EXPECT_FALSE(table->isReadyToPlay) << "ready before a second had passed";
+  ASSERT_TRUE(world->RunUntil([&] { return table->isReadyToPlay; }, 1.1f)) << "not ready within 2 s";
+  EXPECT_TRUE(table->cards->activeSelf());
+  world->Step(2);
+  EXPECT_EQ(c.currentAnimation, "Play");
+  EXPECT_TRUE(c.cards->activeSelf());
+  EXPECT_EQ(companion->currentAnimation, "Play");
+
+  // The game ends within 15 s; the table is free and both walk out.
+  engine::Ref<StoreNPCCompanion> companionRef(companion);
+  ASSERT_TRUE(world->RunUntil([&] { return !table->isReadyToPlay; }, 15.5f));
+  EXPECT_TRUE(table->IsTableAvailable());
+  EXPECT_FALSE(table->cards->activeSelf());
+  ASSERT_TRUE(world->RunUntil([&] { return !ref && !companionRef; }, 60));
+  EXPECT_EQ(AnalyticsCount("CustomerPlayCards"), 1);
+  EXPECT_EQ(spawner->currentCustomerCount, 0);
+}
+
+}  // namespace game::testing
