@@ -3,13 +3,16 @@
 #include <cxxabi.h>
 #include <fmt/format.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/input/FirstPersonController.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/shell/GameConstants.h"
@@ -47,6 +50,18 @@ void Progress(engine::Scene& scene, State& state) {
   state["cash"] = game::PlayerPrefManager::GetCash();
   state["collection"] = game::PlayerPrefManager::GetPurchasedCards().size();
   state["served"] = game::PlayerPrefManager::GetServedCustomer();
+}
+
+// Where the first-person player stands (metres, to the centimetre) and faces (degrees).
+void Player(engine::Scene& scene, State& state) {
+  auto* controller = scene.FindObjectOfType<engine::FirstPersonController>();
+  if (!controller) return;
+  const glm::vec3 at = controller->transform().position();
+  auto cm = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+  state["player"] = {{"x", cm(at.x)},
+                     {"z", cm(at.z)},
+                     {"yaw", std::round(controller->yaw())},
+                     {"pitch", std::round(controller->pitch())}};
 }
 
 State HeldObject(game::PlayerInteraction& player) {
@@ -143,11 +158,20 @@ void Hud(engine::Scene& scene, State& state) {
       auto* label = o.GetComponentInChildren<engine::ui::Text>();
       buttons.push_back(label && !label->plainText().empty() ? label->plainText() : o.name);
     }
+    // A panel is up when something of it is drawn: a group without a picture
+    // of its own names its drawn parts ("Ordering/Delivery Timer").
     if (engine::Transform* canvas = gameplay->transform().parent())
-      for (engine::Transform* child : canvas->children())
-        if (&child->object() != gameplay && child->object().activeInHierarchy() &&
-            !child->object().GetComponent<engine::ui::Button>())
-          panels.push_back(child->object().name);
+      for (engine::Transform* child : canvas->children()) {
+        engine::SceneObject& o = child->object();
+        if (&o == gameplay || !o.activeInHierarchy() || o.GetComponent<engine::ui::Button>()) continue;
+        if (o.GetComponent<engine::ui::Graphic>()) {
+          panels.push_back(o.name);
+          continue;
+        }
+        for (engine::Transform* part : child->children())
+          if (part->object().activeInHierarchy() && part->object().GetComponent<engine::ui::Graphic>())
+            panels.push_back(o.name + "/" + part->object().name);
+      }
   }
   out["gameplay"] = hud->gameplayUICanvas && hud->gameplayUICanvas->activeInHierarchy();
   out["buttons"] = std::move(buttons);
@@ -161,10 +185,8 @@ struct NamedSection {
 
 std::vector<NamedSection>& Sections() {
   static std::vector<NamedSection> sections = {
-      {"progress", Progress},
-      {"shop floor", ShopFloor},
-      {"shop run", ShopRun},
-      {"hud", Hud},
+      {"progress", Progress}, {"player", Player}, {"shop floor", ShopFloor},
+      {"shop run", ShopRun},  {"hud", Hud},
   };
   return sections;
 }
