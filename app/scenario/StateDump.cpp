@@ -57,11 +57,13 @@ void Player(engine::Scene& scene, State& state) {
   auto* controller = scene.FindObjectOfType<engine::FirstPersonController>();
   if (!controller) return;
   const glm::vec3 at = controller->transform().position();
-  auto cm = [](float v) { return std::round(v * 100.0f) / 100.0f; };
+  // Whole numbers in double, so the JSON reads "-4.9" and never "-0".
+  auto cm = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0 + 0.0; };
+  auto degrees = [](float v) { return std::round(static_cast<double>(v)) + 0.0; };
   state["player"] = {{"x", cm(at.x)},
                      {"z", cm(at.z)},
-                     {"yaw", std::round(controller->yaw())},
-                     {"pitch", std::round(controller->pitch())}};
+                     {"yaw", degrees(controller->yaw())},
+                     {"pitch", degrees(controller->pitch())}};
 }
 
 State HeldObject(game::PlayerInteraction& player) {
