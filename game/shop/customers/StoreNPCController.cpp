@@ -20,6 +20,7 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/RackManager.h"
 #include "game/shop/floor/Shelf.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/ShopTables.h"
 #include "game/shop/tables/Table.h"
@@ -27,6 +28,17 @@
 #include "game/shop/tables/TableSlot.h"
 
 namespace game {
+
+namespace {
+
+// A customer who leaves empty-handed sends the player back to ordering stock.
+void BackToOrdering() {
+  StoreObjectiveManager* objectives = StoreObjectiveManager::Instance;
+  if (objectives && objectives->currentState == ShopObjectiveState::ServeCustomer)
+    objectives->currentState = ShopObjectiveState::PlaceOrder;
+}
+
+}  // namespace
 
 StoreNPCController* StoreNPCController::FromShape(engine::Shape& shape) {
   engine::Body* body = shape.attachedBody();
@@ -218,7 +230,7 @@ engine::Routine StoreNPCController::RackVisit() {
   if (!currentShelf) {
     if (GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerLeavedWithNoPurchasedEvent();
     ReturnToStartDestination();
-    // The shop objective turns back to ordering here once it exists.
+    BackToOrdering();
     co_return;
   }
   if (currentShelf->HasItem()) {
@@ -247,6 +259,7 @@ engine::Routine StoreNPCController::TableVisit() {
   } else {
     engine::Log::Info("Table slot has no item.");
     ReturnToStartDestination();
+    BackToOrdering();
   }
 }
 

@@ -8,9 +8,13 @@
 #include "engine/nav/NavAgent.h"
 #include "engine/physics/Body.h"
 #include "engine/services/Analytics.h"
+#include "game/cards/CardData.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/ShopTables.h"
 #include "game/shop/tables/Table.h"
+#include "game/shop/tables/TableManager.h"
+#include "game/shop/tables/TableSlot.h"
 #include "tests/game/shop/customers/CustomersFixture.h"
 
 namespace game::testing {
@@ -34,6 +38,20 @@ class CustomerCourseTest : public CustomersFixture {
     int n = 0;
     for (std::string line; std::getline(in, line);) n += line.find("\"" + event + "\"") != std::string::npos;
     return n;
+  }
+  // Card buyers all go to the first display table.
+  TableManager& OnlyDisplayTable() {
+    TableManager* station = scene().Find("Display Table 1")->GetComponentInChildren<TableManager>();
+    EXPECT_NE(station, nullptr);
+    ShopRacks::Instance->tableManagers = {engine::Ref<TableManager>(station)};
+    return *station;
+  }
+  static CardRef Card() {
+    auto card = std::make_shared<CardData>();
+    card->cardName = "Test Dragon";
+    card->sellPrice = card->marketPrice = 3.5f;
+    card->costPrice = 2.0f;
+    return card;
   }
   float DistanceTo(const StoreNPCController& c, const engine::Transform& marker) {
     glm::vec3 d = c.transform().position() - marker.position();
@@ -91,6 +109,9 @@ TEST_F(CustomerCourseTest, ARackWithoutStockSendsTheCustomerOutAndClosesTheShop)
   OnlyRack(2);
   spawner->customerPrefabs = {CustomerTemplate(Kind::Packs)};
   spawner->spawnInterval = 100;  // one customer
+  ASSERT_NE(ShopManager::Instance, nullptr);
+  ASSERT_NE(StoreObjectiveManager::Instance, nullptr);
+  StoreObjectiveManager::Instance->currentState = ShopObjectiveState::ServeCustomer;
   spawner->StartSpawning();
   ASSERT_EQ(spawner->currentCustomerCount, 1);
   StoreNPCController* c = Customers().front();
@@ -99,6 +120,10 @@ TEST_F(CustomerCourseTest, ARackWithoutStockSendsTheCustomerOutAndClosesTheShop)
   EXPECT_FALSE(spawner->isSpawning);
   EXPECT_FALSE(ShopManager::isShopOpen);
   EXPECT_EQ(spawner->currentCustomerCount, 1) << "still counted until it walks out";
+  EXPECT_EQ(StoreObjectiveManager::Instance->currentState, ShopObjectiveState::PlaceOrder);
+  world->Advance(0.6f);
+  EXPECT_NEAR(std::abs(ShopManager::Instance->plateObject->transform().localEulerAngles().y), 180.0f, 0.5f)
+      << "the sign shows closed";
   ASSERT_TRUE(world->RunUntil([&] { return !ref; }, 40)) << "never left";
   EXPECT_EQ(spawner->currentCustomerCount, 0);
   EXPECT_EQ(AnalyticsCount("CustomerLeaveEmpty"), 1);
@@ -217,6 +242,44 @@ TEST_F(CustomerCourseTest, APaidCustomerPlaysAGameWithACompanionAndBothLeave) {
   ASSERT_TRUE(world->RunUntil([&] { return !ref && !companionRef; }, 60));
   EXPECT_EQ(AnalyticsCount("CustomerPlayCards"), 1);
   EXPECT_EQ(spawner->currentCustomerCount, 0);
+}
+
+}  // namespace game::testing
+
+namespace game::testing {
+
+TEST_F(CustomerCourseTest, TwoCardBuyersOnOneSlotTheSecondGetsNothing) {
+  TableManager& station = OnlyDisplayTable();
+  ASSERT_FALSE(station.tableSlots.empty());
+  TableSlot& slot = *station.tableSlots.front();
+  ASSERT_TRUE(slot.TryPlace(Card()));
+  world->Advance(0.6f);
+  StoreNPCController& first = SendCustomer(Kind::Card);
+  StoreNPCController& second = SendCustomer(Kind::Card);
+  second.agent->Warp({0, 0, 5});
+  ASSERT_TRUE(world->RunUntil([&] { return first.customAnimationPlaying; }, 40)) << "never reached the table";
+  second.agent->Warp(station.tablePosition->position() + glm::vec3(0.2f, 0, 0));
+  ASSERT_TRUE(world->RunUntil([&] { return first.isPicking && second.isPicking; }, 3));
+  EXPECT_EQ(first.currentShelf.get(), second.currentShelf.get()) << "slots are not reserved";
+  ASSERT_TRUE(
+      world->RunUntil([&] { return !first.counterQueue.empty() && !second.counterQueue.empty(); }, 3));
+  EXPECT_EQ(first.itemList.size(), 1u);
+  EXPECT_TRUE(first.itemList.front()->isTradingCard || first.itemList.front()->type == ItemType::None);
+  EXPECT_TRUE(second.itemList.empty());
+  EXPECT_EQ(first.quantityOfItems, 0);
+  EXPECT_EQ(second.quantityOfItems, 0);
+  EXPECT_TRUE(slot.IsAvailable()) << "the slot takes a new card";
+  EXPECT_EQ(counter->indexOfQueue, 2);
+}
+
+TEST_F(CustomerCourseTest, ACardBuyerAtEmptySlotsLeavesWithoutBuying) {
+  OnlyDisplayTable();
+  StoreNPCController& c = SendCustomer(Kind::Card);
+  engine::Ref<StoreNPCController> ref(c);
+  ASSERT_TRUE(world->RunUntil([&] { return world->log().Contains("No available table slot found."); }, 40));
+  ASSERT_TRUE(world->RunUntil([&] { return !ref; }, 40)) << "never left";
+  EXPECT_EQ(AnalyticsCount("CustomerLeaveEmpty"), 0);
+  EXPECT_EQ(counter->indexOfQueue, 0);
 }
 
 }  // namespace game::testing
