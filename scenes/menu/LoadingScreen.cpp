@@ -1,5 +1,6 @@
 #include "scenes/menu/LoadingScreen.h"
 
+#include "game/shop/hud/PointerLock.h"
 #include "scenes/kit/UiKit.h"
 
 namespace scenes {
@@ -14,6 +15,7 @@ game::LoadingManager& PlaceLoadingScreen(engine::SceneObject& canvas, bool isSpl
   bar.interactable = false;
   bar.SetRange(0, 1);
   bar.SetValueWithoutNotify(0);
+  screen.AddComponent<game::ModalPanel>();
   screen.SetActive(false);
 
   auto& loading = canvas.AddComponent<game::LoadingManager>();

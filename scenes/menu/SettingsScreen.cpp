@@ -3,6 +3,7 @@
 #include "engine/ui/Create.h"
 #include "engine/ui/Toggle.h"
 #include "game/shell/SettingsPanel.h"
+#include "game/shop/hud/PointerLock.h"
 #include "scenes/kit/UiKit.h"
 
 namespace scenes {
@@ -31,6 +32,7 @@ engine::SceneObject& PlaceSettingsPanel(engine::SceneObject& canvas) {
   panel.fullScreenToggle = toggle("FullScreen", "Full screen (F11)", 350);
   Button(window, "Close", "Done", Alignment::Bottom, {0, -24}, {220, 62}, [&shade] { shade.SetActive(false); },
          colors::kAccent);
+  shade.AddComponent<game::ModalPanel>();
   shade.SetActive(false);
   return shade;
 }

@@ -252,7 +252,7 @@ game::CardCollectionDisplay& BuildCollection(SceneObject& hudCanvas, game::HUDHa
         colors::kBlue, 24);
   }
   // With a mouse, the pointer is let go while the collection is up.
-  if (auto* lock = hudCanvas.GetComponent<game::PointerLock>()) lock->panels.emplace_back(shade);
+  shade.AddComponent<game::ModalPanel>();
   return display;
 }
 
@@ -266,15 +266,15 @@ engine::Template& TableCardTemplate() {
         item.isTradingCard = true;
         auto& tableCard = root.AddComponent<game::TableCard>();
         tableCard.item = item;
-        // Lying flat: a frame per rarity, the picture on top.
+        // Upright, as a card is held; the slot lays it flat.
         for (int t = 0; t < 4; ++t) {
           const auto type = static_cast<game::CardType>(t);
           SceneObject& frame =
-              p::Block(scene, std::string("Face ") + game::CardTypeName(type), {0, 0.003f, 0},
-                       {0.2f, 0.006f, 0.28f}, game::CardArt::RarityColor(type), p::Collide::None, &root);
+              p::Block(scene, std::string("Face ") + game::CardTypeName(type), {0, 0, 0},
+                       {0.2f, 0.28f, 0.006f}, game::CardArt::RarityColor(type), p::Collide::None, &root);
           tableCard.cardPrefabs.emplace_back(frame);
         }
-        SceneObject& picture = p::Node(scene, "Picture", {0, 0.0075f, -0.025f}, &root, {-90, 0, 0});
+        SceneObject& picture = p::Node(scene, "Picture", {0, 0.025f, 0.0035f}, &root);
         auto& renderer = picture.AddComponent<engine::MeshRenderer>(engine::MeshShape::Quad(0.17f, 0.17f),
                                                                     engine::Material::Colored({1, 1, 1, 1}));
         tableCard.cardImage = renderer;
@@ -289,7 +289,8 @@ SceneObject& PriceLabels(engine::Scene& scene) {
 
 void BuildSlot(engine::Scene& scene, SceneObject& slotObject, const std::string& labelName) {
   auto& shelf = slotObject.AddComponent<game::Shelf>();
-  SceneObject& point = p::Node(scene, "Card Point", {0, 0.012f, 0}, &slotObject);
+  // Cards lie face up there.
+  SceneObject& point = p::Node(scene, "Card Point", {0, 0.015f, 0}, &slotObject, {-90, 0, 0});
   shelf.itemPositions.emplace_back(point.transform());
 
   SceneObject& tagObject = p::Block(scene, "Price Tag", {0, 0.04f, 0.24f}, {0.2f, 0.07f, 0.02f},

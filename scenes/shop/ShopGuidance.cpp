@@ -167,8 +167,8 @@ void BuildTutorial(engine::Scene& scene, SceneObject& canvas, SceneObject& gamep
   // The first step's arrow is the scene's to show; looking around has none.
   if (arrows[0]) arrows[0]->SetActive(true);
 
-  if (auto* lock = canvas.GetComponent<game::PointerLock>())
-    lock->panels.emplace_back(*tutorial.onCompletePanel);
+  // With a mouse, the pointer is let go while the completion panel is up.
+  tutorial.onCompletePanel->AddComponent<game::ModalPanel>();
 }
 
 glm::quat Facing(glm::vec3 from, glm::vec3 to) {

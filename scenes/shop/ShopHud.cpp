@@ -49,6 +49,7 @@ void BuildPricePanel(SceneObject& canvas, game::HUDHandler& hud) {
   // Closing hides the panel, which applies the price.
   Button(window, "Done", "Done", Alignment::Bottom, {0, -24}, {220, 62},
          [&shade] { shade.SetActive(false); }, colors::kAccent);
+  shade.AddComponent<game::ModalPanel>();
   shade.SetActive(false);
   hud.itemInfoManager = manager;
 }
@@ -71,6 +72,7 @@ void BuildPauseMenu(engine::Scene& scene, SceneObject& canvas, game::HUDHandler&
   SceneObject& settings = PlaceSettingsPanel(canvas);
   Button(window, "Settings", "Settings", Alignment::Top, {82, 350}, {156, 68},
          [&settings] { settings.SetActive(true); }, colors::kGrey, 22);
+  panel.AddComponent<game::ModalPanel>();
   pause.pauseMenuUI = panel;
   (void)scene;
   (void)hud;
@@ -123,10 +125,7 @@ game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player
   BuildPauseMenu(scene, canvas, hud);
   hud.loadingMenu = PlaceLoadingScreen(canvas);
 
-  auto& lock = canvas.AddComponent<game::PointerLock>();
-  lock.gameplay = gameplay;
-  for (const char* panel : {"PricePanel", "PauseMenu", "SettingsPanel", "Loading Screen"})
-    lock.panels.emplace_back(canvas.transform().Find(panel)->object());
+  canvas.AddComponent<game::PointerLock>();
   return hud;
 }
 

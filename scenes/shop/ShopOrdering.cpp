@@ -3,6 +3,7 @@
 
 #include "engine/physics/Shape.h"
 #include "game/shop/floor/ItemType.h"
+#include "game/shop/hud/PointerLock.h"
 #include "game/shop/ordering/ItemUIHandler.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"
@@ -122,6 +123,7 @@ SceneObject& BuildMenu(SceneObject& group, game::OrderManager& orders) {
   // The shipped menu has no cash cheats; AddMoney and SubtractMoney stay unbound.
 
   shade.transform().SetLocalScale(glm::vec3(0));  // the first opening grows it too
+  shade.AddComponent<game::ModalPanel>();
   shade.SetActive(false);
   orders.orderMenuUI = menu;
   return shade;

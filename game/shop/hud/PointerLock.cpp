@@ -1,15 +1,19 @@
 #include "game/shop/hud/PointerLock.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/services/Ads.h"
 
 namespace game {
 
 bool PointerLock::wantsCapture() const {
-  if (!gameplay || !gameplay->activeInHierarchy() || engine::Time::timeScale() == 0.0f) return false;
-  for (const auto& panel : panels)
-    if (panel && panel->activeInHierarchy()) return false;
-  return true;
+  if (engine::Time::timeScale() == 0.0f) return false;
+  // A full-screen ad has its own close control.
+  if (auto* ads = engine::Runtime::Current().Find<engine::AdsFacility>(); ads && ads->shownAd()) return false;
+  // Only shown panels are found.
+  return scene().FindObjectOfType<ModalPanel>() == nullptr;
 }
 
 void PointerLock::OnLateUpdate() {

@@ -1,23 +1,17 @@
 #pragma once
 // With a mouse, the shop is played with the pointer captured: the mouse turns
-// the view and a click acts through the crosshair. The pointer is let go
-// whenever the gameplay controls give way to a panel or the game is paused,
-// so that the panel's buttons can be clicked.
-#include <vector>
-
+// the view and a click acts through the crosshair. The pointer is let go while
+// any modal panel is up (price panel, order menu, keypad, pause menu, ...) or
+// the game is paused, so that the panel's buttons can be clicked.
 #include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 
 namespace game {
 
+// Marks a panel that needs the pointer while it is shown.
+class ModalPanel : public engine::Component {};
+
 class PointerLock : public engine::Component {
  public:
-  // Captured only while this is shown...
-  engine::Ref<engine::SceneObject> gameplay;
-  // ...and none of these is.
-  std::vector<engine::Ref<engine::SceneObject>> panels;
-
   void OnLateUpdate() override;
   void OnDisable() override;
 
