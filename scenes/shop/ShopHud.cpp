@@ -25,8 +25,8 @@ std::function<void()> PressKey(Key key) {
 
 // An action button in the right-hand column; hidden until the player's view offers it.
 SceneObject& Action(SceneObject& parent, const char* name, const char* label, int row, Key key, glm::vec4 color) {
-  auto& button = Button(parent, name, label, Alignment::BottomRight, {-40, -190 - 84.0f * row}, {230, 70},
-                        PressKey(key), color, 26);
+  auto& button = Button(parent, name, label, Alignment::BottomRight, {-40, -190 - 84.0f * row}, {260, 70},
+                        PressKey(key), color, 24);
   button.object().SetActive(false);
   return button.object();
 }

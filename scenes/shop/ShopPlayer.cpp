@@ -47,7 +47,8 @@ game::PlayerInteraction& BuildPlayer(engine::Scene& scene) {
   auto& layers = eyes.AddComponent<game::CameraLayerController>();
   layers.targetCamera = camera;
 
-  SceneObject& hand = p::Node(scene, "Hand", {0.05f, -0.42f, -0.78f}, &eyes, {8, 0, 0});
+  // Low in the view, so the crosshair stays clear over a held box.
+  SceneObject& hand = p::Node(scene, "Hand", {0.0f, -0.46f, -0.9f}, &eyes, {10, 0, 0});
 
   SceneObject& holderObject = p::Node(scene, "Card Holder", {-0.46f, -0.4f, -0.95f}, &eyes, {12, 20, 0});
   p::Rounded(scene, "Tray", {0, -0.02f, 0}, {0.2f, 0.012f, 0.08f}, p::Hex(0x2f3440), 0.01f, p::Collide::None,

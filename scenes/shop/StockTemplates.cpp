@@ -33,17 +33,17 @@ void BuildItem(engine::SceneObject& root, ItemType type) {
   const glm::vec4 color = GradeColor(Grade(type));
   if (game::IsPack(type)) {
     // A sealed pack standing upright: foil body, crimped ends and a band.
-    p::Draw(root, engine::MeshShape::RoundedBox({0.13f, 0.19f, 0.025f}, 0.01f, 2), color);
-    p::Block(scene, "Crimp Top", {0, 0.1f, 0}, {0.135f, 0.014f, 0.02f}, color * 0.8f, p::Collide::None, &root);
-    p::Block(scene, "Crimp Bottom", {0, -0.1f, 0}, {0.135f, 0.014f, 0.02f}, color * 0.8f, p::Collide::None, &root);
-    p::Block(scene, "Band", {0, 0.02f, 0.0135f}, {0.13f, 0.05f, 0.002f}, p::Hex(0xfdf6e3), p::Collide::None,
+    p::Draw(root, engine::MeshShape::RoundedBox({0.085f, 0.13f, 0.02f}, 0.006f, 2), color);
+    p::Block(scene, "Crimp Top", {0, 0.068f, 0}, {0.088f, 0.01f, 0.016f}, color * 0.8f, p::Collide::None, &root);
+    p::Block(scene, "Crimp Bottom", {0, -0.068f, 0}, {0.088f, 0.01f, 0.016f}, color * 0.8f, p::Collide::None, &root);
+    p::Block(scene, "Band", {0, 0.012f, 0.011f}, {0.085f, 0.034f, 0.002f}, p::Hex(0xfdf6e3), p::Collide::None,
              &root);
-    p::Sphere(scene, "Emblem", {0, 0.02f, 0.016f}, 0.018f, color * 0.6f, &root);
+    p::Sphere(scene, "Emblem", {0, 0.012f, 0.013f}, 0.012f, color * 0.6f, &root);
   } else {
     // A box of packs: a small carton with a window of packs showing.
-    p::Draw(root, engine::MeshShape::RoundedBox({0.18f, 0.12f, 0.14f}, 0.008f, 2), color);
-    p::Block(scene, "Lid", {0, 0.062f, 0}, {0.184f, 0.006f, 0.144f}, color * 0.75f, p::Collide::None, &root);
-    p::Block(scene, "Window", {0, 0.0f, 0.071f}, {0.12f, 0.06f, 0.003f}, p::Hex(0xfdf6e3), p::Collide::None, &root);
+    p::Draw(root, engine::MeshShape::RoundedBox({0.14f, 0.09f, 0.1f}, 0.006f, 2), color);
+    p::Block(scene, "Lid", {0, 0.047f, 0}, {0.143f, 0.005f, 0.103f}, color * 0.75f, p::Collide::None, &root);
+    p::Block(scene, "Window", {0, 0.0f, 0.051f}, {0.09f, 0.045f, 0.003f}, p::Hex(0xfdf6e3), p::Collide::None, &root);
   }
   root.AddComponent<game::ChangeLayerToExamine>();
 }
@@ -51,7 +51,7 @@ void BuildItem(engine::SceneObject& root, ItemType type) {
 // A cardboard box with two lid flaps and 12 slots in a 4 x 3 grid.
 void BuildDeliveryBox(engine::SceneObject& root, ItemType type) {
   engine::Scene& scene = root.scene();
-  const glm::vec3 size{0.62f, 0.36f, 0.44f};
+  const glm::vec3 size{0.46f, 0.24f, 0.34f};
   const glm::vec4 cardboard = p::Hex(0xc89b62);
   root.tag = "Box";
   root.SetLayer("Interactable");
@@ -64,7 +64,7 @@ void BuildDeliveryBox(engine::SceneObject& root, ItemType type) {
            &root);
   p::Block(scene, "Right", {size.x * 0.5f, size.y * 0.5f, 0}, {0.02f, size.y, size.z}, cardboard, p::Collide::None,
            &root);
-  p::Block(scene, "Label", {0, size.y * 0.55f, size.z * 0.5f + 0.012f}, {0.3f, 0.12f, 0.004f},
+  p::Block(scene, "Label", {0, size.y * 0.55f, size.z * 0.5f + 0.012f}, {0.22f, 0.08f, 0.004f},
            GradeColor(Grade(type)), p::Collide::None, &root);
   // Flaps hinge on the long edges; each turns about its own z axis.
   auto flap = [&](const char* name, float side) {
@@ -88,9 +88,9 @@ void BuildDeliveryBox(engine::SceneObject& root, ItemType type) {
   const bool packs = game::IsPack(type);
   for (int row = 0; row < 3; ++row) {
     for (int col = 0; col < 4; ++col) {
-      const float x = (col - 1.5f) * 0.14f;
-      const float z = (row - 1.0f) * 0.13f;
-      const float y = packs ? 0.11f : 0.07f;
+      const float x = (col - 1.5f) * 0.105f;
+      const float z = (row - 1.0f) * 0.1f;
+      const float y = packs ? 0.075f : 0.055f;
       engine::SceneObject& slot = p::Node(scene, "Slot", {x, y, z}, &root);
       box.itemSlots.emplace_back(slot.transform());
     }
