@@ -846,6 +846,13 @@ ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out,
     result.message = error.message;
     return result;
   }
+  if (script->commands.empty()) {
+    // A file that checks nothing must not read as a pass.
+    ScenarioResult result;
+    result.file = file.string();
+    result.message = "the file holds no commands";
+    return result;
+  }
   Scenario scenario(std::move(*script), out, view);
   return scenario.Run();
 }

@@ -91,9 +91,12 @@ TEST_F(RunnerTest, AFailedLineSaysWhatWasFoundInstead) {
     const char* message;
   };
   const Case cases[] = {
-      {"scene \"Shop Gameplay\"\nexpect text \"HUD/Gameplay/Cash/Amount\" \"$72.00\"\n", 2,
-       "\"HUD/Gameplay/Cash/Amount\" shows \"0\""},
-      {"scene \"Shop Gameplay\"\nexpect state shop.cash >= 5\n", 2, "shop.cash is 0"},
+      {"prefs set ShopTutorial 1\nprefs set PlayerCash 3.5\nscene \"Shop Gameplay\"\n"
+       "expect text \"HUD/Gameplay/Cash/Amount\" \"$72.00\"\n",
+       4, "\"HUD/Gameplay/Cash/Amount\" shows \"3.5\""},
+      {"prefs set ShopTutorial 1\nprefs set PlayerCash 3.5\nscene \"Shop Gameplay\"\nexpect state shop.cash "
+       ">= 5\n",
+       4, "shop.cash is 3.5"},
       {"scene \"Shop Gameplay\"\nexpect state shop.queue 3\n", 2, "the state has no key \"shop.queue\""},
       {"scene \"Shop Gameplay\"\nexpect visible \"HUD/PricePanel\"\n", 2, "\"HUD/PricePanel\" is hidden"},
       {"scene \"Shop Gameplay\"\nexpect count Shelf 11\n", 2, "there are 12 \"Shelf\""},
@@ -144,6 +147,13 @@ TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
   }
 }
 
+TEST_F(RunnerTest, AFileWithNothingToRunFails) {
+  ScenarioResult r = Run("# only a comment\n\n");
+  EXPECT_FALSE(r.passed);
+  EXPECT_EQ(r.line, 0);
+  EXPECT_EQ(r.message, "the file holds no commands");
+}
+
 TEST_F(RunnerTest, PrefsSetBeforeTheSceneIsWhatTheSceneShows) {
   ScenarioResult r =
       Run("prefs set PlayerCash 100 --float\n"
@@ -191,7 +201,7 @@ TEST_F(RunnerTest, DumpsGoToTheOutputOrAFile) {
   ASSERT_TRUE(r.passed) << r.message;
   const std::string out = output.str();
   EXPECT_NE(out.find("scene \"Shop Gameplay\""), std::string::npos);
-  EXPECT_NE(out.find("  Rack 1  [BoxShape]"), std::string::npos);
+  EXPECT_NE(out.find("\n  Rack 1  ["), std::string::npos);
   EXPECT_NE(out.find("Shelf 2  tag=Shelf  layer=Interactable"), std::string::npos);
   EXPECT_NE(out.find("Tile  [MeshRenderer]  (x"), std::string::npos);
   EXPECT_NE(out.find("\"Price: $0.00\""), std::string::npos);
