@@ -65,11 +65,11 @@ SceneObject& Arrow(engine::Scene& scene, const std::string& name, glm::vec3 from
   SceneObject& arrow = p::Node(scene, name, from);
   arrow.transform().LookAt(target);
   const glm::vec4 color = p::Hex(0xff7a1a);
-  p::Block(scene, "Shaft", {0, 0, 0.12f}, {0.07f, 0.07f, 0.3f}, color, p::Collide::None, &arrow);
-  SceneObject& head = p::Node(scene, "Head", {0, 0, -0.08f}, &arrow, {0, 45, 0});
-  p::Block(scene, "Tip", {0, 0, 0}, {0.2f, 0.09f, 0.2f}, color, p::Collide::None, &head);
+  p::Block(scene, "Shaft", {0, 0, 0.2f}, {0.1f, 0.1f, 0.45f}, color, p::Collide::None, &arrow);
+  SceneObject& head = p::Node(scene, "Head", {0, 0, -0.1f}, &arrow, {0, 45, 0});
+  p::Block(scene, "Tip", {0, 0, 0}, {0.28f, 0.12f, 0.28f}, color, p::Collide::None, &head);
   auto& mover = arrow.AddComponent<game::ArrowMover>();
-  mover.moveDistance = 0.12f;
+  mover.moveDistance = 0.15f;
   mover.moveDuration = 0.6f;
   arrow.SetActive(false);
   return arrow;
@@ -95,10 +95,10 @@ SceneObject& ArrowBefore(engine::Scene& scene, const std::string& name, const ch
 }
 
 void BuildObjectiveLine(engine::Scene& scene, SceneObject& gameplay) {
-  SceneObject& panel = Panel(gameplay, "Objective", Alignment::Top, {0, 20}, {560, 50}, colors::kPanel, 25);
+  SceneObject& panel = Panel(gameplay, "Objective", Alignment::Top, {0, 62}, {560, 46}, colors::kPanel, 23);
   auto& objectives = scene.CreateObject("Store Objectives").AddComponent<game::StoreObjectiveManager>();
   objectives.objectivePanel = panel;
-  objectives.objectiveTextUI = Label(panel, "Text", "", Alignment::Center, {0, 0}, {530, 40}, 24);
+  objectives.objectiveTextUI = Label(panel, "Text", "", Alignment::Center, {0, 0}, {530, 38}, 23);
 }
 
 SceneObject& BuildCompletionPanel(SceneObject& canvas, game::StoreTutorialManager& tutorial,
@@ -133,7 +133,7 @@ void BuildTutorial(engine::Scene& scene, SceneObject& canvas, SceneObject& gamep
   SceneObject& tutorialObject = scene.CreateObject("Store Tutorial");
   auto& tutorial = tutorialObject.AddComponent<game::StoreTutorialManager>();
 
-  SceneObject& card = Panel(gameplay, "Tutorial", Alignment::Top, {0, 80}, {640, 84}, colors::kCard, 16);
+  SceneObject& card = Panel(gameplay, "Tutorial", Alignment::Top, {0, 118}, {640, 84}, colors::kCard, 16);
   Label(card, "Caption", "TUTORIAL", Alignment::TopLeft, {18, 8}, {200, 22}, 16, colors::kAccent,
         Alignment::Left)
       .bold = true;
@@ -177,6 +177,8 @@ glm::quat Facing(glm::vec3 from, glm::vec3 to) {
 
 void BuildOpening(engine::Scene& scene, SceneObject& gameplay, SceneObject& lookAndMove) {
   SceneObject& cutscene = Canvas(scene, "Opening Cutscene", 5);
+  // With a mouse, the pointer stays free for the skip button.
+  cutscene.AddComponent<game::ModalPanel>();
   auto& glide = cutscene.AddComponent<game::CutsceneGlide>();
   SceneObject& rig = scene.CreateObject("Cutscene Camera", &cutscene.transform());
   auto& camera = rig.AddComponent<engine::Camera>();
