@@ -11,6 +11,7 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 
 namespace game {
 
@@ -44,6 +45,7 @@ bool TableSlot::TryPlace(const CardRef& card) {
     return false;
   }
   if (!shelf) shelf = GetComponent<Shelf>();
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isSetCardOnTable = true;
 
   CheckForInterstitialAds();
 
