@@ -252,7 +252,7 @@ game::CardCollectionDisplay& BuildCollection(SceneObject& hudCanvas, game::HUDHa
         colors::kBlue, 24);
   }
   // With a mouse, the pointer is let go while the collection is up.
-  if (auto* lock = hudCanvas.GetComponent<game::PointerLock>()) lock->panels.emplace_back(shade);
+  shade.AddComponent<game::ModalPanel>();
   return display;
 }
 
