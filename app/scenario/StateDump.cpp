@@ -17,7 +17,8 @@
 #include "engine/ui/Text.h"
 #include "game/shell/GameConstants.h"
 #include "game/shell/PlayerPrefManager.h"
-#include "game/shop/customers/CustomerSpawner.h"
+#include "game/shop/checkout/CounterManager.h"
+#include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
@@ -25,6 +26,8 @@
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"
 #include "game/shop/ordering/ShopManager.h"
@@ -112,16 +115,14 @@ void ShopFloor(engine::Scene& scene, State& state) {
   }
 }
 
-// The door, the customers, and the laptop's cart and delivery countdown.
+// The door, and the laptop's cart and delivery countdown.
 void ShopRun(engine::Scene& scene, State& state) {
   game::ShopManager* door = game::ShopManager::Instance;
   game::OrderManager* orders = game::OrderManager::Instance;
-  game::CustomerSpawner* spawner = game::CustomerSpawner::Instance;
   auto here = [&scene](engine::Component* c) { return c && &c->scene() == &scene; };
-  if (!here(door) && !here(orders) && !here(spawner)) return;
+  if (!here(door) && !here(orders)) return;
   State& shop = state["shop"];
   shop["open"] = static_cast<bool>(game::ShopManager::isShopOpen);
-  if (here(spawner)) shop["customers"] = spawner->currentCustomerCount;
   if (!here(orders)) return;
   State items = State::object();
   for (int row = 0; row < game::OrderManager::kRows; ++row) {
@@ -141,6 +142,38 @@ void ShopRun(engine::Scene& scene, State& state) {
     order["timer"] = TextOf(menu->orderTimerText);
   }
   shop["order"] = std::move(order);
+}
+
+// The customers in the shop, the queue at the counter and the sale on it.
+void Customers(engine::Scene& scene, State& state) {
+  auto* counter = scene.FindObjectOfType<game::CounterManager>();
+  std::vector<game::StoreNPCController*> customers = scene.FindObjectsOfType<game::StoreNPCController>();
+  if (!counter && customers.empty()) return;
+  State& shop = state["shop"];
+  shop["customers"] = customers.size();
+  if (!counter) return;
+  shop["queue"] = counter->customerQueue.size();
+  shop["atCounter"] =
+      counter->currentCustomer ? State(counter->currentCustomer->object().name) : State(nullptr);
+}
+
+// The objective line and, on the first visits, the tutorial's step.
+void Guidance(engine::Scene& scene, State& state) {
+  auto here = [&scene](engine::Component* c) { return c && &c->scene() == &scene; };
+  game::StoreObjectiveManager* objective = game::StoreObjectiveManager::Instance;
+  game::StoreTutorialManager* tutorial = game::StoreTutorialManager::Instance;
+  // The tutorial is kept across scenes; it counts only in the shop.
+  if (!here(objective) && !(tutorial && (here(objective) || scene.FindObjectOfType<game::ShelfManager>())))
+    return;
+  State& shop = state["shop"];
+  if (here(objective)) {
+    const bool shown = objective->objectivePanel ? objective->objectivePanel->activeInHierarchy() : true;
+    shop["objective"] = shown ? State(TextOf(objective->objectiveTextUI)) : State(nullptr);
+  }
+  if (tutorial)
+    shop["tutorial"] = {{"step", tutorial->currentStepIndex}, {"text", TextOf(tutorial->objectiveTextUI)}};
+  else
+    shop["tutorial"] = nullptr;
 }
 
 // What the heads-up display shows: cash, served, the action buttons on
@@ -187,8 +220,15 @@ struct NamedSection {
 
 std::vector<NamedSection>& Sections() {
   static std::vector<NamedSection> sections = {
-      {"progress", Progress}, {"player", Player}, {"shop floor", ShopFloor},
-      {"shop run", ShopRun},  {"hud", Hud},
+      // clang-format off
+      {"progress", Progress},
+      {"player", Player},
+      {"shop floor", ShopFloor},
+      {"shop run", ShopRun},
+      {"customers", Customers},
+      {"guidance", Guidance},
+      {"hud", Hud},
+      // clang-format on
   };
   return sections;
 }

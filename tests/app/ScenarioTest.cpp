@@ -97,7 +97,7 @@ TEST_F(RunnerTest, AFailedLineSaysWhatWasFoundInstead) {
       {"prefs set ShopTutorial 1\nprefs set PlayerCash 3.5\nscene \"Shop Gameplay\"\nexpect state shop.cash "
        ">= 5\n",
        4, "shop.cash is 3.5"},
-      {"scene \"Shop Gameplay\"\nexpect state shop.queue 3\n", 2, "the state has no key \"shop.queue\""},
+      {"scene \"Shop Gameplay\"\nexpect state shop.nothing 3\n", 2, "the state has no key \"shop.nothing\""},
       {"scene \"Shop Gameplay\"\nexpect visible \"HUD/PricePanel\"\n", 2, "\"HUD/PricePanel\" is hidden"},
       {"scene \"Shop Gameplay\"\nexpect count Shelf 11\n", 2, "there are 12 \"Shelf\""},
       {"scene \"Shop Gameplay\"\nexpect absent \"Delivery Box\"\n", 2, "\"Delivery Box\" is there"},
