@@ -165,8 +165,13 @@ engine::Template CompanionTemplate(int variant) {
           }};
 }
 
-void Obstacle(SceneObject* o, glm::vec3 center, glm::vec3 size) {
-  if (o) o->AddComponent<engine::NavObstacle>(center, size);
+// An obstacle of the navigation's own over a fixture, so that the fixture
+// itself is left as it is.
+void Obstacle(SceneObject& nav, SceneObject* over, glm::vec3 center, glm::vec3 size) {
+  if (!over) return;
+  SceneObject& o = nav.scene().CreateObject("Obstacle " + over->name, &nav.transform());
+  o.transform().SetPositionAndRotation(over->transform().position(), over->transform().rotation());
+  o.AddComponent<engine::NavObstacle>(center, size);
 }
 
 void BuildNavigation(engine::Scene& scene) {
@@ -186,16 +191,17 @@ void BuildNavigation(engine::Scene& scene) {
       {"Front Right", {5.5f, 1.6f, 7.1f}, {9, 3.2f, 0.2f}},
   };
   for (const auto& w : walls)
-    Obstacle(&p::Node(scene, std::string("Wall ") + w.name, {0, 0, 0}, &nav), w.center, w.size);
+    p::Node(scene, std::string("Wall ") + w.name, {0, 0, 0}, &nav)
+        .AddComponent<engine::NavObstacle>(w.center, w.size);
   for (const char* rack : {"Rack 1", "Rack 2", "Rack 3"})
-    Obstacle(scene.Find(rack), {0, 1.0f, 0}, {2.4f, 2.0f, 0.55f});
-  Obstacle(scene.Find("Counter"), {0, 0.5f, 0}, {0.9f, 1.0f, 3.2f});
-  Obstacle(scene.Find("Desk"), {0, 0.4f, 0}, {1.8f, 0.8f, 0.9f});
+    Obstacle(nav, scene.Find(rack), {0, 1.0f, 0}, {2.4f, 2.0f, 0.55f});
+  Obstacle(nav, scene.Find("Counter"), {0, 0.5f, 0}, {0.9f, 1.0f, 3.2f});
+  Obstacle(nav, scene.Find("Desk"), {0, 0.4f, 0}, {1.8f, 0.8f, 0.9f});
   for (const char* table : {"Display Table 1", "Display Table 2"})
-    Obstacle(scene.Find(table), {0, 0.4f, 0}, {1.6f, 0.8f, 0.8f});
+    Obstacle(nav, scene.Find(table), {0, 0.4f, 0}, {1.6f, 0.8f, 0.8f});
   // Smaller than the top, so that the chairs stay on walkable ground.
   for (const char* table : {"Play Table 1", "Play Table 2"})
-    Obstacle(scene.Find(table), {0, 0.4f, 0}, {0.5f, 0.8f, 0.5f});
+    Obstacle(nav, scene.Find(table), {0, 0.4f, 0}, {0.5f, 0.8f, 0.5f});
 }
 
 game::CounterManager* BuildCounterQueue(engine::Scene& scene) {
