@@ -20,10 +20,11 @@ void CardAnimationController::OnDestroy() {
 }
 
 void CardAnimationController::OnStart() {
-  // A shop scene starts with an empty holder. Packs counted in a scene that was
-  // left before they were opened are gone with it, and their lock with them:
-  // otherwise the player could never look at anything again.
-  if (deckInHand > 0 && !(cardHolder && cardHolder->HasItem())) {
+  // A shop scene starts with an empty holder. Packs counted, or an opening
+  // begun, in a scene that was left are gone with it, and so is the reason
+  // for the lock: otherwise the player could never look at anything again.
+  const bool holderEmpty = !(cardHolder && cardHolder->HasItem());
+  if (holderEmpty && (deckInHand > 0 || !GameConstants::isPlayerCanInteract)) {
     engine::Log::Info("Packs left unopened in an earlier scene are dropped.");
     deckInHand = 0;
     GameConstants::isPlayerCanInteract = true;

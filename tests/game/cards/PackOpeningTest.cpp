@@ -190,6 +190,17 @@ TEST_F(PackOpeningTest, PacksCountedInASceneThatWasLeftDoNotLockTheNextOne) {
   world->Step(2);
   EXPECT_EQ(CardAnimationController::deckInHand.get(), 0);
   EXPECT_TRUE(GameConstants::isPlayerCanInteract);
+
+  // Also when the scene is left half way through the last pack's reveal.
+  Load({});
+  AddPack(ItemType::BasicPack);
+  PressOpen();
+  world->Advance(6.0f);
+  ASSERT_EQ(CardAnimationController::deckInHand.get(), 0);
+  ASSERT_FALSE(GameConstants::isPlayerCanInteract);
+  ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
+  world->Step(2);
+  EXPECT_TRUE(GameConstants::isPlayerCanInteract);
 }
 
 }  // namespace game::testing
