@@ -134,9 +134,9 @@ void BuildTutorial(engine::Scene& scene, SceneObject& canvas, SceneObject& gamep
   auto& tutorial = tutorialObject.AddComponent<game::StoreTutorialManager>();
 
   SceneObject& card = Panel(gameplay, "Tutorial", Alignment::Top, {0, 118}, {640, 84}, colors::kCard, 16);
-  Label(card, "Caption", "TUTORIAL", Alignment::TopLeft, {18, 8}, {200, 22}, 16, colors::kAccent,
-        Alignment::Left)
-      .bold = true;
+  tutorial.progressTextUI = Label(card, "Caption", "TUTORIAL", Alignment::TopLeft, {18, 8}, {300, 22}, 16,
+                                  colors::kAccent, Alignment::Left);
+  tutorial.progressTextUI->bold = true;
   tutorial.objectiveTextUI = Label(card, "Text", "", Alignment::TopLeft, {18, 32}, {604, 44}, 24,
                                    colors::kDarkText, Alignment::Left);
   tutorial.objectivePanel = card;

@@ -1,5 +1,7 @@
 #include "game/shop/hud/StoreTutorialManager.h"
 
+#include <string>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -101,6 +103,9 @@ void StoreTutorialManager::StartStep(int index) {
   if (index < 0 || index >= static_cast<int>(tutorialSteps.size())) return;
   Show(objectivePanel, true);
   if (objectiveTextUI) objectiveTextUI->text = TextOf(tutorialSteps[index]);
+  if (progressTextUI)
+    progressTextUI->text =
+        "TUTORIAL  " + std::to_string(index + 1) + " / " + std::to_string(tutorialSteps.size());
 }
 
 void StoreTutorialManager::CheckTutorialSteps() {
@@ -178,6 +183,7 @@ void StoreTutorialManager::LoadTheScene(const std::string& name) {
 void StoreTutorialManager::AdoptScene(const StoreTutorialManager& fresh) {
   objectiveTextUI = fresh.objectiveTextUI;
   objectivePanel = fresh.objectivePanel;
+  progressTextUI = fresh.progressTextUI;
   onCompletePanel = fresh.onCompletePanel;
   for (size_t i = 0; i < tutorialSteps.size() && i < fresh.tutorialSteps.size(); ++i)
     tutorialSteps[i].arrowPrefab = fresh.tutorialSteps[i].arrowPrefab;

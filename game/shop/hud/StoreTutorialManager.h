@@ -54,6 +54,8 @@ class StoreTutorialManager : public engine::Component, public engine::SingleInst
   int currentIndexForArrow = 0;
   // The card that holds the label; shown only while a tutorial runs.
   engine::Ref<engine::SceneObject> objectivePanel;
+  // "TUTORIAL  3 / 14" above the label.
+  engine::Ref<engine::ui::Text> progressTextUI;
 
   // True once a finger (not the mouse) has touched the screen in this run:
   // the steps then name the on-screen buttons instead of keys and mouse.

@@ -58,6 +58,7 @@ TEST_F(TutorialTest, StepsFollowTheirFlagsOneAFrameWithTheArrowOverTheNextPlace)
   world->Step();
   EXPECT_EQ(tutorial()->currentStepIndex, 3);
   EXPECT_EQ(TutorialText(), tutorial()->tutorialSteps[3].objectiveText);
+  EXPECT_EQ(TextAt("HUD/Gameplay/Tutorial/Caption"), "TUTORIAL  4 / 14");
   EXPECT_EQ(ShownArrows(), std::vector<std::string>{"Arrow Shelf"});
   EXPECT_TRUE(tutorial()->tutorialSteps[2].stepCompleted);
   EXPECT_TRUE(tutorial()->isTakeBoxDone);
