@@ -3,15 +3,20 @@
 #include "engine/input/FirstPersonController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Format.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/cards/CardUI.h"
 #include "game/cards/TableCard.h"
+#include "game/shop/customers/CustomerSpawner.h"
+#include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
+#include "game/shop/floor/RackManager.h"
 #include "game/shop/floor/Shelf.h"
+#include "game/shop/tables/TableManager.h"
+#include "scenes/shop/ShopParts.h"
 #include "tests/game/cards/CardsFixture.h"
 
 namespace game::testing {
@@ -64,6 +69,9 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   world->Advance(22.5f);
   ASSERT_EQ(CollectionSize(), 6);
   EXPECT_TRUE(GameConstants::isPlayerCanInteract);
+  // The interstitial that follows the opening is closed.
+  if (auto* close = engine::ui::Find<engine::ui::Button>(scene(), "Ads/Advertisement/Close")) close->Press();
+  world->Step(2);
 
   // Lay the first card on a display slot.
   TableSlot& slot = Slot(1, 1);
@@ -97,6 +105,34 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   world->Step(2);
   EXPECT_NEAR(item->sellPrice, price, 1e-4f);
   EXPECT_EQ(slot.priceTagText->text, "Price: $" + engine::ui::FormatF2(price));
+
+  // A card buyer at that table takes it to the counter; the slot is free for the next card.
+  TableManager* station = scene().Find("Display Table 1")->GetComponentInChildren<TableManager>();
+  ASSERT_NE(station, nullptr);
+  ShopRacks::Instance->tableManagers = {engine::Ref<TableManager>(station)};
+  CustomerSpawner* spawner = CustomerSpawner::Instance;
+  ASSERT_NE(spawner, nullptr);
+  const engine::Template base = scenes::shop::ShopCustomerTemplate(0);
+  const engine::Template cardBuyer{base.name, [base](engine::SceneObject& root) {
+                                     base.build(root);
+                                     root.GetComponent<StoreNPCController>()->buyerKind =
+                                         StoreNPCController::BuyerKind::Card;
+                                   }};
+  engine::SceneObject& buyerObject =
+      scene().Spawn(cardBuyer, spawner->spawnPoint->position(), spawner->spawnPoint->rotation());
+  auto* buyer = buyerObject.GetComponent<StoreNPCController>();
+  ++spawner->currentCustomerCount;
+  ASSERT_TRUE(world->RunUntil([&] { return !buyer->itemList.empty() && !buyer->counterQueue.empty(); }, 60))
+      << "the buyer never queued: " << [&] {
+           std::string all;
+           for (const auto& line : world->log().Lines()) all += line.text + "\n";
+           return all.substr(all.size() > 3000 ? all.size() - 3000 : 0);
+         }();
+  ASSERT_EQ(buyer->itemList.size(), 1u);
+  EXPECT_EQ(buyer->itemList.front().get(), item);
+  EXPECT_NEAR(buyer->itemList.front()->sellPrice, price, 1e-4f);
+  EXPECT_TRUE(slot.IsAvailable());
+  EXPECT_TRUE(slot.TryPlace(Collection().front()));
 }
 
 }  // namespace game::testing
