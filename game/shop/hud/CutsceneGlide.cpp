@@ -1,8 +1,10 @@
 #include "game/shop/hud/CutsceneGlide.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
+#include "engine/services/Ads.h"
 
 namespace game {
 
@@ -56,6 +58,12 @@ void CutsceneGlide::HideTouchControls(bool hide) {
 
 void CutsceneGlide::OnUpdate() {
   if (finished_) return;
+  // A full-screen ad shown on the way in would hide the glide: it waits.
+  auto* ads = engine::Runtime::Current().Find<engine::AdsFacility>();
+  if (ads && ads->shownAd())
+    glide_.Pause();
+  else
+    glide_.Play();
   for (engine::Key key : skipKeys)
     if (engine::Input::GetKeyDown(key)) {
       Skip();

@@ -1,6 +1,7 @@
 #pragma once
 // The shop's opening cutscene: its camera glides from one waypoint to the
-// next, then switches the EndCut object on. Skip jumps to the end.
+// next, then switches the EndCut object on. Skip jumps to the end. It holds
+// still while a full-screen ad is up.
 #include <vector>
 
 #include "engine/core/Component.h"

@@ -4,8 +4,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/input/TouchControls.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
+#include "game/shell/AdsManager.h"
 #include "game/shop/hud/CutsceneController.h"
 #include "game/shop/hud/CutsceneGlide.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
@@ -103,6 +105,27 @@ TEST_F(OpeningTest, ACutsceneThatLeadsOnLoadsItsNextScene) {
   world->Step(2);
   EXPECT_EQ(scene().name(), "Menu");
   EXPECT_EQ(world->log().Count("Cutscene Completed"), 1);
+}
+
+TEST_F(OpeningTest, TheGlideHoldsStillWhileAnAdIsUp) {
+  EnterFromTheMenu();
+  ASSERT_NE(AdsManager::Instance, nullptr);
+  auto& ads = world->runtime().Get<engine::AdsFacility>();
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        AdsManager::Instance->ShowInterstitialAd();
+        return ads.shownAd() != nullptr;
+      },
+      5.0f));
+  ASSERT_TRUE(Playing());
+  engine::Camera* camera = engine::Camera::main();
+  world->Step();
+  const glm::vec3 held = camera->transform().position();
+  world->Advance(1.0f);
+  EXPECT_LT(glm::length(camera->transform().position() - held), 1e-4f);
+  ASSERT_TRUE(ads.CloseShownAd());
+  world->Advance(1.0f);
+  EXPECT_GT(glm::length(camera->transform().position() - held), 0.1f);
 }
 
 }  // namespace game::testing
