@@ -1,11 +1,130 @@
 #include "game/shop/checkout/CounterManager.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/input/TouchControls.h"
+#include "engine/physics/BoxShape.h"
+#include "engine/render/Outline.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/shell/AdsManager.h"
+#include "game/shell/AudioManager.h"
+#include "game/shell/GameAnalytics.h"
+#include "game/shell/GameConstants.h"
+#include "game/shell/PlayerPrefManager.h"
+#include "game/shop/checkout/Calculator.h"
+#include "game/shop/checkout/CashSystem.h"
+#include "game/shop/checkout/ItemForCounter.h"
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Item.h"
+#include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 
 namespace game {
+
+namespace {
+
+bool HasLiveItem(const std::vector<engine::Ref<Item>>& items) {
+  return std::any_of(items.begin(), items.end(),
+                     [](const engine::Ref<Item>& i) { return static_cast<bool>(i); });
+}
+
+bool Contains(const std::vector<engine::Ref<Item>>& items, const Item& item) {
+  return std::any_of(items.begin(), items.end(),
+                     [&](const engine::Ref<Item>& i) { return i.get() == &item; });
+}
+
+void SetItemOutline(Item& item, bool on) {
+  if (item.counterItem) item.counterItem->SetOutline(on);
+}
+
+}  // namespace
+
+void CounterManager::OnCreate() {
+  // A new shop starts with the player on its feet, whatever the last one left.
+  isPlayerOnCounter = false;
+  if (!boxCollider) boxCollider = GetComponent<engine::BoxShape>();
+  GetCalculator();
+}
+
+void CounterManager::OnLateUpdate() {
+  // Late, so that the pause menu sees the player still seated and leaves this
+  // key to standing up.
+  if (isPlayerOnCounter && engine::TouchControls::GetKeyDown(engine::Key::Escape)) ExitCounter();
+}
+
+PlayerInteraction* CounterManager::Player() {
+  if (!playerInteraction && HUDHandler::Instance) playerInteraction = HUDHandler::Instance->playerInteraction;
+  return playerInteraction.get();
+}
+
+// ---- Sitting and standing ----
+
+void CounterManager::Interact() {
+  if (isPlayerOnCounter) return;
+  if (PlayerInteraction* player = Player()) {
+    if (HUDHandler::Instance) HUDHandler::Instance->SetInteractButton(false, "");
+    PlayerSitOnCounter(player->transform());
+  }
+  SetControlForCounter(true);
+}
+
+void CounterManager::PlayerSitOnCounter(engine::Transform& player) {
+  if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
+  // Takes effect only where the objective line waits for the counter.
+  if (StoreObjectiveManager::Instance)
+    StoreObjectiveManager::Instance->SetState(ShopObjectiveState::ServeCustomer);
+  if (boxCollider) boxCollider->SetEnabled(false);
+  if (HUDHandler::Instance) HUDHandler::Instance->counterManager = object();
+  SetControlForCounter(true);
+  SetPlayerForCounter(true);
+  HighlightItemsOnCounter();
+  for (auto& item : itemOnCounter)
+    if (item) SetItemOutline(*item, true);
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isEnterCheckout = true;
+  if (sitPosition) {
+    player.SetPosition(sitPosition->position());
+    player.SetRotation(sitPosition->rotation());
+  }
+}
+
+void CounterManager::SetControlForCounter(bool active) {
+  isPlayerOnCounter = active;
+  HUDHandler* hud = HUDHandler::Instance;
+  if (!hud) return;
+  hud->SetJotStickButton(!active);
+  PlayerInteraction* player = Player();
+  if (!player || !player->pickedObject) hud->SetThrowButton(false);
+  hud->SetPutBackButton(false);
+  hud->SetPickAndPlaceButton(false);
+  hud->SetRunButton(false);
+  hud->SetExitButton(active);
+}
+
+void CounterManager::SetPlayerForCounter(bool active) {
+  if (counterPlayer) counterPlayer->SetActive(active);
+  for (engine::Outline* outline : scene().FindObjectsOfType<engine::Outline>(true)) outline->SetOn(false);
+  if (PlayerInteraction* player = Player()) player->object().SetActive(!active);
+}
+
+void CounterManager::ExitCounter() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
+  if (Player()) {
+    SetPlayerForCounter(false);
+    SetControlForCounter(false);
+  }
+  if (pickitemArrow) pickitemArrow->SetActive(false);
+  if (boxCollider) boxCollider->SetEnabled(true);
+}
+
+// ---- Queue ----
 
 engine::Transform* CounterManager::GetQueueTransform(int index) const {
   if (index < 0 || index >= static_cast<int>(queuePositions.size()) || !queuePositions[index]) {
@@ -23,28 +142,6 @@ glm::vec3 CounterManager::GetQueuePosition(int index) const {
 void CounterManager::CustomerEnterQueue(engine::Transform& customerMarker) {
   if (auto* customer = customerMarker.object().GetComponent<StoreNPCController>())
     customerQueue.emplace_back(customer);
-}
-
-void CounterManager::CheckForItemOutline() {
-  if (!isPlayerOnCounter || itemOnCounter.empty()) return;
-  if (bagModel) bagModel->SetActive(true);
-  if (pickitemArrow) pickitemArrow->SetActive(true);
-}
-
-void CounterManager::AddItemToNPCBill(Item& item, StoreNPCController& customer) {
-  for (auto& [who, items] : npcBills)
-    if (who == &customer) {
-      items.emplace_back(item);
-      return;
-    }
-  std::erase_if(npcBills, [](const auto& bill) { return !bill.first; });
-  npcBills.push_back({engine::Ref<StoreNPCController>(customer), {engine::Ref<Item>(item)}});
-}
-
-const std::vector<engine::Ref<Item>>* CounterManager::BillOf(const StoreNPCController& customer) const {
-  for (const auto& [who, items] : npcBills)
-    if (who.get() == &customer) return &items;
-  return nullptr;
 }
 
 void CounterManager::UpdateQueuePositions() {
@@ -72,7 +169,275 @@ void CounterManager::CustomerLeaveQueue() {
     customer->ResetState();
     customer->LeaveCounterQueue();
   }
-  Invoke(1.0f, [this] { UpdateQueuePositions(); });
+  Invoke(kQueueMoveDelay, [this] { UpdateQueuePositions(); });
+}
+
+// ---- Items on the counter ----
+
+void CounterManager::CheckForItemOutline() {
+  // A customer who steps into the counter's volume again lays its items out
+  // again: each item lies on the counter once, and none that is bagged.
+  std::vector<engine::Ref<Item>> lying;
+  for (auto& item : itemOnCounter)
+    if (item && !Contains(lying, *item) && !Contains(collectedItems, *item)) lying.push_back(item);
+  itemOnCounter = std::move(lying);
+  HighlightItemsOnCounter();
+  // A customer who reached the counter with nothing (its slot was emptied
+  // under it) has nothing to bag and would hold up the queue for good.
+  StoreNPCController* customer = currentCustomer.get();
+  if (!customer || awaitingPayment_ || !collectedItems.empty() || HasLiveItem(customer->itemList)) return;
+  if (customerQueue.empty() || customerQueue.front() != customer) return;
+  SendOnEmptyHanded(*customer);
+}
+
+void CounterManager::HighlightItemsOnCounter() {
+  if (!isPlayerOnCounter || itemOnCounter.empty()) return;
+  for (auto& item : itemOnCounter)
+    if (item) SetItemOutline(*item, true);
+  if (bagModel) bagModel->SetActive(true);
+  if (pickitemArrow) pickitemArrow->SetActive(true);
+}
+
+void CounterManager::SendOnEmptyHanded(StoreNPCController& customer) {
+  engine::Log::Info("{} has nothing to pay for and leaves", customer.object().name);
+  currentCustomer.reset();
+  --indexOfQueue;
+  customerQueue.pop_front();
+  customer.ReturnToStartDestination();
+  Invoke(kQueueMoveDelay, [this] { UpdateQueuePositions(); });
+}
+
+void CounterManager::AddItemToNPCBill(Item& item, StoreNPCController& customer) {
+  // The item now lies on the counter: it can be tapped, and is highlighted
+  // for a seated player like the rest.
+  ItemForCounter& counterItem = ItemForCounter::Equip(item);
+  if (!Contains(collectedItems, item)) {
+    if (engine::BoxShape* shape = counterItem.GetCollider()) shape->SetEnabled(true);
+    if (isPlayerOnCounter) counterItem.SetOutline(true);
+  }
+  for (auto& [who, items] : npcBills)
+    if (who == &customer) {
+      if (!Contains(items, item)) items.emplace_back(item);
+      return;
+    }
+  std::erase_if(npcBills, [](const auto& bill) { return !bill.first; });
+  npcBills.push_back({engine::Ref<StoreNPCController>(customer), {engine::Ref<Item>(item)}});
+}
+
+const std::vector<engine::Ref<Item>>* CounterManager::BillOf(const StoreNPCController& customer) const {
+  for (const auto& [who, items] : npcBills)
+    if (who.get() == &customer) return &items;
+  return nullptr;
+}
+
+// ---- Bagging ----
+
+void CounterManager::AddItemToCollectedItems(Item& item) {
+  if (AudioManager::Instance) AudioManager::Instance->PlayPickSound();
+  // One item goes into the bag once, however often it is tapped.
+  if (Contains(collectedItems, item)) return;
+  collectedItems.emplace_back(item);
+  engine::Ref<engine::SceneObject> flying = item.object();
+  if (bagPosition)
+    engine::Tweens::Move(item.transform(), bagPosition->position(), kBagFlightSeconds)
+        .SetEase(engine::Ease::OutQuad)
+        .OnComplete([flying] {
+          if (flying) flying->SetActive(false);
+        });
+  else
+    item.object().SetActive(false);
+  if (!awaitingPayment_ && IsBaggingDone()) {
+    awaitingPayment_ = true;
+    if (pickitemArrow) pickitemArrow->SetActive(false);
+    itemOnCounter.clear();
+    currentCustomer->GiveCash(GetRandomPaymentMethod());
+    CalculateTotalBill();
+    PlayerPrefManager::AddCash(totalBill);
+    if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
+  }
+  engine::Log::Info("Added item to collected items: " + item.ItemName());
+}
+
+bool CounterManager::IsBaggingDone() const {
+  StoreNPCController* customer = currentCustomer.get();
+  if (!customer) return false;
+  if (static_cast<int>(collectedItems.size()) >= customer->quantityOfItems) return true;
+  // Fewer items than it meant to buy (the shelf was emptied while it picked):
+  // done once everything it laid down is bagged.
+  const std::vector<engine::Ref<Item>>* bill = BillOf(*customer);
+  if (!bill) return false;
+  return std::all_of(bill->begin(), bill->end(), [this](const engine::Ref<Item>& item) {
+    return !item || Contains(collectedItems, *item);
+  });
+}
+
+void CounterManager::CalculateTotalBill() {
+  totalBill = 0;
+  for (auto& item : collectedItems)
+    if (item) totalBill += item->sellPrice;
+}
+
+// ---- Payment ----
+
+void CounterManager::ProcessPayment(bool useCash) {
+  StoreNPCController* customer = currentCustomer.get();
+  if (!customer) {
+    engine::Log::Warning("No customer at the counter to take a payment from");
+    return;
+  }
+  customer->ForceToAnimation("Idle");
+  if (bagModel) bagModel->SetActive(false);
+  if (useCash)
+    ShowCashSystem(*customer);
+  else
+    ShowCalculator(*customer);
+}
+
+void CounterManager::ShowCashSystem(StoreNPCController& customer) {
+  currentCustomer = customer;
+  CashSystem* cash = GetCashSystem();
+  randomDollars = static_cast<float>(engine::Random::Range(0, 100));
+  randomCents = static_cast<float>(engine::Random::Range(0, 100));
+  const float received = (totalBill + randomDollars) + randomCents / 100.0f;
+  engine::Log::Info("Cash received: {}", engine::ui::FormatGeneral(received));
+  if (cash) {
+    cash->cashReceived = received;
+    cash->SetTotalBill(totalBill);
+  }
+  if (cashSystemCanvas) cashSystemCanvas->SetActive(true);
+  if (HUDHandler::Instance) HUDHandler::Instance->SetCashSystemCanvas(true);
+  // Also when the panel was up already and so saw no enabling.
+  if (cash) cash->CalculateChange();
+  if (thankYouScreen) thankYouScreen->SetActive(false);
+}
+
+void CounterManager::ShowCalculator(StoreNPCController& customer) {
+  Calculator* keypad = GetCalculator();
+  currentCustomer = customer;
+  if (keypad) {
+    keypad->SetCurrentNPC(currentCustomer);
+    keypad->SetTotalBill(totalBill);
+  }
+  UpdateComputerScreenForCalculator();
+  if (HUDHandler::Instance) HUDHandler::Instance->SetCalculatorCanvas(true);
+  if (thankYouScreen) thankYouScreen->SetActive(false);
+}
+
+void CounterManager::UpdateComputerScreenForCalculator() {
+  if (computerScreen) computerScreen->SetActive(true);
+  Calculator* keypad = GetCalculator();
+  if (calculatorTotalText && keypad)
+    calculatorTotalText->text = "Total: " + engine::ui::FormatGeneral(keypad->GetTotalBill());
+}
+
+void CounterManager::HideCalculator() {
+  if (computerScreen) computerScreen->SetActive(false);
+  if (HUDHandler::Instance) HUDHandler::Instance->SetCalculatorCanvas(false);
+  if (thankYouScreen) thankYouScreen->SetActive(true);
+}
+
+void CounterManager::HideCashSystem() {
+  if (cashSystemCanvas) cashSystemCanvas->SetActive(false);
+  if (HUDHandler::Instance) HUDHandler::Instance->SetCashSystemCanvas(false);
+  if (thankYouScreen) thankYouScreen->SetActive(true);
+}
+
+void CounterManager::HandleSuccessfulPayment() {
+  // The keypad and the register close the sale once; a second close would
+  // send the next customer away unserved.
+  if (!awaitingPayment_) {
+    engine::Log::Warning("No sale is waiting for its payment");
+    return;
+  }
+  awaitingPayment_ = false;
+  ++customerServed;
+  CheckForInterstitialAds();
+  engine::Log::Info("HandleSuccessfulPaymentsss");
+  GameConstants::totalCustomerServed = GameConstants::totalCustomerServed + 1;
+  PlayerPrefManager::SetServedCustomer(static_cast<float>(GameConstants::totalCustomerServed.get()));
+  if (HUDHandler::Instance) HUDHandler::Instance->UpdateCustomerServedCounter();
+  if (GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerServedEvent();
+  HideCalculator();
+  HideCashSystem();
+  --indexOfQueue;
+  for (auto& item : collectedItems)
+    if (item) scene().Destroy(item->object());
+  collectedItems.clear();
+  CustomerLeaveQueue();
+  if (StoreTutorialManager::Instance) {
+    StoreTutorialManager::TotalCustomerServed = StoreTutorialManager::TotalCustomerServed + 1;
+    if (StoreTutorialManager::TotalCustomerServed > 1) StoreTutorialManager::isPerformCheckouts = true;
+  }
+}
+
+void CounterManager::CheckForInterstitialAds() {
+  if (customerServed < 2) return;
+  customerServed = 0;
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+}
+
+CashSystem* CounterManager::GetCashSystem() {
+  if (!cashSystem && HUDHandler::Instance && HUDHandler::Instance->cashSystem)
+    cashSystem = HUDHandler::Instance->cashSystem->GetComponent<CashSystem>();
+  return cashSystem.get();
+}
+
+Calculator* CounterManager::GetCalculator() {
+  if (!calculator && HUDHandler::Instance && HUDHandler::Instance->calculator)
+    calculator = HUDHandler::Instance->calculator->GetComponent<Calculator>();
+  return calculator.get();
+}
+
+bool CounterManager::GetRandomPaymentMethod() {
+  if (sameCount > 1) {
+    lastResult = !lastResult;
+    sameCount = 0;
+    return lastResult;
+  }
+  const bool result = engine::Random::Value() > 0.5f;
+  sameCount = result == lastResult ? sameCount + 1 : 0;
+  lastResult = result;
+  return result;
+}
+
+// ---- Scene controls ----
+
+void CounterManager::ProcessNPCBill() {
+  if (currentCustomer) ProcessNPCBill(*currentCustomer);
+}
+
+void CounterManager::ProcessNPCBill(StoreNPCController& customer) {
+  bool found = false;
+  for (auto& [who, items] : npcBills)
+    if (who == &customer) {
+      items.clear();
+      found = true;
+    }
+  if (!found)
+    engine::Log::Warning("NPC " + customer.object().name + " does not have any items in their bill.");
+  currentCustomer.reset();
+  SendCustomerToCounterForPayment();
+  UpdateQueuePositions();
+}
+
+void CounterManager::SendCustomerToCounterForPayment() {
+  engine::Log::Info("SendCustomerToCounterForPayment");
+  while (!customerQueue.empty() && !customerQueue.front()) customerQueue.pop_front();
+  if (customerQueue.empty()) return;
+  currentCustomer = customerQueue.front();
+  customerQueue.pop_front();
+  if (engine::Transform* spot = GetQueueTransform(0)) currentCustomer->NavigateToDestination(*spot);
+}
+
+void CounterManager::AddCustomerToQueue(StoreNPCController& customer) {
+  customerQueue.emplace_back(customer);
+  if (engine::Transform* spot = GetQueueTransform(static_cast<int>(customerQueue.size()) - 1))
+    customer.NavigateToDestination(*spot);
+}
+
+void CounterManager::ClearItems() {
+  collectedItems.clear();
+  totalBill = 0;
 }
 
 }  // namespace game

@@ -1,0 +1,60 @@
+#include "game/shop/checkout/Calculator.h"
+
+#include "engine/core/Log.h"
+#include "engine/ui/Format.h"
+#include "engine/ui/Text.h"
+#include "game/shell/AudioManager.h"
+#include "game/shop/checkout/Cents.h"
+#include "game/shop/checkout/CounterManager.h"
+#include "game/shop/hud/HUDHandler.h"
+
+namespace game {
+
+void Calculator::OnStart() {
+  ResetEntry();
+}
+
+void Calculator::SetTotalBill(float bill) {
+  totalBill = RoundToCents(bill);
+  if (totalBillText) totalBillText->text = engine::ui::FormatGeneral(totalBill);
+}
+
+void Calculator::OnDigitPressed(const std::string& digit) {
+  if (AudioManager::Instance) AudioManager::Instance->PlayPickSound();
+  input += digit;
+  if (!displayText) return;
+  displayText->text = input;
+  const std::optional<float> amount = ParseAmount(input);
+  const bool matches = amount && ApproximatelyEqual(*amount, totalBill, kMatchTolerance);
+  displayText->color = matches ? kMatchColor : kMismatchColor;
+}
+
+void Calculator::OnClearPressed() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayPickSound();
+  ResetEntry();
+}
+
+void Calculator::OnDeductPressed() {
+  const std::optional<float> amount = ParseAmount(input);
+  if (!currentNPC || !amount) return;
+  if (*amount != totalBill) {
+    if (AudioManager::Instance) AudioManager::Instance->PlayWrongSound();
+    engine::Log::Info("The amount entered does not match the total bill." +
+                      engine::ui::FormatGeneral(totalBill));
+    return;
+  }
+  if (AudioManager::Instance) AudioManager::Instance->PlayCheckoutSound();
+  ResetEntry();
+  if (HUDHandler::Instance && HUDHandler::Instance->counterManager)
+    if (auto* counter = HUDHandler::Instance->counterManager->GetComponent<CounterManager>())
+      counter->HandleSuccessfulPayment();
+}
+
+void Calculator::ResetEntry() {
+  input.clear();
+  if (!displayText) return;
+  displayText->text.clear();
+  displayText->color = kClearedColor;
+}
+
+}  // namespace game

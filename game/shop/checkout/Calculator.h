@@ -1,0 +1,48 @@
+#pragma once
+// The card payment keypad: the player keys in the bill the customer's card is
+// charged; only the exact bill is taken.
+#include <cmath>
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+
+namespace engine::ui {
+class Text;
+}
+
+namespace game {
+
+class StoreNPCController;
+
+class Calculator : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> displayText;
+  engine::Ref<engine::ui::Text> totalBillText;
+  std::string input;
+  float totalBill = 0;
+  engine::Ref<StoreNPCController> currentNPC;
+
+  static constexpr glm::vec4 kClearedColor{1, 1, 1, 1};
+  static constexpr glm::vec4 kMatchColor{0, 1, 0, 1};
+  static constexpr glm::vec4 kMismatchColor{1, 0, 0, 1};
+  static constexpr float kMatchTolerance = 0.0001f;
+
+  void OnStart() override;
+
+  void SetTotalBill(float bill);
+  float GetTotalBill() const { return totalBill; }
+  void SetCurrentNPC(const engine::Ref<StoreNPCController>& customer) { currentNPC = customer; }
+
+  void OnDigitPressed(const std::string& digit);
+  void OnClearPressed();
+  void OnDeductPressed();
+
+  static bool ApproximatelyEqual(float a, float b, float epsilon) { return std::abs(a - b) < epsilon; }
+
+ private:
+  void ResetEntry();
+};
+
+}  // namespace game
