@@ -35,5 +35,8 @@ void BuildOrdering(engine::Scene& scene);
 // The objective line, the tutorial with its arrows and completion panel, and
 // the opening cutscene of a first visit.
 void BuildGuidance(engine::Scene& scene);
+// The checkout at the counter: its seat and view, bag, till screen, cash
+// register, and the keypad and register panels on the HUD; after the customers.
+void BuildCheckout(engine::Scene& scene);
 
 }  // namespace scenes::shop

@@ -14,6 +14,7 @@ void BuildShop(engine::Scene& scene) {
   shop::BuildHud(scene, player);
   shop::BuildCards(scene);
   shop::BuildCustomers(scene);
+  shop::BuildCheckout(scene);
   shop::BuildOrdering(scene);
   shop::BuildGuidance(scene);
 }

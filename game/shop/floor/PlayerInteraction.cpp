@@ -18,6 +18,7 @@
 #include "game/shell/ChangeLayerToExamine.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shell/GameConstants.h"
+#include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/IInteractable.h"
@@ -109,7 +110,7 @@ void PlayerInteraction::HandleRaycast() {
   } else if (target.CompareTag("PriceTag")) {
     if (!holdingBox) hud->SetInteractButton(true, "Set Price");
   } else if (target.CompareTag("Counter")) {
-    hud->SetInteractButton(true, "Counter");
+    if (!CounterManager::isPlayerOnCounter) hud->SetInteractButton(true, "Counter");
   } else if (target.CompareTag("Laptop")) {
     hud->SetInteractButton(true, "Laptop");
   } else if (target.CompareTag("Box")) {

@@ -7,6 +7,7 @@
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/LoadingManager.h"
+#include "game/shop/checkout/CounterManager.h"
 #include "game/shop/hud/HUDHandler.h"
 
 namespace game {
@@ -16,7 +17,8 @@ void PauseMenu::OnStart() {
 }
 
 void PauseMenu::OnUpdate() {
-  if (!engine::TouchControls::GetKeyDown(engine::Key::Escape)) return;
+  // Seated at the counter, the key stands the player up instead.
+  if (!engine::TouchControls::GetKeyDown(engine::Key::Escape) || CounterManager::isPlayerOnCounter) return;
   if (isPaused)
     Resume();
   else
