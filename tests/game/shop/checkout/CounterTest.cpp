@@ -1,0 +1,258 @@
+#include "engine/render/Outline.h"
+#include "game/shell/GameConstants.h"
+#include "game/shop/checkout/CounterPlayer.h"
+#include "game/shop/checkout/ItemForCounter.h"
+#include "game/shop/hud/PauseMenu.h"
+#include "game/shop/hud/PointerLock.h"
+#include "tests/game/shop/checkout/CheckoutFixture.h"
+
+namespace game::testing {
+namespace {
+
+class CounterTest : public CheckoutFixture {
+ protected:
+  bool Outlined(Item& item) {
+    return item.counterItem && item.counterItem->outline && item.counterItem->outline->isOn();
+  }
+  // Takes the card payment the customer holds out, keys the bill and deducts.
+  void PayByCard(StoreNPCController& customer) {
+    engine::SceneObject* card = PaymentItem(customer);
+    ASSERT_NE(card, nullptr);
+    TapAt(card->transform().position());
+    ASSERT_TRUE(KeypadShown());
+    KeyIn(engine::ui::FormatGeneral(keypad->totalBill));
+    Deduct();
+    ASSERT_FALSE(KeypadShown());
+  }
+  void ServeByCard(const std::string& name, std::vector<float> prices) {
+    StoreNPCController& customer = CustomerAtCounter(name, prices);
+    NextPaysBy(false);
+    BagAll(customer);
+    PayByCard(customer);
+    CloseAd();
+    world->Advance(1.1f);
+  }
+};
+
+TEST_F(CounterTest, SittingDownSwapsThePlayerForTheCounterView) {
+  PlayerInteraction* player = hud->playerInteraction.get();
+  ASSERT_NE(player, nullptr);
+  SitDown();
+  EXPECT_TRUE(CounterManager::isPlayerOnCounter);
+  EXPECT_TRUE(counter->counterPlayer->activeInHierarchy());
+  EXPECT_FALSE(player->object().activeInHierarchy());
+  EXPECT_EQ(engine::Camera::main(), CounterCamera());
+  EXPECT_FALSE(counter->boxCollider->enabled());
+  EXPECT_EQ(hud->counterManager.get(), &counter->object());
+  EXPECT_TRUE(hud->exitButton->activeSelf());
+  EXPECT_FALSE(hud->joystickButton->activeSelf());
+  EXPECT_LT(glm::distance(player->transform().position(), counter->sitPosition->position()), 0.01f);
+  SitDown();  // a second time changes nothing
+  EXPECT_TRUE(CounterManager::isPlayerOnCounter);
+  auto* lock = scene().FindObjectOfType<PointerLock>();
+  ASSERT_NE(lock, nullptr);
+  EXPECT_FALSE(lock->wantsCapture()) << "the mouse points at what to tap";
+
+  // The exit button stands the player up, and does not pause the game.
+  ASSERT_TRUE(hud->exitButton->GetComponent<engine::ui::Button>()->Press());
+  world->Step(3);
+  EXPECT_FALSE(CounterManager::isPlayerOnCounter);
+  EXPECT_FALSE(counter->counterPlayer->activeInHierarchy());
+  EXPECT_TRUE(player->object().activeInHierarchy());
+  EXPECT_TRUE(counter->boxCollider->enabled());
+  EXPECT_FALSE(hud->exitButton->activeSelf());
+  EXPECT_TRUE(hud->joystickButton->activeSelf());
+  auto* pause = scene().FindObjectOfType<PauseMenu>(true);
+  ASSERT_NE(pause, nullptr);
+  EXPECT_FALSE(pause->isPaused);
+  EXPECT_TRUE(lock->wantsCapture());
+}
+
+TEST_F(CounterTest, TwoItemsAreBaggedOneByOneAndCreditedWithTheSecond) {
+  StoreNPCController& customer = CustomerAtCounter("Buyer", {3.25f, 4.5f});
+  SitDown();
+  Item& first = *customer.itemList[0];
+  Item& second = *customer.itemList[1];
+  EXPECT_TRUE(Outlined(first));
+  EXPECT_TRUE(Outlined(second));
+  EXPECT_TRUE(counter->pickitemArrow->activeSelf());
+  EXPECT_TRUE(counter->bagModel->activeSelf());
+  const float cashBefore = PlayerPrefManager::GetCash();
+
+  TapItem(first);
+  world->Advance(0.6f);
+  EXPECT_FALSE(first.object().activeSelf()) << "in the bag";
+  EXPECT_EQ(PaymentItem(customer), nullptr);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), cashBefore);
+  EXPECT_FALSE(counter->isAwaitingPayment());
+
+  TapItem(second);
+  EXPECT_NE(PaymentItem(customer), nullptr);
+  EXPECT_EQ(customer.currentAnimation, "GiveCash");
+  EXPECT_FLOAT_EQ(counter->totalBill, 7.75f);
+  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), cashBefore + 7.75f);
+  EXPECT_EQ(hud->playerCashText->text, engine::ui::Format0_hash_hash(PlayerPrefManager::GetCash()));
+  EXPECT_FALSE(counter->pickitemArrow->activeSelf());
+  EXPECT_TRUE(counter->itemOnCounter.empty());
+  EXPECT_TRUE(world->log().Contains("Added item to collected items: " + second.ItemName()));
+}
+
+TEST_F(CounterTest, AnItemTappedTwiceIsBaggedOnce) {
+  StoreNPCController& customer = CustomerAtCounter("Buyer", {2.0f, 2.0f});
+  SitDown();
+  Item& first = *customer.itemList[0];
+  const glm::vec3 at = first.transform().position();
+  TapAt(at);
+  TapAt(at);  // while it flies to the bag
+  counter->AddItemToCollectedItems(first);
+  EXPECT_EQ(counter->collectedItems.size(), 1u);
+  EXPECT_FALSE(counter->isAwaitingPayment());
+  EXPECT_EQ(PaymentItem(customer), nullptr);
+}
+
+TEST_F(CounterTest, ACustomerWhoCouldTakeFewerItemsThanItMeantIsDoneWithThoseItHas) {
+  StoreNPCController& customer = MakeCustomer("Buyer", {6.0f});
+  customer.quantityOfItems = 2;  // the shelf ran out while it picked
+  JoinQueue(customer);
+  StepUp(customer);
+  SitDown();
+  BagAll(customer);
+  EXPECT_TRUE(counter->isAwaitingPayment());
+  EXPECT_NE(PaymentItem(customer), nullptr);
+  EXPECT_FLOAT_EQ(counter->totalBill, 6.0f);
+}
+
+TEST_F(CounterTest, TheQueueMovesUpOneSecondAfterAPayment) {
+  SitDown();
+  StoreNPCController& first = CustomerAtCounter("First", {1.5f});
+  StoreNPCController& second = MakeCustomer("Second", {2.5f});
+  JoinQueue(second);
+  ASSERT_EQ(second.currentQueueuIndex, 1);
+  ASSERT_EQ(counter->indexOfQueue, 2);
+  NextPaysBy(false);
+  BagAll(first);
+  PayByCard(first);
+  EXPECT_EQ(counter->indexOfQueue, 1);
+  ASSERT_EQ(counter->customerQueue.size(), 1u);
+  EXPECT_EQ(counter->customerQueue.front().get(), &second);
+  world->Advance(0.85f);
+  EXPECT_EQ(second.currentQueueuIndex, 1);
+  world->Advance(0.2f);
+  EXPECT_EQ(second.currentQueueuIndex, 0);
+  EXPECT_FALSE(second.isSetToQueue);
+  EXPECT_TRUE(world->log().Contains("npc: Second Queue Position: 0"));
+
+  // It steps up and lays its item down like the first.
+  StepUp(second);
+  EXPECT_EQ(counter->itemOnCounter.size(), 1u);
+  EXPECT_TRUE(Outlined(*second.itemList[0]));
+}
+
+TEST_F(CounterTest, EverySecondSaleShowsAnInterstitial) {
+  SitDown();
+  std::vector<int> requests;
+  for (int sale = 1; sale <= 6; ++sale) {
+    ServeByCard("Buyer " + std::to_string(sale), {1.0f + sale});
+    requests.push_back(InterstitialRequests());
+  }
+  EXPECT_EQ(requests, (std::vector<int>{0, 1, 1, 2, 2, 3}));
+  EXPECT_EQ(GameConstants::totalCustomerServed, 6);
+  EXPECT_EQ(PlayerPrefManager::GetServedCustomer(), 6.0f);
+  EXPECT_EQ(hud->customerServedText->text, "6");
+  EXPECT_TRUE(world->log().Contains("HandleSuccessfulPaymentsss"));
+}
+
+TEST_F(CounterTest, StandingUpMidSaleKeepsTheSaleForWhenThePlayerSitsAgain) {
+  StoreNPCController& customer = CustomerAtCounter("Buyer", {2.0f, 3.0f});
+  SitDown();
+  Item& first = *customer.itemList[0];
+  Item& second = *customer.itemList[1];
+  TapItem(first);
+  input().PressKey(engine::Key::Escape);
+  world->Step(3);
+  EXPECT_FALSE(CounterManager::isPlayerOnCounter);
+  EXPECT_FALSE(Outlined(second));
+  EXPECT_FALSE(counter->pickitemArrow->activeSelf());
+
+  SitDown();
+  EXPECT_TRUE(Outlined(second));
+  EXPECT_TRUE(counter->pickitemArrow->activeSelf());
+  TapItem(second);
+  EXPECT_TRUE(counter->isAwaitingPayment());
+  EXPECT_FLOAT_EQ(counter->totalBill, 5.0f);
+}
+
+TEST_F(CounterTest, ACustomerWithNothingToBagIsSentOnAndTheQueueMovesUp) {
+  SitDown();
+  const float cashBefore = PlayerPrefManager::GetCash();
+  StoreNPCController& empty = MakeCustomer("Empty Handed", {});
+  JoinQueue(empty);
+  StoreNPCController& next = MakeCustomer("Next", {2.0f});
+  JoinQueue(next);
+  world->log().Clear();
+  StepUp(empty);
+
+  ASSERT_EQ(counter->customerQueue.size(), 1u);
+  EXPECT_EQ(counter->customerQueue.front().get(), &next);
+  EXPECT_EQ(counter->indexOfQueue, 1);
+  EXPECT_FALSE(counter->currentCustomer);
+  EXPECT_FALSE(counter->isAwaitingPayment());
+  EXPECT_EQ(PaymentItem(empty), nullptr);
+  EXPECT_EQ(GameConstants::totalCustomerServed, 0);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), cashBefore);
+  EXPECT_FALSE(world->log().Contains("HandleSuccessfulPaymentsss"));
+  world->Advance(1.1f);
+  EXPECT_EQ(next.currentQueueuIndex, 0);
+  EXPECT_EQ(InterstitialRequests(), 0);
+
+  // The next customer is served as usual.
+  StepUp(next);
+  NextPaysBy(false);
+  BagAll(next);
+  PayByCard(next);
+  EXPECT_EQ(GameConstants::totalCustomerServed, 1);
+}
+
+TEST_F(CounterTest, ASecondCloseOfOneSaleIsRefused) {
+  SitDown();
+  StoreNPCController& first = CustomerAtCounter("First", {1.0f});
+  StoreNPCController& second = MakeCustomer("Second", {1.0f});
+  JoinQueue(second);
+  NextPaysBy(false);
+  BagAll(first);
+  PayByCard(first);
+  counter->HandleSuccessfulPayment();
+  EXPECT_EQ(GameConstants::totalCustomerServed, 1);
+  EXPECT_EQ(counter->indexOfQueue, 1);
+  ASSERT_EQ(counter->customerQueue.size(), 1u);
+  EXPECT_EQ(counter->customerQueue.front().get(), &second);
+}
+
+TEST_F(CounterTest, ThePaymentMethodIsNeverTheSameMoreThanThreeTimesRunning) {
+  int run = 0, longest = 0, cash = 0;
+  bool last = false;
+  for (int i = 0; i < 400; ++i) {
+    const bool method = counter->GetRandomPaymentMethod();
+    run = i > 0 && method == last ? run + 1 : 1;
+    longest = std::max(longest, run);
+    last = method;
+    cash += method ? 1 : 0;
+  }
+  EXPECT_LE(longest, 3);
+  EXPECT_GT(cash, 100);
+  EXPECT_LT(cash, 300);
+}
+
+TEST_F(CounterTest, QueueSpotsOutsideTheQueueAreRefused) {
+  const int spots = static_cast<int>(counter->queuePositions.size());
+  EXPECT_GE(spots, 5);
+  for (int index : {-1, spots}) {
+    world->log().Clear();
+    EXPECT_EQ(counter->GetQueueTransform(index), nullptr);
+    EXPECT_EQ(counter->GetQueuePosition(index), glm::vec3(0));
+    EXPECT_TRUE(world->log().Contains("Invalid queue position index: " + std::to_string(index)));
+  }
+}
+
+}  // namespace
+}  // namespace game::testing

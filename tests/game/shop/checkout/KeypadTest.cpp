@@ -1,0 +1,165 @@
+#include <optional>
+
+#include "game/shell/GameConstants.h"
+#include "game/shop/checkout/Cents.h"
+#include "tests/game/shop/checkout/CheckoutFixture.h"
+
+namespace game::testing {
+namespace {
+
+constexpr glm::vec4 kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1};
+
+TEST(AmountEntry, ReadsWhatTheKeysCanWriteAndNothingElse) {
+  struct Case {
+    const char* text;
+    std::optional<float> value;
+  };
+  const Case cases[] = {
+      {"12.5", 12.5f},         {"12.50", 12.5f},
+      {"012.5", 12.5f},        {".5", 0.5f},
+      {"12.", 12.0f},          {"7", 7.0f},
+      {"12.50001", 12.50001f}, {"", std::nullopt},
+      {".", std::nullopt},     {"1.2.3", std::nullopt},
+      {"1e2", std::nullopt},   {"-1", std::nullopt},
+      {" 1", std::nullopt},    {"1,5", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseAmount(c.text), c.value);
+  }
+}
+
+class KeypadTest : public CheckoutFixture {
+ protected:
+  // A customer whose one item costs the bill has been bagged and is paying by card.
+  StoreNPCController& PayingByCard(float bill) {
+    StoreNPCController& customer = CustomerAtCounter("Card Buyer", {bill});
+    NextPaysBy(false);
+    SitDown();
+    BagAll(customer);
+    EXPECT_TRUE(counter->isAwaitingPayment());
+    counter->ProcessPayment(false);
+    world->Step();
+    return customer;
+  }
+  std::string Entry() const { return keypad->displayText->text; }
+  glm::vec4 EntryColor() const { return keypad->displayText->color; }
+};
+
+TEST_F(KeypadTest, TheBillShowsWithoutTrailingZerosAndTheExactAmountIsTaken) {
+  PayingByCard(12.50f);
+  ASSERT_TRUE(KeypadShown());
+  EXPECT_EQ(keypad->totalBillText->text, "12.5");
+  EXPECT_EQ(counter->calculatorTotalText->text, "Total: 12.5");
+  EXPECT_TRUE(counter->computerScreen->activeSelf());
+  EXPECT_FALSE(counter->thankYouScreen->activeSelf());
+
+  const std::pair<const char*, glm::vec4> steps[] = {{"1", kRed}, {"2", kRed}, {".", kRed}, {"5", kGreen}};
+  for (const auto& [key, color] : steps) {
+    KeyIn(key);
+    EXPECT_EQ(EntryColor(), color) << "after " << key;
+  }
+  EXPECT_EQ(Entry(), "12.5");
+  const int served = GameConstants::totalCustomerServed;
+  Deduct();
+  EXPECT_FALSE(KeypadShown());
+  EXPECT_FALSE(counter->computerScreen->activeSelf());
+  EXPECT_TRUE(counter->thankYouScreen->activeSelf());
+  EXPECT_EQ(GameConstants::totalCustomerServed, served + 1);
+  EXPECT_EQ(Sounds("checkout"), 1);
+  // Accepted entries are cleared for the next customer.
+  EXPECT_EQ(Entry(), "");
+  EXPECT_EQ(EntryColor(), kWhite);
+}
+
+TEST_F(KeypadTest, EntriesThatReadAsTheBillAreTakenOthersKeepTheKeypadOpen) {
+  struct Case {
+    const char* entry;
+    glm::vec4 color;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"12.50", kGreen, true},
+      {"012.5", kGreen, true},
+      // Within the colour's tolerance, but not the bill.
+      {"12.50001", kGreen, false},
+      {"12", kRed, false},
+      {"12.51", kRed, false},
+      {"1..2", kRed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entry);
+    PayingByCard(12.5f);
+    const int served = GameConstants::totalCustomerServed;
+    const int wrong = Sounds("wrong");
+    KeyIn(c.entry);
+    EXPECT_EQ(EntryColor(), c.color);
+    world->log().Clear();
+    Deduct();
+    EXPECT_EQ(GameConstants::totalCustomerServed, served + (c.accepted ? 1 : 0));
+    EXPECT_EQ(KeypadShown(), !c.accepted);
+    if (!c.accepted) {
+      EXPECT_EQ(Entry(), c.entry) << "the entry stays for the player to clear";
+      const bool readable = ParseAmount(c.entry).has_value();
+      EXPECT_EQ(Sounds("wrong"), wrong + (readable ? 1 : 0));
+      EXPECT_EQ(world->log().Contains("The amount entered does not match the total bill.12.5"), readable);
+      Press("HUD/Keypad/Clear");
+      EXPECT_EQ(Entry(), "");
+      EXPECT_EQ(EntryColor(), kWhite);
+      KeyIn("12.5");
+      Deduct();
+      EXPECT_FALSE(KeypadShown());
+    }
+    CloseAd();
+    world->Advance(1.2f);
+  }
+}
+
+TEST_F(KeypadTest, DeductWithNothingKeyedDoesNothingAtAll) {
+  PayingByCard(3.2f);
+  const size_t cues = audio->cues().size();
+  world->log().Clear();
+  Deduct();
+  EXPECT_EQ(audio->cues().size(), cues);
+  EXPECT_TRUE(KeypadShown());
+  EXPECT_FALSE(world->log().ContainsSubstring("does not match"));
+}
+
+TEST_F(KeypadTest, LongEntriesAreShownWhole) {
+  PayingByCard(1.0f);
+  const std::string entry = "0000000000000000000000001.00000000000000000000";
+  KeyIn(entry);
+  EXPECT_EQ(Entry(), entry);
+  EXPECT_EQ(EntryColor(), kGreen);
+  Deduct();
+  EXPECT_FALSE(KeypadShown());
+}
+
+TEST_F(KeypadTest, TheBankCardOpensTheKeypadOnlyFromTheSeat) {
+  StoreNPCController& customer = CustomerAtCounter("Card Buyer", {4.0f});
+  NextPaysBy(false);
+  SitDown();
+  BagAll(customer);
+  engine::SceneObject* card = PaymentItem(customer);
+  ASSERT_NE(card, nullptr);
+  ASSERT_NE(card->GetComponent<CardPayment>(), nullptr);
+
+  // Standing up: a tap on the card from the shop floor leaves it in the hand.
+  input().PressKey(engine::Key::Escape);
+  world->Step(3);
+  ASSERT_FALSE(CounterManager::isPlayerOnCounter);
+  card->GetComponent<CardPayment>()->Interact();
+  world->Step();
+  EXPECT_NE(PaymentItem(customer), nullptr);
+  EXPECT_FALSE(KeypadShown());
+
+  SitDown();
+  TapAt(card->transform().position());
+  EXPECT_EQ(PaymentItem(customer), nullptr);
+  EXPECT_TRUE(KeypadShown());
+  EXPECT_EQ(customer.currentAnimation, "Idle");
+  EXPECT_FALSE(counter->bagModel->activeSelf());
+}
+
+}  // namespace
+}  // namespace game::testing
