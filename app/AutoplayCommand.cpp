@@ -1,0 +1,63 @@
+#include "app/AutoplayCommand.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+
+#include "app/scenario/Bot.h"
+#include "app/scenario/WindowView.h"
+#include "scenes/SceneRegistry.h"
+
+namespace app {
+
+void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& r) {
+  r.command = cli.add_subcommand("autoplay", "Let a bot play the game and report how it went");
+  r.command->add_option("MODE", r.mode, "What to play: shop")->required()->check(CLI::IsMember({"shop"}));
+  r.command->add_option("--minutes", r.minutes, "Game minutes to play")->check(CLI::Range(0.01, 24.0 * 60.0));
+  r.command->add_flag("--window", r.window, "Show the bot's game in the window");
+  r.command->add_option("--report", r.report, "Write the figures as JSON to this file");
+  r.command->add_option("--seed", r.seed, "Seed of the game's random draws");
+  r.command->add_flag("--verbose", r.verbose, "Print each thing the bot does");
+  r.command->fallthrough();
+}
+
+bool AutoplayChosen(const AutoplayRequest& r) {
+  return r.command && r.command->parsed();
+}
+
+int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) {
+  scenes::RegisterAll();
+  std::unique_ptr<scenario::FrameView> view;
+  if (r.window) {
+    std::string error;
+    view = scenario::OpenWindowView(error);
+    if (!view) {
+      err << fmt::format("packs-pictures: the game window did not open: {}; run without --window\n", error);
+      return 1;
+    }
+  }
+  scenario::BotOptions options;
+  options.minutes = r.minutes;
+  options.seed = r.seed;
+  options.view = view.get();
+  const scenario::BotReport report = scenario::PlayShop(options, out, r.verbose);
+  out << fmt::format(
+      "autoplay shop: {:.1f} game minutes, {} served, revenue ${:.2f}, cash ${:.2f} -> ${:.2f}, {} packs opened, "
+      "{} errors, {} warnings, {:.1f} s wall time ({:.0f}x)\n",
+      report.minutes, report.served, report.revenue, report.cashStart, report.cashEnd, report.packsOpened,
+      report.errors, report.warnings, report.wallSeconds, report.ratio);
+  for (const std::string& line : report.errorLines) out << "error: " << line << "\n";
+  if (!report.stoppedBy.empty()) out << "stopped: " << report.stoppedBy << "\n";
+  if (!r.report.empty()) {
+    std::ofstream file(r.report, std::ios::binary);
+    if (!(file << scenario::ReportToJson(report).dump(2) << "\n")) {
+      err << fmt::format("packs-pictures: the report \"{}\" could not be written\n", r.report);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+}  // namespace app
