@@ -33,9 +33,11 @@ using engine::SceneObject;
 
 namespace {
 
-// A natural walking pace; they stop close enough to count as on a queue spot.
+// A natural walking pace. The crowd keeps walkers a little apart from those
+// standing near their goal, so they count as there within half a metre or
+// so; the volumes they walk into put them on their exact places.
 constexpr float kWalkSpeed = 1.4f;
-constexpr float kStoppingDistance = 0.15f;
+constexpr float kStoppingDistance = 0.6f;
 
 struct OutfitStyle {
   const char* name;
@@ -216,9 +218,9 @@ game::CounterManager* BuildCounterQueue(engine::Scene& scene) {
     // A volume on every spot stops whoever steps on it; it stands on the
     // spot, since customers are put on the volume's own position.
     SceneObject& volume = p::Node(scene, "Queue Volume", {0, 0, 0}, spot);
-    volume.AddComponent<engine::BoxShape>(glm::vec3(0, 1.0f, 0), glm::vec3(0.5f, 2.0f, 0.5f)).isTrigger =
+    volume.AddComponent<engine::BoxShape>(glm::vec3(0, 1.0f, 0), glm::vec3(1.0f, 2.0f, 1.0f)).isTrigger =
         true;
-    volume.AddComponent<game::CounterQueueTrigger>();
+    volume.AddComponent<game::CounterQueueTrigger>().spotIndex = i;
   }
   if (counter->itemPlacementPositions.empty())
     for (int i = 0; i < 2; ++i)

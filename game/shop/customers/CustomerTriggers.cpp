@@ -9,7 +9,7 @@ namespace game {
 
 void CounterQueueTrigger::OnTriggerEnter(engine::Shape& other) {
   StoreNPCController* customer = StoreNPCController::FromShape(other);
-  if (!customer) return;
+  if (!customer || (spotIndex >= 0 && customer->currentQueueuIndex != spotIndex)) return;
   currentNPC = customer;
   if (auto* body = customer->GetComponent<engine::Body>()) body->SetKinematic(true);
   customer->ForceToStandIdle(transform());

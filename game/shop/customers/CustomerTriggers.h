@@ -17,6 +17,10 @@ class StoreNPCController;
 class CounterQueueTrigger : public engine::Component {
  public:
   engine::Ref<StoreNPCController> currentNPC;
+  // The queue spot this volume stands on; it stops only the customer sent to
+  // that spot (-1: whoever comes). One stopped on another customer's spot
+  // would wait there for good, away from the counter.
+  int spotIndex = -1;
   void OnTriggerEnter(engine::Shape& other) override;
 };
 

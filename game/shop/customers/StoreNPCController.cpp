@@ -381,8 +381,13 @@ void StoreNPCController::MoveToTable(Table& table) {
   engine::Log::Info("Seat position: ({:.2f}, {:.2f}, {:.2f})", at.x, at.y, at.z);
   engine::Ref<Seat> seatRef(seat);
   NavigateToDestination(seat->transform(), [this, seatRef] {
+    // Seats are taken on arrival: another customer may have sat down first.
+    if (!seatRef || (seatRef->IsOccupied && seatRef->CurrentNPC != this)) {
+      LeaveTable();
+      return;
+    }
     StartRoutine(TableRoutine());
-    if (seatRef) seatRef->Occupy(*this);
+    seatRef->Occupy(*this);
     // Someone seated is out of the walking crowd, which would otherwise
     // keep others away from the table.
     if (agent) agent->SetEnabled(false);

@@ -283,3 +283,20 @@ TEST_F(CustomerCourseTest, ACardBuyerAtEmptySlotsLeavesWithoutBuying) {
 }
 
 }  // namespace game::testing
+
+namespace game::testing {
+
+TEST_F(CustomerCourseTest, MovingAlongTheLineACustomerPassesOtherSpotsToItsOwn) {
+  StoreNPCController& c = QueuedCustomer();
+  ASSERT_EQ(c.currentQueueuIndex, 0);
+  // Sent two spots down the line, as a renumbering might: spot 1 lies between.
+  c.ResetState();
+  c.currentQueueuIndex = 2;
+  c.isSetToQueue = false;
+  c.NavigateToDestination(*counter->queuePositions[2]);
+  ASSERT_TRUE(world->RunUntil([&] { return c.isSetToQueue; }, 10));
+  world->Advance(0.5f);
+  EXPECT_LT(DistanceTo(c, *counter->queuePositions[2]), 0.05f);
+}
+
+}  // namespace game::testing
