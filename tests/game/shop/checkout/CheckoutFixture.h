@@ -57,8 +57,9 @@ class CheckoutFixture : public ::testing::Test {
   void SetUp() override {
     scenes::RegisterAll();
     world = std::make_unique<TestWorld>();
-    // A returning player: no opening cutscene, no tutorial.
-    PlayerPrefManager::SetIsShopTutorialPlayed(1);
+    // A returning player, unless a test asks for the first visit with its
+    // opening glide and tutorial.
+    if (!firstVisit) PlayerPrefManager::SetIsShopTutorialPlayed(1);
     ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
     world->Step(2);
     counter = scene().FindObjectOfType<CounterManager>(true);
@@ -196,6 +197,7 @@ class CheckoutFixture : public ::testing::Test {
            world->log().Count("Interstitial ad is not ready yet.");
   }
 
+  bool firstVisit = false;
   std::unique_ptr<TestWorld> world;
   CounterManager* counter = nullptr;
   HUDHandler* hud = nullptr;

@@ -4,6 +4,7 @@
 #include "game/shop/checkout/ItemForCounter.h"
 #include "game/shop/hud/PauseMenu.h"
 #include "game/shop/hud/PointerLock.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
 
 namespace game::testing {
@@ -252,6 +253,26 @@ TEST_F(CounterTest, QueueSpotsOutsideTheQueueAreRefused) {
     EXPECT_EQ(counter->GetQueuePosition(index), glm::vec3(0));
     EXPECT_TRUE(world->log().Contains("Invalid queue position index: " + std::to_string(index)));
   }
+}
+
+class CounterTutorialTest : public CounterTest {
+ protected:
+  CounterTutorialTest() { firstVisit = true; }
+};
+
+TEST_F(CounterTutorialTest, TheSecondCustomerServedCompletesTheTutorialsCheckouts) {
+  ASSERT_NE(StoreTutorialManager::Instance, nullptr);
+  // The opening glide, where it plays, is skipped.
+  if (auto* skip = engine::ui::Find<engine::ui::Button>(scene(), "Opening Cutscene/Skip")) skip->Press();
+  world->Advance(0.5f);
+  SitDown();
+  EXPECT_TRUE(StoreTutorialManager::isEnterCheckout);
+  ServeByCard("First", {2.0f});
+  EXPECT_EQ(StoreTutorialManager::TotalCustomerServed, 1);
+  EXPECT_FALSE(StoreTutorialManager::isPerformCheckouts);
+  ServeByCard("Second", {3.0f});
+  EXPECT_EQ(StoreTutorialManager::TotalCustomerServed, 2);
+  EXPECT_TRUE(StoreTutorialManager::isPerformCheckouts);
 }
 
 }  // namespace
