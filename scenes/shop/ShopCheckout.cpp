@@ -143,6 +143,8 @@ engine::ui::Text& ScreenLabel(SceneObject& canvas, const char* name, const std::
                               engine::Transform& at, glm::vec4 color) {
   SceneObject& panel = Panel(canvas, name, Alignment::TopLeft, {0, 0}, {210, 56}, color, 8);
   panel.GetComponent<engine::ui::Image>()->raycastTarget = false;
+  // Centred on the screen it stands for.
+  panel.GetComponent<engine::ui::Widget>()->pivot = {0.5f, 0.5f};
   auto& anchor = panel.AddComponent<engine::ui::WorldAnchor>();
   anchor.target = at;
   anchor.offset = {0, 0, -0.03f};
