@@ -214,6 +214,36 @@ TEST_F(CounterTest, ACustomerWithNothingToBagIsSentOnAndTheQueueMovesUp) {
   EXPECT_EQ(GameConstants::totalCustomerServed, 1);
 }
 
+TEST_F(CounterTest, ACustomerWhoStepsUpAgainLaysOutNothingTwice) {
+  StoreNPCController& customer = CustomerAtCounter("Buyer", {2.0f, 3.0f});
+  SitDown();
+  StepUp(customer);
+  EXPECT_EQ(counter->itemOnCounter.size(), 2u);
+  TapItem(*customer.itemList[0]);
+  world->Advance(0.6f);
+  StepUp(customer);
+  ASSERT_EQ(counter->itemOnCounter.size(), 1u) << "the bagged item stays in the bag";
+  EXPECT_EQ(counter->itemOnCounter[0].get(), customer.itemList[1].get());
+  TapItem(*customer.itemList[1]);
+  EXPECT_TRUE(counter->isAwaitingPayment());
+  EXPECT_FLOAT_EQ(counter->totalBill, 5.0f);
+  ASSERT_NE(counter->BillOf(customer), nullptr);
+  EXPECT_EQ(counter->BillOf(customer)->size(), 2u);
+}
+
+TEST_F(CounterTest, ANewShopStartsWithThePlayerStanding) {
+  SitDown();
+  ASSERT_TRUE(CounterManager::isPlayerOnCounter);
+  // Left seated, by the pause menu's way home, and back.
+  ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
+  world->Step(2);
+  EXPECT_FALSE(CounterManager::isPlayerOnCounter);
+  counter = scene().FindObjectOfType<CounterManager>(true);
+  ASSERT_NE(counter, nullptr);
+  SitDown();
+  EXPECT_TRUE(counter->counterPlayer->activeInHierarchy());
+}
+
 TEST_F(CounterTest, ASecondCloseOfOneSaleIsRefused) {
   SitDown();
   StoreNPCController& first = CustomerAtCounter("First", {1.0f});
