@@ -154,8 +154,9 @@ engine::ui::Text& ScreenLabel(SceneObject& canvas, const char* name, const std::
 
 // ---- the panels ----
 
+// On the left, so the till's screen on the right stays in view.
 game::Calculator& BuildKeypad(SceneObject& hudCanvas) {
-  SceneObject& panel = Panel(hudCanvas, "Keypad", Alignment::Right, {-40, 0}, {360, 600});
+  SceneObject& panel = Panel(hudCanvas, "Keypad", Alignment::Left, {40, 0}, {360, 600});
   auto& keypad = panel.AddComponent<game::Calculator>();
   panel.AddComponent<game::ModalPanel>();
   Label(panel, "Title", "Card payment", Alignment::Top, {0, 16}, {320, 40}, 28).bold = true;
@@ -187,8 +188,9 @@ game::Calculator& BuildKeypad(SceneObject& hudCanvas) {
   return keypad;
 }
 
+// On the right, over the till: the change lands on the left of the counter.
 game::CashSystem& BuildRegister(SceneObject& hudCanvas) {
-  SceneObject& panel = Panel(hudCanvas, "Register", Alignment::Left, {40, 0}, {440, 640});
+  SceneObject& panel = Panel(hudCanvas, "Register", Alignment::Right, {-40, 0}, {440, 640});
   auto& cash = panel.AddComponent<game::CashSystem>();
   panel.AddComponent<game::ModalPanel>();
   Label(panel, "Title", "Give change", Alignment::Top, {0, 16}, {400, 40}, 28).bold = true;
