@@ -116,6 +116,13 @@ class Bot {
         throw TimeUp{};
       }
     }
+    if (verbose_) {
+      auto lines = world_->log().Lines();
+      for (size_t i = seenLines_; i < lines.size(); ++i)
+        if (lines[i].level != engine::LogLevel::Info)
+          Note(fmt::format("the game logged {}: {}", engine::LogLevelName(lines[i].level), lines[i].text));
+      seenLines_ = lines.size();
+    }
     // Sales are credited as the last item is bagged; orders are paid at once.
     const double cash = Cash();
     if (cash > lastCash_ + 1e-4) report_.revenue += cash - lastCash_;
@@ -155,9 +162,12 @@ class Bot {
   // ---- the player's hands ----
 
   engine::ScriptedInput& Fingers() { return *engine::Input::Current().scripted(); }
+  // An ad that comes up is watched and closed before anything else.
   void Key(engine::Key key, float hold = 0) {
     Fingers().PressKey(key, hold);
     Wait(hold + kPress);
+    while (CloseAd()) {
+    }
   }
   bool Click(const std::string& path) {
     SceneObject* o = Shown(path);
@@ -701,9 +711,20 @@ class Bot {
       return;
     }
     if (SceneObject* pay = PaymentItem()) {
-      Tap(*pay);
+      if (!Tap(*pay)) Note("cannot see the payment it is offered");
       Wait(0.3);
       return;
+    }
+    if (frames_ >= nextIdleNote_) {
+      nextIdleNote_ = frames_ + static_cast<long long>(60 / TestWorld::kFrameTime);
+      State s = Now();
+      Note(fmt::format("waits at the counter: {} in the queue, shop {}, {} items on the shelves", QueueLength(s),
+                       ShopOpen(s) ? "open" : "closed", StockOnShelves(s)));
+      if (QueueLength(s) > 0)
+        for (SceneObject* npc : Scene().FindObjectsWithTag("NPC")) {
+          glm::vec3 p = npc->transform().position();
+          Note(fmt::format("  {} at {:.2f} {:.2f} {:.2f}", npc->name, p.x, p.y, p.z));
+        }
     }
     Wait(0.5);
   }
@@ -776,6 +797,8 @@ class Bot {
   int skipBoxes_ = 0;
   int payTries_ = 0;
   long long nextPackFrame_ = 0;
+  size_t seenLines_ = 0;
+  long long nextIdleNote_ = 0;
 };
 
 }  // namespace
