@@ -101,7 +101,10 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   ASSERT_TRUE(scene().Find("HUD/PricePanel") != nullptr);
   const float price = chosen->costPrice * 1.3f;
   slider->SetValue(price);
-  engine::ui::Find<engine::ui::Button>(scene(), "HUD/PricePanel/Window/Done")->Press();
+  auto* done = engine::ui::Find<engine::ui::Button>(scene(), "HUD/PricePanel/Window/Done");
+  ASSERT_NE(done, nullptr) << "the price panel did not open; looking at "
+                           << (player->interactedItem ? player->interactedItem->name : "nothing");
+  done->Press();
   world->Step(2);
   EXPECT_NEAR(item->sellPrice, price, 1e-4f);
   EXPECT_EQ(slot.priceTagText->text, "Price: $" + engine::ui::FormatF2(price));
