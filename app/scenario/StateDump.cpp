@@ -155,6 +155,9 @@ void Customers(engine::Scene& scene, State& state) {
   shop["queue"] = counter->customerQueue.size();
   shop["atCounter"] =
       counter->currentCustomer ? State(counter->currentCustomer->object().name) : State(nullptr);
+  shop["counter"] = {{"player", static_cast<bool>(game::CounterManager::isPlayerOnCounter)},
+                     {"bill", counter->TotalBill()},
+                     {"awaitingPayment", counter->isAwaitingPayment()}};
 }
 
 // The objective line and, on the first visits, the tutorial's step.
