@@ -26,7 +26,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/shop/checkout/CounterManager.h"
 #include "tests/support/TestWorld.h"
 
 namespace app::scenario {
@@ -82,6 +81,7 @@ class Bot {
     } catch (const std::exception& e) {
       report_.stoppedBy = fmt::format("the game stopped with an error: {}", e.what());
     }
+    SyncRevenue();
     report_.cashEnd = Cash();
     report_.frames = frames_;
     report_.minutes = frames_ * static_cast<double>(TestWorld::kFrameTime) / 60.0;
@@ -123,7 +123,13 @@ class Bot {
           Note(fmt::format("the game logged {}: {}", engine::LogLevelName(lines[i].level), lines[i].text));
       seenLines_ = lines.size();
     }
-    // Sales are credited as the last item is bagged; orders are paid at once.
+    // A few looks at the cash a second are enough: it only grows between
+    // orders, and an order looks before and after it pays.
+    if (frames_ - lastCashFrame_ >= 30) SyncRevenue();
+  }
+  // Sales are credited as the last item is bagged.
+  void SyncRevenue() {
+    lastCashFrame_ = frames_;
     const double cash = Cash();
     if (cash > lastCash_ + 1e-4) report_.revenue += cash - lastCash_;
     lastCash_ = cash;
@@ -470,7 +476,7 @@ class Bot {
     return c && c->is_number() ? c->get<int>() : 0;
   }
 
-  void PriceKind(const std::string& kind) {
+  void PriceKind(std::string kind) {  // a copy: it leaves the set it came from
     unpriced_.erase(kind);
     State s = Now();
     std::optional<std::string> shelf;
@@ -541,10 +547,12 @@ class Bot {
     }
     for (int r = 0; r < 4; ++r)
       for (int n = 0; n < rows[r]; ++n) Click(fmt::format("{}/Items/Row {}/Plus", kMenu, r));
-    const double before = Cash();
+    SyncRevenue();
+    const double before = lastCash_;
     Click(std::string(kMenu) + "/Bottom Bar/Place Order");
-    Wait(1.2);
     const double after = Cash();
+    lastCash_ = after;
+    Wait(1.2);
     if (after < before - 1e-4) {
       report_.spent += before - after;
       report_.ordersPlaced++;
@@ -726,7 +734,8 @@ class Bot {
           Note(fmt::format("  {} at {:.2f} {:.2f} {:.2f}", npc->name, p.x, p.y, p.z));
         }
     }
-    Wait(0.5);
+    // A customer takes a few seconds from the queue to the counter.
+    Wait(1.0);
   }
 
   void PayByCard() {
@@ -799,22 +808,12 @@ class Bot {
   long long nextPackFrame_ = 0;
   size_t seenLines_ = 0;
   long long nextIdleNote_ = 0;
+  long long lastCashFrame_ = 0;
 };
 
 }  // namespace
 
 BotReport PlayShop(const BotOptions& options, std::ostream& out, bool verbose) {
-  // The counter's queue and seat, for the bot and for anyone reading the state.
-  static const bool registered = [] {
-    AddStateSection("counter", [](engine::Scene& scene, State& state) {
-      auto* counter = scene.FindObjectOfType<game::CounterManager>();
-      if (!counter) return;
-      state["shop"]["queue"] = counter->customerQueue.size();
-      state["shop"]["atCounter"] = static_cast<bool>(game::CounterManager::isPlayerOnCounter);
-    });
-    return true;
-  }();
-  (void)registered;
   Bot bot(options, out, verbose);
   return bot.Play();
 }
