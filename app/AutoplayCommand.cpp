@@ -38,6 +38,15 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
       return 1;
     }
   }
+  // Found out before the bot plays, not after.
+  std::ofstream file;
+  if (!r.report.empty()) {
+    file.open(r.report, std::ios::binary);
+    if (!file) {
+      err << fmt::format("packs-pictures: the report \"{}\" cannot be written\n", r.report);
+      return 1;
+    }
+  }
   scenario::BotOptions options;
   options.minutes = r.minutes;
   options.seed = r.seed;
@@ -51,8 +60,7 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
   for (const std::string& line : report.errorLines) out << "error: " << line << "\n";
   if (!report.stoppedBy.empty()) out << "stopped: " << report.stoppedBy << "\n";
   if (!r.report.empty()) {
-    std::ofstream file(r.report, std::ios::binary);
-    if (!(file << scenario::ReportToJson(report).dump(2) << "\n")) {
+    if (!(file << scenario::ReportToJson(report).dump(2) << "\n" << std::flush)) {
       err << fmt::format("packs-pictures: the report \"{}\" could not be written\n", r.report);
       return 1;
     }

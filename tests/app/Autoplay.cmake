@@ -2,6 +2,14 @@
 # served customers, logged no error and played to the end.
 # Usage: cmake -DBINARY=path/to/packs-pictures -DREPORT=file.json -P Autoplay.cmake
 
+# A report that cannot be written is refused before the bot plays.
+execute_process(COMMAND "${BINARY}" autoplay shop --minutes 10 --report "${REPORT}.missing/report.json"
+                RESULT_VARIABLE code ERROR_VARIABLE err)
+string(STRIP "${err}" err)
+if(NOT code EQUAL 1 OR NOT err STREQUAL "packs-pictures: the report \"${REPORT}.missing/report.json\" cannot be written")
+  message(FATAL_ERROR "an unwritable report: exit ${code}, '${err}'")
+endif()
+
 file(REMOVE "${REPORT}")
 execute_process(COMMAND "${BINARY}" autoplay shop --minutes 10 --report "${REPORT}"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
