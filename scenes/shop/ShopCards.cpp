@@ -282,38 +282,18 @@ engine::Template& TableCardTemplate() {
   return card;
 }
 
-SceneObject& PriceLabels(engine::Scene& scene) {
-  if (SceneObject* labels = scene.Find("Price Labels")) return *labels;
-  return Canvas(scene, "Price Labels", -1);
-}
-
 void BuildSlot(engine::Scene& scene, SceneObject& slotObject, const std::string& labelName) {
   auto& shelf = slotObject.AddComponent<game::Shelf>();
   // Cards lie face up there.
   SceneObject& point = p::Node(scene, "Card Point", {0, 0.015f, 0}, &slotObject, {-90, 0, 0});
   shelf.itemPositions.emplace_back(point.transform());
 
-  SceneObject& tagObject = p::Block(scene, "Price Tag", {0, 0.04f, 0.24f}, {0.2f, 0.07f, 0.02f},
-                                    p::Hex(0xfff3b0), p::Collide::Solid, &slotObject);
-  tagObject.tag = "PriceTag";
-  tagObject.SetLayer("Interactable");
-  tagObject.AddComponent<engine::Outline>().SetOn(false);
-  auto& tag = tagObject.AddComponent<game::PriceTag>();
-  tag.shelf = shelf;
-  shelf.priceTag = tag;
-
-  auto& text = Label(PriceLabels(scene), labelName, "Price: $0.00", Alignment::TopLeft, {0, 0}, {150, 30}, 18,
-                     {0.1f, 0.1f, 0.12f, 1});
-  text.object().GetComponent<eui::Widget>()->pivot = {0.5f, 0.5f};
-  auto& anchor = text.object().AddComponent<eui::WorldAnchor>();
-  anchor.target = tagObject.transform();
-  anchor.offset = {0, 0, 0.02f};
-  anchor.maxDistance = 4.5f;
-  shelf.priceTagText = text;
+  game::PriceTag& tag =
+      PlacePriceTag(scene, shelf, slotObject, {0, 0.04f, 0.24f}, {0.2f, 0.07f, 0.02f}, labelName);
 
   auto& slot = slotObject.AddComponent<game::TableSlot>();
   slot.priceTag = tag;
-  slot.priceTagText = text;
+  slot.priceTagText = shelf.priceTagText;
   slot.shelf = shelf;
   slot.cardPrefab = &TableCardTemplate();
   slot.cardParent = point.transform();

@@ -1,5 +1,8 @@
 #pragma once
 // The pieces of the shop scene, built in order by BuildShop.
+#include <glm/glm.hpp>
+#include <string>
+
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
@@ -8,6 +11,8 @@ namespace game {
 class PlayerInteraction;
 class HUDHandler;
 class CustomerSpawner;
+class PriceTag;
+class Shelf;
 }  // namespace game
 
 namespace scenes::shop {
@@ -16,6 +21,9 @@ namespace scenes::shop {
 void BuildRoom(engine::Scene& scene);
 // Three racks of four shelves with price tags and rack volumes.
 void BuildRacks(engine::Scene& scene);
+// A price tag on `parent` for the shelf, with its label drawn over it.
+game::PriceTag& PlacePriceTag(engine::Scene& scene, game::Shelf& shelf, engine::SceneObject& parent, glm::vec3 at,
+                              glm::vec3 size, const std::string& labelName);
 // Counter, laptop desk, delivery point, tables, door, spawn and exit points.
 void BuildFixtures(engine::Scene& scene);
 // The first-person player with camera, hand and card holder.

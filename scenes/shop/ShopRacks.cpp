@@ -26,11 +26,6 @@ constexpr int kPackColumns = 6;
 constexpr int kPackRows = 2;
 constexpr int kBoxPoints = 4;
 
-SceneObject& PriceLabels(engine::Scene& scene) {
-  if (SceneObject* labels = scene.Find("Price Labels")) return *labels;
-  return scenes::ui::Canvas(scene, "Price Labels", -1);
-}
-
 game::Shelf& BuildShelf(engine::Scene& scene, SceneObject& rack, int index, const std::string& rackName) {
   const float y = kShelfHeights[index];
   SceneObject& shelfObject =
@@ -59,24 +54,8 @@ game::Shelf& BuildShelf(engine::Scene& scene, SceneObject& rack, int index, cons
     shelf.itemBoxPositions.emplace_back(point.transform());
   }
 
-  SceneObject& tagObject = p::Block(scene, "Price Tag", {0, 0.0f, kRackDepth / 2 + 0.015f}, {0.22f, 0.08f, 0.02f},
-                                    p::Hex(0xfff3b0), p::Collide::Solid, &shelfObject);
-  tagObject.tag = "PriceTag";
-  tagObject.SetLayer("Interactable");
-  tagObject.AddComponent<engine::Outline>().SetOn(false);
-  auto& tag = tagObject.AddComponent<game::PriceTag>();
-  tag.shelf = shelf;
-  shelf.priceTag = tag;
-
-  SceneObject& labels = PriceLabels(scene);
-  auto& text = scenes::ui::Label(labels, rackName + " " + shelfObject.name + " Price", "Price: $0.00",
-                                 scenes::ui::Alignment::TopLeft, {0, 0}, {150, 30}, 18, {0.1f, 0.1f, 0.12f, 1});
-  text.object().GetComponent<engine::ui::Widget>()->pivot = {0.5f, 0.5f};
-  auto& anchor = text.object().AddComponent<engine::ui::WorldAnchor>();
-  anchor.target = tagObject.transform();
-  anchor.offset = {0, 0, 0.02f};
-  anchor.maxDistance = 4.5f;
-  shelf.priceTagText = text;
+  PlacePriceTag(scene, shelf, shelfObject, {0, 0.0f, kRackDepth / 2 + 0.015f}, {0.22f, 0.08f, 0.02f},
+                rackName + " " + shelfObject.name + " Price");
   return shelf;
 }
 
@@ -102,6 +81,30 @@ void BuildRack(engine::Scene& scene, const std::string& name, glm::vec3 position
 }
 
 }  // namespace
+
+game::PriceTag& PlacePriceTag(engine::Scene& scene, game::Shelf& shelf, SceneObject& parent, glm::vec3 at,
+                              glm::vec3 size, const std::string& labelName) {
+  SceneObject& tagObject = p::Block(scene, "Price Tag", at, size, p::Hex(0xfff3b0), p::Collide::Solid, &parent);
+  tagObject.tag = "PriceTag";
+  tagObject.SetLayer("Interactable");
+  tagObject.AddComponent<engine::Outline>().SetOn(false);
+  auto& tag = tagObject.AddComponent<game::PriceTag>();
+  tag.shelf = shelf;
+  shelf.priceTag = tag;
+
+  // The label is drawn over the tag by the UI, readable from a few steps away.
+  SceneObject* labels = scene.Find("Price Labels");
+  if (!labels) labels = &scenes::ui::Canvas(scene, "Price Labels", -1);
+  auto& text = scenes::ui::Label(*labels, labelName, "Price: $0.00", scenes::ui::Alignment::TopLeft, {0, 0},
+                                 {150, 30}, 18, {0.1f, 0.1f, 0.12f, 1});
+  text.object().GetComponent<engine::ui::Widget>()->pivot = {0.5f, 0.5f};
+  auto& anchor = text.object().AddComponent<engine::ui::WorldAnchor>();
+  anchor.target = tagObject.transform();
+  anchor.offset = {0, 0, 0.02f};
+  anchor.maxDistance = 4.5f;
+  shelf.priceTagText = text;
+  return tag;
+}
 
 void BuildRacks(engine::Scene& scene) {
   scene.CreateObject("Shelf Manager").AddComponent<game::ShelfManager>();
