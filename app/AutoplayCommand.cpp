@@ -53,7 +53,8 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
   options.view = view.get();
   const scenario::BotReport report = scenario::PlayShop(options, out, r.verbose);
   out << fmt::format(
-      "autoplay shop: {:.1f} game minutes, {} served, revenue ${:.2f}, cash ${:.2f} -> ${:.2f}, {} packs opened, "
+      "autoplay shop: {:.1f} game minutes, {} served, revenue ${:.2f}, cash ${:.2f} -> ${:.2f}, {} packs "
+      "opened, "
       "{} errors, {} warnings, {:.1f} s wall time ({:.0f}x)\n",
       report.minutes, report.served, report.revenue, report.cashStart, report.cashEnd, report.packsOpened,
       report.errors, report.warnings, report.wallSeconds, report.ratio);

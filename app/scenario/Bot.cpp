@@ -134,7 +134,9 @@ class Bot {
     if (cash > lastCash_ + 1e-4) report_.revenue += cash - lastCash_;
     lastCash_ = cash;
   }
-  void Wait(double seconds) { Frames(std::max(1, static_cast<int>(std::ceil(seconds / TestWorld::kFrameTime)))); }
+  void Wait(double seconds) {
+    Frames(std::max(1, static_cast<int>(std::ceil(seconds / TestWorld::kFrameTime))));
+  }
 
   void Note(const std::string& text) {
     if (verbose_)
@@ -217,7 +219,8 @@ class Bot {
       const float support = std::abs(glm::dot(dir, t.right())) * half.x +
                             std::abs(glm::dot(dir, t.up())) * half.y +
                             std::abs(glm::dot(dir, t.forward())) * half.z;
-      reach = std::max(reach, glm::dot(t.TransformPoint(box->center) - o.transform().position(), dir) + support);
+      reach =
+          std::max(reach, glm::dot(t.TransformPoint(box->center) - o.transform().position(), dir) + support);
     }
     return reach;
   }
@@ -230,7 +233,8 @@ class Bot {
     auto* c = Controller();
     if (!c) return;
     SceneObject* eyes = c->camera();
-    const glm::vec3 eye = eyes ? eyes->transform().position() : c->transform().position() + glm::vec3(0, 1.6f, 0);
+    const glm::vec3 eye =
+        eyes ? eyes->transform().position() : c->transform().position() + glm::vec3(0, 1.6f, 0);
     const glm::vec3 to = target - eye;
     if (glm::length(to) < 1e-4f) return;
     const glm::vec3 d = glm::normalize(to);
@@ -432,7 +436,8 @@ class Bot {
   }
 
   void StockFromHeldBox(const State& s) {
-    const std::string kind = s["shop"]["held"]["item"].is_string() ? s["shop"]["held"]["item"].get<std::string>() : "";
+    const std::string kind =
+        s["shop"]["held"]["item"].is_string() ? s["shop"]["held"]["item"].get<std::string>() : "";
     int left = s["shop"]["held"]["count"].get<int>();
     if (left == 0 || kind.empty()) {
       Note("throws the empty box away");
@@ -641,8 +646,12 @@ class Bot {
 
   // ---- the counter ----
 
-  bool Seated() { return Shown("HUD/Gameplay/Exit") != nullptr || Shown("HUD/Keypad") || Shown("HUD/Register"); }
-  bool SaleUnderWay() { return !ItemsOnCounter().empty() || PaymentItem() || Shown("HUD/Keypad") || Shown("HUD/Register"); }
+  bool Seated() {
+    return Shown("HUD/Gameplay/Exit") != nullptr || Shown("HUD/Keypad") || Shown("HUD/Register");
+  }
+  bool SaleUnderWay() {
+    return !ItemsOnCounter().empty() || PaymentItem() || Shown("HUD/Keypad") || Shown("HUD/Register");
+  }
   // Customers in the queue come first, unless the shop has closed or a rack
   // ran dry (its next customer would close it).
   bool NeedsFloorWork() {
@@ -651,7 +660,9 @@ class Bot {
     if (QueueLength(s) > 0 && !urgent) return false;
     return urgent || Scene().Find("Delivery Box") || ShouldOrder(s);
   }
-  bool CanRestock(const State& s) { return Scene().Find("Delivery Box") || OrderPending(s) || ShouldOrder(s); }
+  bool CanRestock(const State& s) {
+    return Scene().Find("Delivery Box") || OrderPending(s) || ShouldOrder(s);
+  }
   static int QueueLength(const State& s) {
     const State* q = StateAt(s, "shop.queue");
     return q && q->is_number() ? q->get<int>() : 0;
@@ -672,7 +683,8 @@ class Bot {
       return;
     }
     // Beside the queue, which lines up from the till end of the counter.
-    StandAt(counter->transform().TransformPoint({-1.3f, 0, 1.3f}), counter->transform().TransformPoint({0, 0.97f, 1.0f}));
+    StandAt(counter->transform().TransformPoint({-1.3f, 0, 1.3f}),
+            counter->transform().TransformPoint({0, 0.97f, 1.0f}));
     Key(engine::Key::F);
     Wait(0.3);
     if (Seated()) {
@@ -691,7 +703,8 @@ class Bot {
       SceneObject& place = child->object();
       if (place.name.rfind("Item Place", 0) != 0) continue;
       for (engine::Transform* item : place.transform().children())
-        if (item->object().activeInHierarchy() && !Solid(item->object()).empty()) out.push_back(&item->object());
+        if (item->object().activeInHierarchy() && !Solid(item->object()).empty())
+          out.push_back(&item->object());
     }
     return out;
   }
@@ -726,8 +739,8 @@ class Bot {
     if (frames_ >= nextIdleNote_) {
       nextIdleNote_ = frames_ + static_cast<long long>(60 / TestWorld::kFrameTime);
       State s = Now();
-      Note(fmt::format("waits at the counter: {} in the queue, shop {}, {} items on the shelves", QueueLength(s),
-                       ShopOpen(s) ? "open" : "closed", StockOnShelves(s)));
+      Note(fmt::format("waits at the counter: {} in the queue, shop {}, {} items on the shelves",
+                       QueueLength(s), ShopOpen(s) ? "open" : "closed", StockOnShelves(s)));
       if (QueueLength(s) > 0)
         for (SceneObject* npc : Scene().FindObjectsWithTag("NPC")) {
           glm::vec3 p = npc->transform().position();
@@ -767,15 +780,15 @@ class Bot {
     Click("HUD/Register/Reset");
     long long cents = std::llround(*change * 100.0);
     static const std::array<std::pair<int, const char*>, 10> pieces = {{{5000, "50"},
-                                                                         {2000, "20"},
-                                                                         {1000, "10"},
-                                                                         {500, "5"},
-                                                                         {100, "1"},
-                                                                         {50, "0.5"},
-                                                                         {20, "0.2"},
-                                                                         {10, "0.1"},
-                                                                         {5, "0.05"},
-                                                                         {1, "0.01"}}};
+                                                                        {2000, "20"},
+                                                                        {1000, "10"},
+                                                                        {500, "5"},
+                                                                        {100, "1"},
+                                                                        {50, "0.5"},
+                                                                        {20, "0.2"},
+                                                                        {10, "0.1"},
+                                                                        {5, "0.05"},
+                                                                        {1, "0.01"}}};
     for (auto& [value, name] : pieces)
       while (cents >= value) {
         Click(fmt::format("HUD/Register/Give {}", name));
@@ -834,7 +847,8 @@ nlohmann::ordered_json ReportToJson(const BotReport& r) {
   j["warnings"] = r.warnings;
   j["errorLines"] = r.errorLines;
   j["warningLines"] = r.warningLines;
-  j["stoppedBy"] = r.stoppedBy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.stoppedBy);
+  j["stoppedBy"] =
+      r.stoppedBy.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(r.stoppedBy);
   j["frames"] = r.frames;
   j["wallSeconds"] = round2(r.wallSeconds);
   j["simulatedPerWallSecond"] = std::round(r.ratio * 10.0) / 10.0;

@@ -41,7 +41,7 @@ struct BotReport {
   int ordersPlaced = 0;
   int errors = 0;
   int warnings = 0;
-  std::vector<std::string> errorLines;    // the first few of each
+  std::vector<std::string> errorLines;  // the first few of each
   std::vector<std::string> warningLines;
   std::string stoppedBy;  // empty when it played to the end
   long long frames = 0;
