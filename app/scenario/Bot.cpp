@@ -119,7 +119,8 @@ class Bot {
     if (verbose_) {
       auto lines = world_->log().Lines();
       for (size_t i = seenLines_; i < lines.size(); ++i)
-        if (lines[i].level != engine::LogLevel::Info)
+        if (lines[i].level != engine::LogLevel::Info ||
+            lines[i].text.find("nterstitial") != std::string::npos)
           Note(fmt::format("the game logged {}: {}", engine::LogLevelName(lines[i].level), lines[i].text));
       seenLines_ = lines.size();
     }
