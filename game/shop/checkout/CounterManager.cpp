@@ -139,6 +139,13 @@ glm::vec3 CounterManager::GetQueuePosition(int index) const {
   return spot ? spot->position() : glm::vec3(0.0f);
 }
 
+int CounterManager::QueueLength() const {
+  int n = 0;
+  for (const auto& customer : customerQueue)
+    if (customer) ++n;
+  return n;
+}
+
 void CounterManager::CustomerEnterQueue(engine::Transform& customerMarker) {
   if (auto* customer = customerMarker.object().GetComponent<StoreNPCController>())
     customerQueue.emplace_back(customer);

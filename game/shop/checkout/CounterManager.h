@@ -81,6 +81,8 @@ class CounterManager : public engine::Component, public IInteractable {
   engine::Transform* GetQueueTransform(int index) const;
   glm::vec3 GetQueuePosition(int index) const;
   // The customer that owns the marker joins the queue.
+  // Customers standing in line (those gone meanwhile not counted).
+  int QueueLength() const;
   void CustomerEnterQueue(engine::Transform& customerMarker);
   // Called by the customer at the front once it has laid out its items.
   void CheckForItemOutline();

@@ -198,7 +198,11 @@ engine::Routine StoreNPCController::Blend(glm::vec3 target, glm::quat targetRota
 
 void StoreNPCController::NavigateToCounterQueuePosition() {
   if (!counterManager) return;
-  currentQueueuIndex = counterManager->indexOfQueue;
+  // The place after the last one in line. The counter's running count drifts
+  // whenever someone leaves the line another way, and a lone customer sent
+  // to spot 1 would wait there for good.
+  currentQueueuIndex = counterManager->QueueLength();
+  counterManager->indexOfQueue = currentQueueuIndex;
   if (engine::Transform* spot = counterManager->GetQueueTransform(currentQueueuIndex))
     NavigateToDestination(*spot);
 }

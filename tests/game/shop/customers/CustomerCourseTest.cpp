@@ -105,6 +105,22 @@ TEST_F(CustomerCourseTest, ThreeCustomersTakeStockAndStandOnTheFirstThreeSpots) 
     for (auto& shelf : Rack(r).shelves) EXPECT_TRUE(shelf->IsAvailable());
 }
 
+TEST_F(CustomerCourseTest, ALoneCustomerGoesToTheFrontWhateverTheRunningCountSays) {
+  for (int r = 1; r <= 3; ++r) Stock(*Rack(r).shelves[0], 4);
+  CustomerSpawner::maxCustomers = 1;
+  for (auto& t : spawner->customerPrefabs) t = CustomerTemplate(Kind::Packs);
+  counter->indexOfQueue = 2;  // left behind by customers who went another way
+  spawner->StartSpawning();
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        auto all = Customers();
+        return all.size() == 1 && IsQueued(*all.front());
+      },
+      90));
+  EXPECT_EQ(Customers().front()->currentQueueuIndex, 0);
+  EXPECT_EQ(counter->indexOfQueue, 1);
+}
+
 TEST_F(CustomerCourseTest, ARackWithoutStockSendsTheCustomerOutAndClosesTheShop) {
   OnlyRack(2);
   spawner->customerPrefabs = {CustomerTemplate(Kind::Packs)};
