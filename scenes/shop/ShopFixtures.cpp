@@ -55,11 +55,14 @@ void BuildCounter(engine::Scene& scene) {
   p::Node(scene, "Bag Point", {0.1f, 1.2f, 0.9f}, &counter);
   Chair(scene, "Counter Seat", {1.2f, 0, 0}, 90, &counter);
   p::Node(scene, "Counter View", {1.2f, 1.45f, 0}, &counter, {-25, 90, 0});
-  // Queue: spot 0 faces the counter; the line runs away from it, into the shop.
+  // Queue: spot 0 faces the counter; the line runs away from it, into the
+  // shop. It stands far enough from the counter's side that a customer
+  // moving up can pass the ones waiting.
+  constexpr float kLineX = -1.45f;
   SceneObject& queue = p::Node(scene, "Queue", {0, 0, 0}, &counter);
   for (int i = 0; i < 6; ++i)
-    p::Node(scene, "Queue Spot " + std::to_string(i), {-1.0f, 0, -0.2f - 1.0f * i}, &queue, {0, -90, 0});
-  p::Volume(scene, "Counter Volume", {-1.0f, 1.0f, -0.2f}, {0.8f, 2, 0.8f}, &counter).tag = "CounterQueue";
+    p::Node(scene, "Queue Spot " + std::to_string(i), {kLineX, 0, -0.2f - 1.0f * i}, &queue, {0, -90, 0});
+  p::Volume(scene, "Counter Volume", {kLineX, 1.0f, -0.2f}, {0.8f, 2, 0.8f}, &counter).tag = "CounterQueue";
 }
 
 void BuildDesk(engine::Scene& scene) {
