@@ -12,6 +12,8 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"
 
 namespace game {
@@ -181,6 +183,8 @@ void OrderManager::ResetSpawnPosition() {
 }
 
 void OrderManager::SpawnPackage() {
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isOrderPlaced = true;
+  if (StoreObjectiveManager::Instance) StoreObjectiveManager::Instance->SetState(ShopObjectiveState::PickBox);
   engine::Log::Info("SpawnPackage");
   ResetSpawnPosition();
   isTimerSkipped = false;

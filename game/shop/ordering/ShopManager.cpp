@@ -6,6 +6,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shop/customers/CustomerSpawner.h"
+#include "game/shop/hud/StoreTutorialManager.h"
 
 namespace game {
 namespace {
@@ -48,12 +49,14 @@ void ShopManager::ToggleShopState() {
 }
 
 void ShopManager::OpenShop() {
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isShopOpen = true;
   if (GameAnalytics::Instance) GameAnalytics::Instance->LogOpenShopEvent();
   isShopOpen = true;
   if (CustomerSpawner* spawner = Spawner(customerSpawner)) spawner->StartSpawning();
 }
 
 void ShopManager::CloseShop() {
+  if (StoreTutorialManager::Instance) StoreTutorialManager::isShopOpen = false;
   isShopOpen = false;
   if (CustomerSpawner* spawner = Spawner(customerSpawner)) spawner->StopSpawning();
 }

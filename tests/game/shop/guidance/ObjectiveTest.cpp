@@ -5,6 +5,7 @@
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
 
@@ -150,6 +151,32 @@ TEST_F(ShopObjectiveTest, FillingAShelfMovesTheLineOnByWhetherTheShopIsOpen) {
     world->Step();
     EXPECT_EQ(Objective(), expected) << (open ? "open" : "closed");
   }
+}
+
+TEST_F(ShopObjectiveTest, ADeliveryRestartsTheCycleOnlyAfterPlaceOrder) {
+  const std::pair<S, S> cases[] = {{S::ServeCustomer, S::ServeCustomer}, {S::PlaceOrder, S::PickBox}};
+  for (auto [before, after] : cases) {
+    OpenShop(-1, 1);
+    world->Step(2);
+    ASSERT_NE(OrderManager::Instance, nullptr);
+    StoreObjectiveManager::Instance->currentState = before;
+    world->Step();
+    OrderManager::Instance->SpawnPackage();
+    world->Step();
+    EXPECT_EQ(StoreObjectiveManager::Instance->currentState, after) << static_cast<int>(before);
+    EXPECT_EQ(Objective(), ShopObjectiveText(after));
+  }
+}
+
+TEST_F(ShopObjectiveTest, TheDoorAndTheLaptopReportToTheTutorial) {
+  OpenShop();
+  world->Step(2);
+  ShopManager::Instance->OpenShop();
+  EXPECT_TRUE(StoreTutorialManager::isShopOpen.get());
+  ShopManager::Instance->CloseShop();
+  EXPECT_FALSE(StoreTutorialManager::isShopOpen.get());
+  OrderManager::Instance->SpawnPackage();
+  EXPECT_TRUE(StoreTutorialManager::isOrderPlaced.get());
 }
 
 }  // namespace game::testing

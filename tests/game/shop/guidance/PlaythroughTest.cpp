@@ -1,0 +1,238 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <glm/glm.hpp>
+
+#include "engine/input/FirstPersonController.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Find.h"
+#include "game/cards/CardCollectionDisplay.h"
+#include "game/cards/CardUI.h"
+#include "game/shell/GameConstants.h"
+#include "game/shop/floor/Box.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/floor/PriceTag.h"
+#include "game/shop/floor/Shelf.h"
+#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/ordering/ItemUIHandler.h"
+#include "game/shop/ordering/OrderManager.h"
+#include "game/shop/ordering/OrderMenuUI.h"
+#include "tests/game/shop/guidance/GuidanceFixture.h"
+
+namespace game::testing {
+
+// A scripted player: stands, looks and presses keys the way a player does.
+class PlaythroughTest : public GuidanceFixture {
+ protected:
+  engine::SceneObject& PlayerObject() { return *Find("Player"); }
+  engine::FirstPersonController& Controller() {
+    return *PlayerObject().GetComponent<engine::FirstPersonController>();
+  }
+  engine::ScriptedInput& Script() { return *engine::Input::Current().scripted(); }
+
+  void StandBefore(glm::vec3 target, glm::vec3 from) {
+    PlayerObject().transform().SetPosition({from.x, 0.05f, from.z});
+    world->Advance(0.5f);
+    LookAt(target);
+  }
+  void LookAt(glm::vec3 target) {
+    const glm::vec3 eye = Controller().camera()->transform().position();
+    const glm::vec3 d = glm::normalize(target - eye);
+    Controller().SetLook(glm::degrees(std::atan2(-d.x, -d.z)), glm::degrees(std::asin(d.y)));
+    world->Step(2);
+  }
+  void Press(engine::Key key) {
+    Script().PressKey(key);
+    world->Advance(0.1f);
+  }
+  glm::vec3 At(const char* path, glm::vec3 offset = glm::vec3(0)) {
+    engine::SceneObject* o = Find(path);
+    EXPECT_NE(o, nullptr) << path;
+    return o ? o->transform().position() + offset : offset;
+  }
+  void PressButton(const char* path) {
+    auto* button = engine::ui::Find<engine::ui::Button>(scene(), path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->Press()) << path;
+    world->Step(2);
+  }
+  // What the counter does after each successful payment.
+  void ServeTwoCustomers() {
+    for (int i = 0; i < 2; ++i) {
+      ++StoreTutorialManager::TotalCustomerServed.get();
+      if (StoreTutorialManager::TotalCustomerServed > 1) StoreTutorialManager::isPerformCheckouts = true;
+      world->Step();
+    }
+  }
+  int Step() { return tutorial() ? tutorial()->currentStepIndex : -1; }
+  void ExpectStep(int step) {
+    world->Step();
+    ASSERT_EQ(Step(), step) << TutorialText();
+    EXPECT_EQ(TutorialText(), tutorial()->tutorialSteps[step].objectiveText);
+  }
+};
+
+TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsWithoutTheTutorial) {
+  const auto dataDir = engine::testing::MakeTempFolder("pp-playthrough");
+  {
+    engine::testing::TestWorld::Options options;
+    options.dataDir = dataDir;
+    world = std::make_unique<engine::testing::TestWorld>(options);
+    PlayerPrefManager::SetCash(35);
+    world->Step();
+    ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
+    world->Step();
+
+    // The opening glide; the space bar hands over at once.
+    ASSERT_TRUE(Shown("Opening Cutscene"));
+    Press(engine::Key::Space);
+    world->Step(2);
+    ASSERT_TRUE(Shown("Player"));
+    EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 500);
+    ExpectStep(0);
+
+    // 0, 1: the mouse turns the view (the pointer is captured), WASD walks.
+    Script().MoveMouseBy({40, 0});
+    world->Step(2);
+    ExpectStep(1);
+    Script().PressKey(engine::Key::W, 0.3f);
+    world->Advance(0.4f);
+    ExpectStep(2);
+
+    // 2: a box of basic packs at the delivery point.
+    Box* box = nullptr;
+    for (Box* b : scene().FindObjectsOfType<Box>())
+      if (b->GetItem() && b->GetItem()->type == ItemType::BasicPack) box = b;
+    ASSERT_NE(box, nullptr);
+    const glm::vec3 boxAt = box->transform().position() + glm::vec3(0, 0.2f, 0);
+    StandBefore(boxAt, boxAt + glm::vec3(0, 0, 1.4f));
+    Press(engine::Key::F);
+    world->Advance(0.6f);
+    ExpectStep(3);
+    EXPECT_EQ(Objective(), "Place the item at rack.");
+
+    // 3: the whole box onto Rack 1's second shelf, which it fills.
+    Shelf* shelf = Find("Rack 1/Shelf 2")->GetComponent<Shelf>();
+    const glm::vec3 shelfAt = At("Rack 1/Shelf 2", {0, 0.2f, 0});
+    StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+    for (int i = 0; i < 12 && box->HasItem(); ++i) Press(engine::Key::E);
+    world->Advance(0.6f);
+    EXPECT_TRUE(shelf->IsFull());
+    ExpectStep(4);
+    EXPECT_EQ(Objective(), "Open your shop for customers.");
+
+    // 4: the empty box is thrown away.
+    Press(engine::Key::Q);
+    ExpectStep(5);
+
+    // 5: the shelf's price on the panel.
+    LookAt(shelf->priceTag->transform().position());
+    Press(engine::Key::F);
+    ASSERT_TRUE(Shown("HUD/PricePanel"));
+    PressButton("HUD/PricePanel/Window/Done");
+    ExpectStep(6);
+
+    // 6, 7: a pack off the shelf into the card holder, and open it.
+    LookAt(shelfAt);
+    EXPECT_TRUE(Shown("HUD/Gameplay/PickDeck")) << "offered once the rack is priced";
+    Press(engine::Key::R);
+    ExpectStep(7);
+    Press(engine::Key::Z);
+    ExpectStep(8);
+    ASSERT_TRUE(world->RunUntil([] { return GameConstants::isPlayerCanInteract.get(); }, 60.0f))
+        << "the pack's cards are all shown";
+    world->Advance(0.5f);
+    ASSERT_FALSE(PlayerPrefManager::GetPurchasedCards().empty());
+
+    // 8: one of its cards on a display table.
+    const glm::vec3 slotAt = At("Display Table 1/Slot 1", {0, 0.05f, 0});
+    StandBefore(slotAt, slotAt + glm::vec3(0, 0, 1.3f));
+    Press(engine::Key::P);
+    auto* display = scene().FindObjectOfType<CardCollectionDisplay>();
+    ASSERT_NE(display, nullptr);
+    ASSERT_FALSE(display->instantiatedCards.empty());
+    auto* tile = display->instantiatedCards.front()->GetComponent<CardUI>();
+    ASSERT_TRUE(tile && tile->cardButton);
+    ASSERT_TRUE(tile->cardButton->Press());
+    world->Advance(0.6f);
+    ExpectStep(9);
+
+    // 9: the card's price.
+    LookAt(At("Display Table 1/Slot 1/Price Tag"));
+    Press(engine::Key::F);
+    ASSERT_TRUE(Shown("HUD/PricePanel"));
+    PressButton("HUD/PricePanel/Window/Done");
+    ExpectStep(10);
+
+    // 10: the shop opens at the door sign.
+    const glm::vec3 sign = At("Door/Sign Plate");
+    StandBefore(sign, sign + glm::vec3(0, 0, -2.0f));
+    Press(engine::Key::F);
+    ExpectStep(11);
+
+    // 11: a seat at the counter.
+    const glm::vec3 counter = At("Counter", {0, 1.0f, 0});
+    StandBefore(counter, counter + glm::vec3(1.4f, 0, 0));
+    Press(engine::Key::F);
+    ExpectStep(12);
+
+    // 12: two customers served. Serving through the keypad and the register is
+    // played out in the checkout's own scene tests; here the counter's report
+    // of two payments stands in for it.
+    ServeTwoCustomers();
+    ExpectStep(13);
+
+    // 13: up from the counter, and new stock ordered on the laptop; the delivery ends the tutorial.
+    if (Shown("HUD/Gameplay/Exit")) PressButton("HUD/Gameplay/Exit");
+    world->Advance(0.3f);
+    PlayerPrefManager::AddCash(18.5f);  // the day's takings, replaced at the end
+    const glm::vec3 laptop = At("Desk/Laptop", {0, 0.15f, 0});
+    StandBefore(laptop, laptop + glm::vec3(0, 0, 1.2f));
+    Press(engine::Key::F);
+    world->Advance(1.1f);
+    OrderMenuUI* menu = OrderMenuUI::Instance;
+    ASSERT_NE(menu, nullptr);
+    auto* plus = engine::ui::Find<engine::ui::Button>(menu->Rows().at(1)->transform(), "Plus");
+    ASSERT_NE(plus, nullptr);
+    ASSERT_TRUE(plus->Press());
+    auto* place = engine::ui::Find<engine::ui::Button>(OrderManager::Instance->panel->transform(),
+                                                       "Laptop/Screen/Bottom Bar/Place Order");
+    ASSERT_NE(place, nullptr);
+    ASSERT_TRUE(place->Press());
+    EXPECT_LT(PlayerPrefManager::GetCash(), 500);
+    world->Advance(29.0f);
+    EXPECT_EQ(Step(), 13) << "the stock is still on its way";
+    ASSERT_TRUE(world->RunUntil([&] { return TutorialText() == "Tutorial Completed!"; }, 3.0f));
+    world->Advance(3.1f);
+    EXPECT_TRUE(Shown("HUD/Tutorial Complete"));
+    EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 500);
+    EXPECT_EQ(PlayerPrefManager::GetIsShopTutorialPlayed(), 1);
+    PressButton("HUD/Tutorial Complete/Window/Keep Playing");
+    EXPECT_FALSE(Shown("HUD/Tutorial Complete"));
+    PlayerPrefManager::AddCash(12);
+  }
+  world.reset();
+
+  // The next run: straight to work, with the stored cash.
+  engine::testing::TestWorld::Options options;
+  options.dataDir = dataDir;
+  world = std::make_unique<engine::testing::TestWorld>(options);
+  world->Step();
+  ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
+  world->Step(2);
+  EXPECT_EQ(scene().FindIncludingInactive("Opening Cutscene"), nullptr);
+  EXPECT_EQ(tutorial(), nullptr);
+  EXPECT_FALSE(Shown("HUD/Gameplay/Tutorial"));
+  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 512);
+  EXPECT_EQ(TextAt("HUD/Gameplay/Cash/Amount"), "512");
+  EXPECT_EQ(Objective(), "Pick up the box.");
+  world.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dataDir, ec);
+}
+
+}  // namespace game::testing
