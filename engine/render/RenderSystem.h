@@ -64,6 +64,8 @@ class RenderSystem {
   void Remove(Light& l);
   void Add(Outline& o);
   void Remove(Outline& o);
+  // Outlines that are on and live, in the order they came on.
+  const std::vector<Outline*>& outlines() const { return outlines_; }
   int meshRendererCount() const { return static_cast<int>(meshRenderers_.size()); }
 
  private:

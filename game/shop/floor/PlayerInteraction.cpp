@@ -5,12 +5,14 @@
 #include "engine/camera/Camera.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Shape.h"
 #include "engine/render/Outline.h"
+#include "engine/render/RenderSystem.h"
 #include "game/cards/CardAnimationController.h"
 #include "game/cards/CardCollectionDisplay.h"
 #include "game/cards/CardOpenScreen.h"
@@ -250,7 +252,10 @@ void PlayerInteraction::TryDrop() {
 }
 
 void PlayerInteraction::DisableAllOutlines() {
-  for (engine::Outline* outline : scene().FindObjectsOfType<engine::Outline>(true)) outline->SetOn(false);
+  // The render system knows which outlines are on; a copy, since switching
+  // one off takes it out of that list.
+  const std::vector<engine::Outline*> on = engine::Runtime::Current().Get<engine::RenderSystem>().outlines();
+  for (engine::Outline* outline : on) outline->SetOn(false);
 }
 
 void PlayerInteraction::ShowCrosshair(bool isActive) {

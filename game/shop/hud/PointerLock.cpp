@@ -12,8 +12,7 @@ bool PointerLock::wantsCapture() const {
   if (engine::Time::timeScale() == 0.0f) return false;
   // A full-screen ad has its own close control.
   if (auto* ads = engine::Runtime::Current().Find<engine::AdsFacility>(); ads && ads->shownAd()) return false;
-  // Only shown panels are found.
-  return scene().FindObjectOfType<ModalPanel>() == nullptr;
+  return ModalPanel::shownCount == 0;
 }
 
 void PointerLock::OnLateUpdate() {

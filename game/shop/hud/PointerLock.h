@@ -4,11 +4,18 @@
 // any modal panel is up (price panel, order menu, keypad, pause menu, ...) or
 // the game is paused, so that the panel's buttons can be clicked.
 #include "engine/core/Component.h"
+#include "engine/core/RunState.h"
 
 namespace game {
 
 // Marks a panel that needs the pointer while it is shown.
-class ModalPanel : public engine::Component {};
+class ModalPanel : public engine::Component {
+ public:
+  // Panels shown right now.
+  static inline engine::RunValue<int> shownCount{0};
+  void OnEnable() override { ++shownCount.get(); }
+  void OnDisable() override { --shownCount.get(); }
+};
 
 class PointerLock : public engine::Component {
  public:
