@@ -12,6 +12,7 @@
 #include <ostream>
 #include <set>
 
+#include "app/scenario/Placement.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StateDump.h"
 #include "engine/camera/Camera.h"
@@ -195,74 +196,22 @@ class Bot {
     return true;
   }
 
-  static std::vector<engine::Shape*> Solid(SceneObject& o) {
-    std::vector<engine::Shape*> out;
-    for (engine::Shape* s : o.GetComponentsInChildren<engine::Shape>())
-      if (!s->isTrigger && s->isActiveAndEnabled()) out.push_back(s);
-    return out;
-  }
-  static glm::vec3 Centre(SceneObject& o) {
-    for (engine::Shape* s : o.GetComponents<engine::Shape>())
-      if (!s->isTrigger && s->isActiveAndEnabled()) return o.transform().TransformPoint(s->center);
-    std::vector<engine::Shape*> shapes = Solid(o);
-    if (shapes.empty()) return o.transform().position();
-    glm::vec3 sum(0.0f);
-    for (engine::Shape* s : shapes) sum += s->transform().TransformPoint(s->center);
-    return sum / static_cast<float>(shapes.size());
-  }
-  static float Reach(SceneObject& o, glm::vec3 dir) {
-    float reach = 0.0f;
-    for (engine::Shape* s : Solid(o)) {
-      auto* box = dynamic_cast<engine::BoxShape*>(s);
-      if (!box) continue;
-      engine::Transform& t = box->transform();
-      const glm::vec3 half = box->size * t.lossyScale() * 0.5f;
-      const float support = std::abs(glm::dot(dir, t.right())) * half.x +
-                            std::abs(glm::dot(dir, t.up())) * half.y +
-                            std::abs(glm::dot(dir, t.forward())) * half.z;
-      reach =
-          std::max(reach, glm::dot(t.TransformPoint(box->center) - o.transform().position(), dir) + support);
-    }
-    return reach;
-  }
-
   engine::FirstPersonController* Controller() {
     SceneObject* body = Scene().Find("Player");
     return body ? body->GetComponent<engine::FirstPersonController>() : nullptr;
   }
   void LookAt(glm::vec3 target) {
-    auto* c = Controller();
-    if (!c) return;
-    SceneObject* eyes = c->camera();
-    const glm::vec3 eye =
-        eyes ? eyes->transform().position() : c->transform().position() + glm::vec3(0, 1.6f, 0);
-    const glm::vec3 to = target - eye;
-    if (glm::length(to) < 1e-4f) return;
-    const glm::vec3 d = glm::normalize(to);
-    c->SetLook(glm::degrees(std::atan2(-d.x, -d.z)), glm::degrees(std::asin(glm::clamp(d.y, -1.0f, 1.0f))));
-    Frames(2);
+    if (auto* c = Controller(); c && AimAt(*c, target)) Frames(2);
   }
   // The same walk a scenario's goto makes: in front of the object, facing it.
   bool GoTo(SceneObject& target, float settle = 0.3f) {
     auto* c = Controller();
     if (!c) return false;
-    const glm::vec3 at = target.transform().position();
     glm::vec3 middle(0.0f);
     if (SceneObject* room = Scene().Find("Room")) middle = room->transform().position();
-    glm::vec3 front = target.transform().TransformDirection({0, 0, 1});
-    front.y = 0;
-    if (glm::length(front) < 1e-3f) front = {0, 0, 1};
-    front = glm::normalize(front);
-    const glm::vec2 flatAt(at.x, at.z), flatMiddle(middle.x, middle.z);
-    const glm::vec2 ahead = flatAt + glm::vec2(front.x, front.z) * kStandOff;
-    if (glm::distance(ahead, flatMiddle) > glm::distance(flatAt, flatMiddle) &&
-        glm::distance(flatAt, flatMiddle) > 1e-3f) {
-      glm::vec2 in = glm::normalize(flatMiddle - flatAt);
-      front = {in.x, 0, in.y};
-    }
-    const glm::vec3 stand = at + front * (Reach(target, front) + kStandOff);
-    c->transform().SetPosition({stand.x, c->transform().position().y, stand.z});
-    c->SetLook(glm::degrees(std::atan2(front.x, front.z)), 0.0f);
+    const Stand stand = StandBefore(target, middle, kStandOff);
+    c->transform().SetPosition({stand.position.x, c->transform().position().y, stand.position.z});
+    c->SetLook(glm::degrees(std::atan2(stand.facing.x, stand.facing.z)), 0.0f);
     Wait(settle);
     LookAt(Centre(target));
     return true;
@@ -704,7 +653,7 @@ class Bot {
       SceneObject& place = child->object();
       if (place.name.rfind("Item Place", 0) != 0) continue;
       for (engine::Transform* item : place.transform().children())
-        if (item->object().activeInHierarchy() && !Solid(item->object()).empty())
+        if (item->object().activeInHierarchy() && !SolidShapes(item->object()).empty())
           out.push_back(&item->object());
     }
     return out;

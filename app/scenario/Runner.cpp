@@ -13,6 +13,7 @@
 #include <ostream>
 #include <set>
 
+#include "app/scenario/Placement.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StateDump.h"
 #include "engine/camera/Camera.h"
@@ -304,41 +305,6 @@ class Scenario {
     return *t;
   }
 
-  static std::vector<engine::Shape*> SolidShapes(SceneObject& o) {
-    std::vector<engine::Shape*> out;
-    for (engine::Shape* s : o.GetComponentsInChildren<engine::Shape>())
-      if (!s->isTrigger && s->isActiveAndEnabled()) out.push_back(s);
-    return out;
-  }
-  // The middle of what can be seen and hit: the object's own solid shape,
-  // else the average of its children's, else its position.
-  static glm::vec3 Centre(SceneObject& o) {
-    for (engine::Shape* s : o.GetComponents<engine::Shape>())
-      if (!s->isTrigger && s->isActiveAndEnabled()) return o.transform().TransformPoint(s->center);
-    std::vector<engine::Shape*> shapes = SolidShapes(o);
-    if (shapes.empty()) return o.transform().position();
-    glm::vec3 sum(0.0f);
-    for (engine::Shape* s : shapes) sum += s->transform().TransformPoint(s->center);
-    return sum / static_cast<float>(shapes.size());
-  }
-  // How far the object's boxes reach from its position along a direction.
-  static float Reach(SceneObject& o, glm::vec3 dir) {
-    float reach = 0.0f;
-    for (engine::Shape* s : SolidShapes(o)) {
-      auto* box = dynamic_cast<engine::BoxShape*>(s);
-      if (!box) continue;
-      engine::Transform& t = box->transform();
-      const glm::vec3 half = box->size * t.lossyScale() * 0.5f;
-      float support = 0.0f;
-      support += std::abs(glm::dot(dir, t.right())) * half.x;
-      support += std::abs(glm::dot(dir, t.up())) * half.y;
-      support += std::abs(glm::dot(dir, t.forward())) * half.z;
-      reach =
-          std::max(reach, glm::dot(t.TransformPoint(box->center) - o.transform().position(), dir) + support);
-    }
-    return reach;
-  }
-
   struct PlayerParts {
     SceneObject* body;
     engine::FirstPersonController* controller;
@@ -350,16 +316,7 @@ class Scenario {
     return {body, controller};
   }
   void LookAt(glm::vec3 target) {
-    PlayerParts p = Player();
-    SceneObject* eyes = p.controller->camera();
-    const glm::vec3 eye =
-        eyes ? eyes->transform().position() : p.body->transform().position() + glm::vec3(0, 1.6f, 0);
-    const glm::vec3 to = target - eye;
-    if (glm::length(to) < 1e-4f) return;
-    const glm::vec3 d = glm::normalize(to);
-    p.controller->SetLook(glm::degrees(std::atan2(-d.x, -d.z)),
-                          glm::degrees(std::asin(glm::clamp(d.y, -1.0f, 1.0f))));
-    Frames(2);
+    if (AimAt(*Player().controller, target)) Frames(2);
   }
 
   // ---- commands ----
@@ -457,25 +414,12 @@ class Scenario {
     if (!run) return;
     SceneObject& target = ActiveObject(c.words[0]);
     PlayerParts p = Player();
-    const glm::vec3 at = target.transform().position();
-    // The object's front is its +Z; one whose +Z points away from the middle
-    // of the room (a counter along a wall, the door) is met from the room's side.
     glm::vec3 middle(0.0f);
     if (SceneObject* room = CurrentScene().Find("Room")) middle = room->transform().position();
-    glm::vec3 front = target.transform().TransformDirection({0, 0, 1});
-    front.y = 0;
-    glm::vec2 flatAt(at.x, at.z), flatMiddle(middle.x, middle.z);
-    if (glm::length(front) < 1e-3f) front = {0, 0, 1};
-    front = glm::normalize(front);
-    const glm::vec2 ahead = flatAt + glm::vec2(front.x, front.z) * kGotoDistance;
-    if (glm::distance(ahead, flatMiddle) > glm::distance(flatAt, flatMiddle) &&
-        glm::distance(flatAt, flatMiddle) > 1e-3f) {
-      glm::vec2 in = glm::normalize(flatMiddle - flatAt);
-      front = {in.x, 0, in.y};
-    }
-    const glm::vec3 stand = at + front * (Reach(target, front) + kGotoDistance);
+    const Stand stand = StandBefore(target, middle, kGotoDistance);
+    const glm::vec3 front = stand.facing;
     const float y = p.body->transform().position().y;
-    p.body->transform().SetPosition({stand.x, y, stand.z});
+    p.body->transform().SetPosition({stand.position.x, y, stand.position.z});
     p.controller->SetLook(glm::degrees(std::atan2(front.x, front.z)), 0.0f);
     Seconds(kGotoSettleSeconds);
     LookAt(Centre(target));
