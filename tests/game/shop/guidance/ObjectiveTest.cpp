@@ -97,11 +97,12 @@ TEST_F(ObjectiveManagerTest, ADirectWriteShowsOnTheNextFrame) {
 
 TEST_F(ObjectiveManagerTest, ASecondManagerRemovesItself) {
   StoreObjectiveManager& first = Make(S::None);
-  engine::SceneObject& other = world.scene().CreateObject("More Objectives");
-  other.AddComponent<StoreObjectiveManager>();
+  engine::SceneObject& made = world.scene().CreateObject("More Objectives");
+  made.AddComponent<StoreObjectiveManager>();
+  engine::Ref<engine::SceneObject> other = made;
   world.Step();
   EXPECT_EQ(StoreObjectiveManager::Instance, &first);
-  EXPECT_TRUE(other.isDestroyed());
+  EXPECT_FALSE(other) << "the second manager's object is still there";
 }
 
 class ShopObjectiveTest : public GuidanceFixture {};
