@@ -10,6 +10,8 @@ namespace game {
 
 bool PointerLock::wantsCapture() const {
   if (engine::Time::timeScale() == 0.0f) return false;
+  // Holding Tab frees the pointer for the HUD's own buttons (skip, my cards).
+  if (engine::Input::GetKey(engine::Key::Tab)) return false;
   // A full-screen ad has its own close control.
   if (auto* ads = engine::Runtime::Current().Find<engine::AdsFacility>(); ads && ads->shownAd()) return false;
   return ModalPanel::shownCount == 0;

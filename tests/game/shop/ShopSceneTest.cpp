@@ -114,4 +114,30 @@ TEST_F(ShopSceneTest, WalkingForwardMovesThePlayerIntoTheShop) {
   EXPECT_LT(playerObject->transform().position().z, start.z - 1.0f);
 }
 
+TEST_F(ShopSceneTest, ThePointerIsCapturedWhilePlayingAndFreedForPanelsPauseAndTab) {
+  auto captured = [] { return engine::Input::Current().isPointerCaptured(); };
+  world->Step(2);
+  EXPECT_TRUE(captured());
+
+  engine::Input::Current().scripted()->PressKey(engine::Key::Tab, 0.5f);
+  world->Advance(0.2f);
+  EXPECT_FALSE(captured()) << "Tab held";
+  world->Advance(0.6f);
+  EXPECT_TRUE(captured()) << "Tab let go";
+
+  engine::SceneObject* price = world->scene().FindIncludingInactive("HUD/PricePanel");
+  ASSERT_NE(price, nullptr);
+  price->SetActive(true);
+  world->Step(2);
+  EXPECT_FALSE(captured()) << "price panel up";
+  price->SetActive(false);
+  world->Step(2);
+  EXPECT_TRUE(captured());
+
+  Press(engine::Key::Escape);
+  EXPECT_FALSE(captured()) << "paused";
+  Press(engine::Key::Escape);
+  EXPECT_TRUE(captured()) << "resumed";
+}
+
 }  // namespace game::testing
