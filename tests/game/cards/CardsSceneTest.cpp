@@ -1,5 +1,6 @@
 #include <glm/gtc/quaternion.hpp>
 
+#include "tests/game/shop/PlayerDriver.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
@@ -23,22 +24,9 @@ namespace game::testing {
 
 class CardsSceneTest : public CardsFixture {
  protected:
-  void StandBefore(glm::vec3 target, glm::vec3 from) {
-    player->object().transform().SetPosition({from.x, 0.05f, from.z});
-    world->Advance(0.5f);
-    LookAt(target);
-  }
-  void LookAt(glm::vec3 target) {
-    auto* controller = player->GetComponent<engine::FirstPersonController>();
-    const glm::vec3 eye = controller->camera()->transform().position();
-    const glm::vec3 d = glm::normalize(target - eye);
-    controller->SetLook(glm::degrees(std::atan2(-d.x, -d.z)), glm::degrees(std::asin(d.y)));
-    world->Step(2);
-  }
-  void Press(engine::Key key) {
-    input().PressKey(key);
-    world->Advance(0.1f);
-  }
+  void StandBefore(glm::vec3 target, glm::vec3 from) { game::testing::StandBefore(*world, target, from); }
+  void LookAt(glm::vec3 target) { game::testing::LookAt(*world, target); }
+  void Press(engine::Key key) { game::testing::Press(*world, key); }
 };
 
 TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {

@@ -16,6 +16,7 @@
 #include "game/shop/floor/Shelf.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
+#include "tests/game/shop/PlayerDriver.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -37,23 +38,9 @@ class ShopSceneTest : public ::testing::Test {
   }
 
   // Stands the player `distance` metres from a point (at eye height), facing it.
-  void StandBefore(glm::vec3 target, glm::vec3 from) {
-    playerObject->transform().SetPosition({from.x, 0.05f, from.z});
-    world->Advance(0.5f);  // settles on the floor
-    LookAt(target);
-  }
-  void LookAt(glm::vec3 target) {
-    const glm::vec3 eye = controller->camera()->transform().position();
-    const glm::vec3 d = glm::normalize(target - eye);
-    const float yaw = glm::degrees(std::atan2(-d.x, -d.z));
-    const float pitch = glm::degrees(std::asin(d.y));
-    controller->SetLook(yaw, pitch);
-    world->Step(2);
-  }
-  void Press(engine::Key key) {
-    engine::Input::Current().scripted()->PressKey(key);
-    world->Advance(0.1f);
-  }
+  void StandBefore(glm::vec3 target, glm::vec3 from) { game::testing::StandBefore(*world, target, from); }
+  void LookAt(glm::vec3 target) { game::testing::LookAt(*world, target); }
+  void Press(engine::Key key) { game::testing::Press(*world, key); }
 
   std::unique_ptr<TestWorld> world;
   engine::SceneObject* playerObject = nullptr;

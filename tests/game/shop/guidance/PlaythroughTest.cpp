@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 
+#include "tests/game/shop/PlayerDriver.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -34,21 +35,9 @@ class PlaythroughTest : public GuidanceFixture {
   }
   engine::ScriptedInput& Script() { return *engine::Input::Current().scripted(); }
 
-  void StandBefore(glm::vec3 target, glm::vec3 from) {
-    PlayerObject().transform().SetPosition({from.x, 0.05f, from.z});
-    world->Advance(0.5f);
-    LookAt(target);
-  }
-  void LookAt(glm::vec3 target) {
-    const glm::vec3 eye = Controller().camera()->transform().position();
-    const glm::vec3 d = glm::normalize(target - eye);
-    Controller().SetLook(glm::degrees(std::atan2(-d.x, -d.z)), glm::degrees(std::asin(d.y)));
-    world->Step(2);
-  }
-  void Press(engine::Key key) {
-    Script().PressKey(key);
-    world->Advance(0.1f);
-  }
+  void StandBefore(glm::vec3 target, glm::vec3 from) { game::testing::StandBefore(*world, target, from); }
+  void LookAt(glm::vec3 target) { game::testing::LookAt(*world, target); }
+  void Press(engine::Key key) { game::testing::Press(*world, key); }
   glm::vec3 At(const char* path, glm::vec3 offset = glm::vec3(0)) {
     engine::SceneObject* o = Find(path);
     EXPECT_NE(o, nullptr) << path;

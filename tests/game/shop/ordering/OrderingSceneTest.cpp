@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "tests/game/shop/PlayerDriver.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
@@ -22,21 +23,9 @@ class OrderingSceneTest : public OrderingFixture {
     player = playerObject->GetComponent<PlayerInteraction>();
     controller = playerObject->GetComponent<engine::FirstPersonController>();
   }
-  void StandBefore(glm::vec3 target, glm::vec3 from) {
-    playerObject->transform().SetPosition({from.x, 0.05f, from.z});
-    world->Advance(0.5f);
-    LookAt(target);
-  }
-  void LookAt(glm::vec3 target) {
-    const glm::vec3 eye = controller->camera()->transform().position();
-    const glm::vec3 d = glm::normalize(target - eye);
-    controller->SetLook(glm::degrees(std::atan2(-d.x, -d.z)), glm::degrees(std::asin(d.y)));
-    world->Step(2);
-  }
-  void Press(engine::Key key) {
-    engine::Input::Current().scripted()->PressKey(key);
-    world->Advance(0.1f);
-  }
+  void StandBefore(glm::vec3 target, glm::vec3 from) { game::testing::StandBefore(*world, target, from); }
+  void LookAt(glm::vec3 target) { game::testing::LookAt(*world, target); }
+  void Press(engine::Key key) { game::testing::Press(*world, key); }
 
   engine::SceneObject* playerObject = nullptr;
   PlayerInteraction* player = nullptr;

@@ -1,0 +1,42 @@
+#pragma once
+// Drives the shop's first-person player as a person would: stands it on the
+// floor somewhere, aims the view, presses keys. Shared by the suites that play
+// in the real shop scene.
+#include <cmath>
+#include <glm/glm.hpp>
+
+#include "engine/core/Scene.h"
+#include "engine/input/FirstPersonController.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::testing {
+
+inline engine::FirstPersonController& PlayerController(engine::testing::TestWorld& world) {
+  return *world.scene().Find("Player")->GetComponent<engine::FirstPersonController>();
+}
+
+// Turns the view to the point and lets two frames pass.
+inline void LookAt(engine::testing::TestWorld& world, glm::vec3 target) {
+  engine::FirstPersonController& controller = PlayerController(world);
+  const glm::vec3 eye = controller.camera()->transform().position();
+  const glm::vec3 d = glm::normalize(target - eye);
+  controller.SetLook(glm::degrees(std::atan2(-d.x, -d.z)), glm::degrees(std::asin(d.y)));
+  world.Step(2);
+}
+
+// Puts the player at `from` (on the floor), lets it settle, and looks at `target`.
+inline void StandBefore(engine::testing::TestWorld& world, glm::vec3 target, glm::vec3 from) {
+  PlayerController(world).transform().SetPosition({from.x, 0.05f, from.z});
+  world.Advance(0.5f);
+  LookAt(world, target);
+}
+
+// A key pressed and let go, with a few frames for the game to act on it.
+inline void Press(engine::testing::TestWorld& world, engine::Key key) {
+  engine::Input::Current().scripted()->PressKey(key);
+  world.Advance(0.1f);
+}
+
+}  // namespace game::testing
