@@ -30,14 +30,7 @@ bool AutoplayChosen(const AutoplayRequest& r) {
 int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) {
   scenes::RegisterAll();
   std::unique_ptr<scenario::FrameView> view;
-  if (r.window) {
-    std::string error;
-    view = scenario::OpenWindowView(error);
-    if (!view) {
-      err << fmt::format("packs-pictures: the game window did not open: {}; run without --window\n", error);
-      return 1;
-    }
-  }
+  if (!scenario::OpenWindowIfAsked(r.window, view, err)) return 1;
   // Found out before the bot plays, not after.
   std::ofstream file;
   if (!r.report.empty()) {

@@ -28,14 +28,7 @@ bool RunChosen(const RunRequest& r) {
 int RunScenarios(const RunRequest& r, std::ostream& out, std::ostream& err) {
   scenes::RegisterAll();
   std::unique_ptr<scenario::FrameView> view;
-  if (r.window) {
-    std::string error;
-    view = scenario::OpenWindowView(error);
-    if (!view) {
-      err << fmt::format("packs-pictures: the game window did not open: {}; run without --window\n", error);
-      return 1;
-    }
-  }
+  if (!scenario::OpenWindowIfAsked(r.window, view, err)) return 1;
   int passed = 0, failed = 0;
   nlohmann::ordered_json results = nlohmann::ordered_json::array();
   for (const std::string& file : r.files) {

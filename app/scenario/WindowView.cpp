@@ -1,6 +1,7 @@
 #include "app/scenario/WindowView.h"
 
 #include <SDL2/SDL.h>
+#include <fmt/format.h>
 
 #include <chrono>
 #include <thread>
@@ -87,6 +88,15 @@ std::unique_ptr<FrameView> OpenWindowView(std::string& error) {
   std::unique_ptr<engine::Window> window = engine::Window::Open({}, &error);
   if (!window) return nullptr;
   return std::make_unique<WindowView>(std::move(window));
+}
+
+bool OpenWindowIfAsked(bool window, std::unique_ptr<FrameView>& view, std::ostream& err) {
+  if (!window) return true;
+  std::string error;
+  view = OpenWindowView(error);
+  if (view) return true;
+  err << fmt::format("packs-pictures: the game window did not open: {}; run without --window\n", error);
+  return false;
 }
 
 }  // namespace app::scenario

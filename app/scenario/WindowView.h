@@ -2,6 +2,7 @@
 // Scenario frames shown in the game window, at about 60 frames a second, so
 // a watcher sees what the script does. Input still comes from the script.
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "app/scenario/Runner.h"
@@ -10,5 +11,9 @@ namespace app::scenario {
 
 // Null, with the reason, when no window can be opened.
 std::unique_ptr<FrameView> OpenWindowView(std::string& error);
+
+// For a command's --window: false, with the sentence on `err`, when asked for
+// a window that does not open; `view` stays null when none was asked for.
+bool OpenWindowIfAsked(bool window, std::unique_ptr<FrameView>& view, std::ostream& err);
 
 }  // namespace app::scenario
