@@ -23,6 +23,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
 #include "scenes/shop/StockTemplates.h"
+#include "tests/game/shop/PlayerDriver.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -34,13 +35,8 @@ class CardsFixture : public ::testing::Test {
   void SetUp() override { Load({}); }
 
   void Load(std::filesystem::path dataDir) {
-    scenes::RegisterAll();
-    world.reset();
-    TestWorld::Options options;
-    options.scene = scenes::kShopScene;
-    options.dataDir = std::move(dataDir);
-    world = std::make_unique<TestWorld>(options);
-    world->Step(2);
+    world.reset();  // one runtime at a time
+    world = StartShop(std::move(dataDir));
     player = world->scene().FindObjectOfType<PlayerInteraction>(true);
     ASSERT_NE(player, nullptr);
     holder = player->cardHolder.get();

@@ -3,15 +3,31 @@
 // floor somewhere, aims the view, presses keys. Shared by the suites that play
 // in the real shop scene.
 #include <cmath>
+#include <filesystem>
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/core/Scene.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/shop/ShopScene.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
+
+// A fresh run in the real shop scene, two frames in (every component started).
+// Empty `dataDir`: a temporary folder of its own.
+inline std::unique_ptr<engine::testing::TestWorld> StartShop(std::filesystem::path dataDir = {}) {
+  scenes::RegisterAll();
+  engine::testing::TestWorld::Options options;
+  options.scene = scenes::kShopScene;
+  options.dataDir = std::move(dataDir);
+  auto world = std::make_unique<engine::testing::TestWorld>(options);
+  world->Step(2);
+  return world;
+}
 
 inline engine::FirstPersonController& PlayerController(engine::testing::TestWorld& world) {
   return *world.scene().Find("Player")->GetComponent<engine::FirstPersonController>();

@@ -26,11 +26,7 @@ using engine::testing::TestWorld;
 class ShopSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scenes::RegisterAll();
-    TestWorld::Options options;
-    options.scene = scenes::kShopScene;
-    world = std::make_unique<TestWorld>(options);
-    world->Step(2);
+    world = StartShop();
     playerObject = world->scene().Find("Player");
     ASSERT_NE(playerObject, nullptr);
     player = playerObject->GetComponent<PlayerInteraction>();

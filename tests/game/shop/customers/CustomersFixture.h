@@ -21,6 +21,7 @@
 #include "scenes/shop/ShopParts.h"
 #include "scenes/shop/ShopScene.h"
 #include "scenes/shop/StockTemplates.h"
+#include "tests/game/shop/PlayerDriver.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -28,11 +29,7 @@ namespace game::testing {
 class CustomersFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    scenes::RegisterAll();
-    engine::testing::TestWorld::Options options;
-    options.scene = scenes::kShopScene;
-    world = std::make_unique<engine::testing::TestWorld>(options);
-    world->Step(2);
+    world = StartShop();
     spawner = CustomerSpawner::Instance;
     ASSERT_NE(spawner, nullptr);
     counter = scene().FindObjectOfType<CounterManager>(true);

@@ -20,6 +20,7 @@
 #include "game/shop/ordering/OrderMenuUI.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
+#include "tests/game/shop/PlayerDriver.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -27,11 +28,7 @@ namespace game::testing {
 class OrderingFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    scenes::RegisterAll();
-    engine::testing::TestWorld::Options options;
-    options.scene = scenes::kShopScene;
-    world = std::make_unique<engine::testing::TestWorld>(options);
-    world->Step(2);
+    world = StartShop();
     orders = OrderManager::Instance;
     menu = OrderMenuUI::Instance;
     ASSERT_NE(orders, nullptr);
