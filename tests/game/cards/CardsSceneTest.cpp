@@ -31,14 +31,8 @@ class CardsSceneTest : public CardsFixture {
 
 TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   // Stock a shelf with basic packs from the waiting delivery box.
-  Box* box = nullptr;
-  for (Box* b : scene().FindObjectsOfType<Box>())
-    if (b->GetItem() && b->GetItem()->type == ItemType::BasicPack) box = b;
+  Box* box = PickUpBox(*world, ItemType::BasicPack);
   ASSERT_NE(box, nullptr);
-  const glm::vec3 boxAt = box->transform().position() + glm::vec3(0, 0.2f, 0);
-  StandBefore(boxAt, boxAt + glm::vec3(0, 0, 1.4f));
-  Press(engine::Key::F);
-  world->Advance(0.6f);
   ASSERT_EQ(player->pickedObject.get(), &box->object());
   Shelf* shelf = scene().Find("Rack 1/Shelf 2")->GetComponent<Shelf>();
   const glm::vec3 shelfAt = shelf->transform().position() + glm::vec3(0, 0.2f, 0);

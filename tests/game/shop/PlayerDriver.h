@@ -11,6 +11,8 @@
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "game/shop/floor/Box.h"
+#include "game/shop/floor/Item.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
 #include "tests/support/TestWorld.h"
@@ -53,6 +55,20 @@ inline void StandBefore(engine::testing::TestWorld& world, glm::vec3 target, glm
 inline void Press(engine::testing::TestWorld& world, engine::Key key) {
   engine::Input::Current().scripted()->PressKey(key);
   world.Advance(0.1f);
+}
+
+// Walks up to a waiting delivery box of this kind and takes it (F). Returns
+// the box, or null when the shop has none of that kind.
+inline Box* PickUpBox(engine::testing::TestWorld& world, ItemType kind) {
+  Box* box = nullptr;
+  for (Box* b : world.scene().FindObjectsOfType<Box>())
+    if (b->GetItem() && b->GetItem()->type == kind) box = b;
+  if (!box) return nullptr;
+  const glm::vec3 boxAt = box->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(world, boxAt, boxAt + glm::vec3(0, 0, 1.4f));
+  Press(world, engine::Key::F);
+  world.Advance(0.6f);
+  return box;
 }
 
 }  // namespace game::testing

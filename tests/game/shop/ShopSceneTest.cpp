@@ -33,7 +33,6 @@ class ShopSceneTest : public ::testing::Test {
     controller = playerObject->GetComponent<engine::FirstPersonController>();
   }
 
-  // Stands the player `distance` metres from a point (at eye height), facing it.
   void StandBefore(glm::vec3 target, glm::vec3 from) { game::testing::StandBefore(*world, target, from); }
   void LookAt(glm::vec3 target) { game::testing::LookAt(*world, target); }
   void Press(engine::Key key) { game::testing::Press(*world, key); }
@@ -45,15 +44,8 @@ class ShopSceneTest : public ::testing::Test {
 };
 
 TEST_F(ShopSceneTest, StockAShelfPriceItAndThrowTheBoxAway) {
-  std::vector<Box*> boxes = world->scene().FindObjectsOfType<Box>();
-  ASSERT_FALSE(boxes.empty());
-  Box* box = boxes.front();
-  for (Box* b : boxes)
-    if (b->GetItem() && b->GetItem()->type == ItemType::BasicPack) box = b;
-  const glm::vec3 boxAt = box->transform().position() + glm::vec3(0, 0.2f, 0);
-  StandBefore(boxAt, boxAt + glm::vec3(0, 0, 1.4f));
-  Press(engine::Key::F);
-  world->Advance(0.6f);
+  Box* box = PickUpBox(*world, ItemType::BasicPack);
+  ASSERT_NE(box, nullptr);
   ASSERT_EQ(player->pickedObject.get(), &box->object());
 
   engine::SceneObject* shelfObject = world->scene().Find("Rack 1/Shelf 2");

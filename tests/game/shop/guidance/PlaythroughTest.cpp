@@ -93,14 +93,8 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
     ExpectStep(2);
 
     // 2: a box of basic packs at the delivery point.
-    Box* box = nullptr;
-    for (Box* b : scene().FindObjectsOfType<Box>())
-      if (b->GetItem() && b->GetItem()->type == ItemType::BasicPack) box = b;
+    Box* box = PickUpBox(*world, ItemType::BasicPack);
     ASSERT_NE(box, nullptr);
-    const glm::vec3 boxAt = box->transform().position() + glm::vec3(0, 0.2f, 0);
-    StandBefore(boxAt, boxAt + glm::vec3(0, 0, 1.4f));
-    Press(engine::Key::F);
-    world->Advance(0.6f);
     ExpectStep(3);
     EXPECT_EQ(Objective(), "Place the item at rack.");
 
