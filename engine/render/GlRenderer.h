@@ -2,16 +2,16 @@
 // The OpenGL 3.3 core renderer. Needs the window's context current (Window.h)
 // when created, when drawing and when destroyed.
 //
-// Per camera pass: opaque items near to far, then see-through
-// ones (colour alpha below 1) far to near, then the outlines: a band of the
-// outline colour around each outlined item's whole silhouette, seen through
-// whatever stands in front (the highlight says "this one"). Surfaces are
-// flat-shaded per triangle: the low-poly look needs no smooth normals.
+// A frame is a sequence of passes over shared resources (GlResources.h):
+//   GlShadowPass   the light's depth map, fitted to the window's camera
+//   per camera:    GlScenePass (opaque near to far, see-through far to near,
+//                  flat-shaded, lit and shadowed), then GlOutlinePass
+//   GlUiPass       the UI draw lists over the window, last
 // One directional light with a soft shadow map, and a sky/ground ambient.
-// The UI draw lists go over the window last.
 #include <memory>
 #include <string>
 
+#include "engine/render/GlStats.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {
@@ -29,12 +29,7 @@ class GlRenderer : public Renderer {
   // Null when this renderer never drew into the target.
   std::shared_ptr<Image> ReadPixels(RenderTarget& target) override;
 
-  struct Stats {
-    int drawCalls = 0;
-    int triangles = 0;
-    int culled = 0;  // items outside their camera's view
-    int glErrors = 0;  // GL errors raised while drawing the frame (a bug if ever non-zero)
-  };
+  using Stats = GlStats;
   const Stats& lastStats() const { return stats_; }
   // Blocks until everything drawn so far is done (for timing).
   void Finish();

@@ -1,0 +1,13 @@
+#pragma once
+// What one frame of the GL renderer cost; each pass adds to it.
+
+namespace engine {
+
+struct GlStats {
+  int drawCalls = 0;
+  int triangles = 0;
+  int culled = 0;    // items outside their camera's view
+  int glErrors = 0;  // GL errors raised while drawing the frame (a bug if ever non-zero)
+};
+
+}  // namespace engine
