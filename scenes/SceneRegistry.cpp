@@ -3,6 +3,7 @@
 #include "engine/core/Layers.h"
 #include "scenes/menu/MenuScenes.h"
 #include "scenes/shop/ShopScene.h"
+#include "scenes/studio/StudioScene.h"
 
 namespace scenes {
 
@@ -15,8 +16,11 @@ void RegisterAll() {
   engine::Runtime::RegisterScene(kSplashScene, BuildSplash);
   engine::Runtime::RegisterScene(kMenuScene, BuildMenu);
   engine::Runtime::RegisterScene(kShopScene, BuildShop);
+  engine::Runtime::RegisterScene(kStudioScene, BuildStudio);
 }
 
-void InstallHeadless(engine::Runtime& runtime) { (void)runtime; }
+void InstallHeadless(engine::Runtime& runtime) {
+  (void)runtime;
+}
 
 }  // namespace scenes

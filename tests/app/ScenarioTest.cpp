@@ -130,7 +130,7 @@ TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
       {"expect colour HUD red",
        "cannot expect 'colour'; use text, visible, hidden, exists, absent, count, log, "
        "no-log, no-errors, prefs, state or scene"},
-      {"scene Nowhere", "there is no scene named \"Nowhere\"; the scenes are \"Menu\", "},
+      {"scene Nowhere", "there is no scene named \"Nowhere\"; the scenes are \"Gameplay\", \"Menu\", "},
       {"axis Sideways 1",
        "there is no axis named \"Sideways\"; the axes are \"Horizontal\", \"Vertical\", \"Mouse X\" "
        "and \"Mouse Y\""},

@@ -11,6 +11,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/menu/MenuScenes.h"
 #include "scenes/shop/ShopScene.h"
+#include "scenes/studio/StudioScene.h"
 #include "tests/support/TestWorld.h"
 
 namespace scenes::testing {
@@ -73,16 +74,22 @@ TEST_F(MenuFlowTest, TheLoadingScreenStaysUpAtLeastFiveSeconds) {
   }
 }
 
-TEST_F(MenuFlowTest, TheStudioSaysItOpensSoonAndStaysOnTheMenu) {
-  Start(kMenuScene);
-  Click("Menu Canvas/Play");
-  Click("Menu Canvas/ModeSelection/Window/MovieStudio");
-  world->Advance(6.0f);
-  EXPECT_EQ(SceneName(), kMenuScene);
-  auto* notice = eui::Find<eui::Text>(world->scene(), "Menu Canvas/ModeSelection/Window/Notice");
-  ASSERT_NE(notice, nullptr);
-  EXPECT_EQ(notice->text, "The studio opens soon");
-  EXPECT_EQ(world->log().CountAtLevel(engine::LogLevel::Error), 0);
+TEST_F(MenuFlowTest, TheStudioChoiceOpensTheLotThroughTheLoadingScreen) {
+  // Without the tutorial scene a first visit opens the lot too.
+  for (int played : {0, 1}) {
+    SCOPED_TRACE(played);
+    Start(kMenuScene);
+    game::PlayerPrefManager::SetIsTutorialPlayed(played);
+    world->Advance(1.0f);  // the interstitial has loaded
+    Click("Menu Canvas/Play");
+    Click("Menu Canvas/ModeSelection/Window/MovieStudio");
+    world->Advance(4.5f);
+    EXPECT_EQ(SceneName(), kMenuScene);
+    world->Advance(1.0f);
+    EXPECT_EQ(SceneName(), kStudioScene);
+    EXPECT_TRUE(world->log().Contains("GetIsTutorialPlayed: " + std::to_string(played)));
+    EXPECT_EQ(world->log().CountAtLevel(engine::LogLevel::Error), 0);
+  }
 }
 
 TEST_F(MenuFlowTest, FreeCoinsAddFiftyOnlyWhenAnAdIsThere) {

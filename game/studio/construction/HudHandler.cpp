@@ -1,0 +1,94 @@
+#include "game/studio/construction/HudHandler.h"
+
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/shell/AdsManager.h"
+#include "game/studio/construction/Building.h"
+#include "game/studio/construction/BuildingManager.h"
+#include "game/studio/construction/CameraController.h"
+
+namespace game {
+
+void HudHandler::OnCreate() {
+  if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
+  if (vPlayerCam) {
+    defaultCameraPosition = vPlayerCam->transform().position();
+    defaultCameraRotation = vPlayerCam->transform().rotation();
+  }
+}
+
+void HudHandler::OnEnable() {
+  if (AdsManager::Instance) AdsManager::Instance->ShowBannerAd();
+}
+
+void HudHandler::OnStart() {
+  if (!cameraController) cameraController = scene().FindObjectOfType<CameraController>();
+  if (hirePanel) hirePanel->SetActive(true);
+}
+
+void HudHandler::OnDestroy() {
+  ReleaseInstance(this);
+}
+
+void HudHandler::SetCameraMode(engine::VirtualCamera* camera) {
+  if (currentCam) currentCam->SetEnabled(false);
+  if (!camera) {
+    engine::Log::Warning("The new camera is null.");
+    return;
+  }
+  currentCam = camera;
+  camera->SetEnabled(true);
+}
+
+void HudHandler::SetCameraBackToGame() {
+  SetCameraMode(vPlayerCam.get());
+}
+
+void HudHandler::SetMainCameraTransform(glm::vec3 position, glm::quat rotation, float duration,
+                                        std::function<void()> onComplete) {
+  if (!vPlayerCam) return;
+  engine::Transform& cam = vPlayerCam->transform();
+  engine::Sequence flight = engine::Tweens::NewSequence(vPlayerCam->object());
+  flight.Append(engine::Tweens::Move(cam, position, duration))
+      .Join(engine::Tweens::Turn(cam, rotation, duration));
+  if (onComplete) flight.AppendCallback(std::move(onComplete));
+}
+
+void HudHandler::DefaultCameraTransform() {
+  SetMainCameraTransform(defaultCameraPosition, defaultCameraRotation, 1.0f,
+                         [] { engine::Log::Info("Animation complete!"); });
+}
+
+void HudHandler::ShowProgressBar(bool visible, const std::string& caption) {
+  if (progressBarPopup) progressBarPopup->SetActive(visible);
+  if (progressText) progressText->text = caption;
+}
+
+void HudHandler::UpdateProgressBar(float value) {
+  if (progressBar) progressBar->SetValue(value);
+}
+
+void HudHandler::UpdatePlayerCash() {
+  engine::Log::Info("Player Cash Update");
+}
+
+void HudHandler::SkipBuildingTimer() {
+  BuildingManager* manager = GetBuildingManager();
+  if (manager && manager->currentBuilding) manager->currentBuilding->SkipTimer();
+}
+
+BuildingManager* HudHandler::GetBuildingManager() {
+  if (!buildingManager_) buildingManager_ = scene().FindObjectOfType<BuildingManager>(true);
+  return buildingManager_.get();
+}
+
+void HudHandler::ShowPauseMenu(bool visible) {
+  if (pauseMenu) pauseMenu->SetActive(visible);
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+// The studio's HUD and camera switchboard: the construction progress popup,
+// the skip-timer control, the pause menu, the hire panel root, and which of
+// the studio's virtual cameras is live. It also flies the player's camera to
+// a building's viewpoint and back.
+#include <functional>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SingleInstance.h"
+
+namespace engine {
+class VirtualCamera;
+namespace ui {
+class Text;
+class Slider;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class BuildingManager;
+class CameraController;
+class LoadingManager;
+
+class HudHandler : public engine::Component, public engine::SingleInstance<HudHandler> {
+ public:
+  engine::Ref<engine::SceneObject> progressBarPopup;
+  engine::Ref<engine::ui::Text> progressText;
+  engine::Ref<engine::ui::Text> remainingTimeText;
+  engine::Ref<engine::ui::Slider> progressBar;
+  engine::Ref<engine::SceneObject> hirePanel;
+  // The movie shoot's controller; its object is shown when the production team is hired.
+  engine::Ref<engine::Component> CinemaUIController;
+  engine::Ref<CameraController> cameraController;
+  engine::Ref<engine::VirtualCamera> vPlayerCam;
+  engine::Ref<engine::VirtualCamera> vMovieCam;
+  engine::Ref<engine::VirtualCamera> currentCam;
+  engine::Ref<LoadingManager> loadingManager;
+  engine::Ref<engine::SceneObject> pauseMenu;
+
+  glm::vec3 defaultCameraPosition{0.0f};
+  glm::quat defaultCameraRotation{1, 0, 0, 0};
+
+  void OnCreate() override;
+  void OnEnable() override;
+  void OnStart() override;
+  void OnDestroy() override;
+
+  void SetCameraMode(engine::VirtualCamera* camera);
+  void SetCameraBackToGame();
+  void SetMainCameraTransform(glm::vec3 position, glm::quat rotation, float duration,
+                              std::function<void()> onComplete = nullptr);
+  void DefaultCameraTransform();
+  void ShowProgressBar(bool visible, const std::string& caption);
+  void UpdateProgressBar(float value);
+  void UpdatePlayerCash();
+  void SkipBuildingTimer();
+  BuildingManager* GetBuildingManager();
+  void ShowPauseMenu(bool visible);
+
+ private:
+  engine::Ref<BuildingManager> buildingManager_;
+};
+
+}  // namespace game

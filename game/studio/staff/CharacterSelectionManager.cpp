@@ -1,0 +1,278 @@
+#include "game/studio/staff/CharacterSelectionManager.h"
+
+#include <algorithm>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Text.h"
+#include "game/shell/AudioManager.h"
+#include "game/studio/construction/HudHandler.h"
+#include "game/studio/staff/CharacterCustomization.h"
+#include "game/studio/staff/IStaff.h"
+#include "game/studio/staff/IStaffHirePanel.h"
+
+namespace game {
+
+void CharacterSelectionManager::OnCreate() {
+  ClaimInstance(this, engine::Duplicate::RemoveObject);
+}
+
+void CharacterSelectionManager::OnDestroy() {
+  ReleaseInstance(this);
+}
+
+IStaffHirePanel* CharacterSelectionManager::StaffPanel() const {
+  return dynamic_cast<IStaffHirePanel*>(staffManager.get());
+}
+
+engine::SceneObject* CharacterSelectionManager::presentedCharacter() const {
+  if (currentCharacterIndex < 0 || currentCharacterIndex >= static_cast<int>(characters.size()))
+    return nullptr;
+  return characters[currentCharacterIndex].get();
+}
+
+void CharacterSelectionManager::ClearList() {
+  characters.clear();
+  characterCustomizations.clear();
+}
+
+void CharacterSelectionManager::AddCharacter(engine::SceneObject& character) {
+  characters.emplace_back(character);
+  characterCustomizations.emplace_back(character.GetComponent<CharacterCustomization>());
+}
+
+void CharacterSelectionManager::Initialization(StaffType type) {
+  staffType = type;
+  IStaffHirePanel* panel = StaffPanel();
+  engine::SceneObject* detail = panel ? panel->HirePanel() : nullptr;
+  // Laborers get their own panel whether or not the scene has staff hiring.
+  const bool opensPanel = panel ? !(detail && detail->activeSelf()) : IsLaborHire();
+  if (!opensPanel)
+    SelectCharacter(0);
+  else
+    SelectCharacter(0, [this] { ShowPanel(); });
+}
+
+std::string CharacterSelectionManager::NameOf(int index) const {
+  if (index < 0 || index >= static_cast<int>(characterCustomizations.size())) return "";
+  CharacterCustomization* c = characterCustomizations[index].get();
+  return c ? c->GenerateAndGetName() : "";
+}
+
+void CharacterSelectionManager::SelectCharacter(int index) {
+  if (index < 0 || index >= static_cast<int>(characters.size()) || !characters[index]) return;
+  currentCharacterIndex = index;
+  engine::SceneObject& character = *characters[index];
+  if (!IsLaborHire()) {
+    if (IStaffHirePanel* panel = StaffPanel()) {
+      panel->SetStaffType(staffType);
+      panel->DisplayRandomStaffInfo(staffType);
+      panel->SetStaffName(NameOf(index));
+      engine::Ref<engine::SceneObject> shown = character;
+      Invoke(kStaffRevealSeconds, [shown] {
+        if (shown) shown->SetActive(true);
+      });
+    }
+  } else {
+    character.SetActive(true);
+    if (nameText) nameText->text = NameOf(index);
+  }
+  if (vCharacterCam) Frame(character.transform(), nullptr);
+}
+
+void CharacterSelectionManager::SelectCharacter(int index, std::function<void()> onArrived) {
+  if (index < 0 || index >= static_cast<int>(characters.size()) || !characters[index]) return;
+  engine::SceneObject& character = *characters[index];
+  character.SetActive(true);
+  if (IsLaborHire() && nameText) nameText->text = NameOf(index);
+  if (vCharacterCam) {
+    IStaffHirePanel* panel = StaffPanel();
+    engine::Transform* overview = panel ? panel->OverviewTransform() : nullptr;
+    if (!IsLaborHire() && overview)
+      MoveCameraInHireMode(character.transform(), *overview, std::move(onArrived));
+    else
+      Frame(character.transform(), std::move(onArrived));
+  }
+  currentCharacterIndex = index;
+}
+
+void CharacterSelectionManager::NextCharacter() {
+  if (characters.empty()) return;
+  int index = currentCharacterIndex + 1;
+  if (index >= static_cast<int>(characters.size())) index = 0;
+  SelectCharacter(index);
+}
+
+void CharacterSelectionManager::PreviousCharacter() {
+  if (characters.empty()) return;
+  int index = currentCharacterIndex - 1;
+  if (index < 0) index = static_cast<int>(characters.size()) - 1;
+  SelectCharacter(index);
+}
+
+int CharacterSelectionManager::IndexOf(const engine::SceneObject& character) const {
+  for (size_t i = 0; i < characters.size(); ++i)
+    if (characters[i].get() == &character) return static_cast<int>(i);
+  return -1;
+}
+
+void CharacterSelectionManager::RemoveCharacter(engine::SceneObject& character) {
+  if (characters.empty()) return;
+  const int index = IndexOf(character);
+  if (index < 0) return;
+  characters.erase(characters.begin() + index);
+  if (index < static_cast<int>(characterCustomizations.size()))
+    characterCustomizations.erase(characterCustomizations.begin() + index);
+  if (currentCharacterIndex >= static_cast<int>(characters.size()))
+    currentCharacterIndex = static_cast<int>(characters.size()) - 1;
+  SelectCharacter(currentCharacterIndex);
+  if (characters.empty()) {
+    BackToGame();
+    if (customizationUI) customizationUI->SetActive(false);
+  }
+}
+
+void CharacterSelectionManager::RemoveCharacter() {
+  if (engine::SceneObject* presented = presentedCharacter()) RemoveCharacter(*presented);
+}
+
+void CharacterSelectionManager::RemoveLastCharacter(engine::SceneObject& character) {
+  const int index = IndexOf(character);
+  if (index < 0) return;
+  characters.erase(characters.begin() + index);
+  if (index < static_cast<int>(characterCustomizations.size()))
+    characterCustomizations.erase(characterCustomizations.begin() + index);
+  if (characters.empty()) BackToGame();
+}
+
+void CharacterSelectionManager::OnHiredButton() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+  engine::SceneObject* presented = presentedCharacter();
+  if (!presented) return;
+  for (const auto& c : presented->components())
+    if (auto* staff = dynamic_cast<IStaff*>(c.get())) return staff->OnHired();
+}
+
+void CharacterSelectionManager::OnRejectButton() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+  engine::SceneObject* presented = presentedCharacter();
+  if (!presented) return;
+  for (const auto& c : presented->components())
+    if (auto* staff = dynamic_cast<IStaff*>(c.get())) return staff->OnRejected();
+}
+
+void CharacterSelectionManager::ShowPanel() {
+  if (IsLaborHire()) {
+    ShowSimpleHirePanel();
+  } else {
+    engine::Log::Info("ShowPanel");
+    ShowDetailHirePanel();
+  }
+}
+
+void CharacterSelectionManager::ShowSimpleHirePanel() {
+  if (customizationUI) customizationUI->SetActive(true);
+}
+
+void CharacterSelectionManager::ShowDetailHirePanel() {
+  if (customizationUI) customizationUI->SetActive(false);
+  IStaffHirePanel* panel = StaffPanel();
+  if (!panel) return;
+  if (engine::SceneObject* detail = panel->HirePanel()) detail->SetActive(true);
+  panel->SetStaffName(NameOf(currentCharacterIndex));
+  panel->SetStaffType(staffType);
+  panel->DisplayRandomStaffInfo(staffType);
+}
+
+void CharacterSelectionManager::HideHirePanel() {
+  if (customizationUI) customizationUI->SetActive(false);
+  if (IStaffHirePanel* panel = StaffPanel())
+    if (engine::SceneObject* detail = panel->HirePanel()) detail->SetActive(false);
+}
+
+void CharacterSelectionManager::Equip(int index, void (CharacterCustomization::*equip)(int)) {
+  if (currentCharacterIndex < 0 || currentCharacterIndex >= static_cast<int>(characterCustomizations.size()))
+    return;
+  if (CharacterCustomization* c = characterCustomizations[currentCharacterIndex].get()) (c->*equip)(index);
+}
+
+void CharacterSelectionManager::EquipShirt(int index) {
+  Equip(index, &CharacterCustomization::EquipShirt);
+}
+void CharacterSelectionManager::EquipHead(int index) {
+  Equip(index, &CharacterCustomization::EquipHead);
+}
+void CharacterSelectionManager::EquipGlasses(int index) {
+  Equip(index, &CharacterCustomization::EquipGlasses);
+}
+void CharacterSelectionManager::EquipShoes(int index) {
+  Equip(index, &CharacterCustomization::EquipShoes);
+}
+
+namespace {
+struct Framing {
+  glm::vec3 position;
+  glm::quat rotation;
+};
+
+Framing FramingOf(const engine::Transform& character, const CameraOffset& offset) {
+  return {character.TransformPoint(offset.positionOffset),
+          character.rotation() * engine::QuatFromEuler(offset.rotationOffset)};
+}
+}  // namespace
+
+void CharacterSelectionManager::FlyFromMainCamera() {
+  if (engine::Camera* main = engine::Camera::main())
+    vCharacterCam->transform().SetPositionAndRotation(main->transform().position(),
+                                                      main->transform().rotation());
+}
+
+void CharacterSelectionManager::Frame(engine::Transform& character, std::function<void()> onArrived) {
+  if (!vCharacterCam) return;
+  const size_t slot = IsLaborHire() ? 0 : 1;
+  const CameraOffset offset = slot < offsetCameras.size() ? offsetCameras[slot] : CameraOffset{};
+  const Framing target = FramingOf(character, offset);
+  if (onArrived) FlyFromMainCamera();
+  if (HudHandler::Instance) HudHandler::Instance->SetCameraMode(vCharacterCam.get());
+  engine::Transform& cam = vCharacterCam->transform();
+  engine::Tweens::Kill(cam);
+  engine::Sequence flight = engine::Tweens::NewSequence(vCharacterCam->object());
+  flight.Append(engine::Tweens::Move(cam, target.position, kFlightSeconds))
+      .Join(engine::Tweens::Turn(cam, target.rotation, kFlightSeconds));
+  if (onArrived) flight.AppendCallback(std::move(onArrived));
+}
+
+void CharacterSelectionManager::MoveCameraInHireMode(engine::Transform& character, engine::Transform& extra,
+                                                     std::function<void()> onArrived) {
+  if (!vCharacterCam) return;
+  if (onArrived) FlyFromMainCamera();
+  if (HudHandler::Instance) HudHandler::Instance->SetCameraMode(vCharacterCam.get());
+  const CameraOffset offset = offsetCameras.size() > 1 ? offsetCameras[1] : CameraOffset{};
+  const Framing target = FramingOf(character, offset);
+  engine::Transform& cam = vCharacterCam->transform();
+  engine::Tweens::Kill(cam);
+  engine::Sequence flight = engine::Tweens::NewSequence(vCharacterCam->object());
+  flight.Insert(0, engine::Tweens::Move(cam, extra.position(), kFlightSeconds))
+      .Insert(0, engine::Tweens::Turn(cam, extra.rotation(), kFlightSeconds))
+      .Insert(kFlightSeconds, engine::Tweens::Move(cam, target.position, kFlightSeconds))
+      .Insert(kFlightSeconds, engine::Tweens::Turn(cam, target.rotation, kFlightSeconds));
+  if (onArrived) flight.AppendCallback(std::move(onArrived));
+}
+
+void CharacterSelectionManager::BackToGame() {
+  if (HudHandler::Instance) HudHandler::Instance->SetCameraMode(HudHandler::Instance->vPlayerCam.get());
+  if (vCharacterCam) vCharacterCam->SetEnabled(false);
+}
+
+void CharacterSelectionManager::InitializeCharacterCustomization(
+    const std::vector<engine::Ref<CharacterCustomization>>& customizations) {
+  // The cast list calls this; without one there is nothing to add.
+  characterCustomizations.insert(characterCustomizations.end(), customizations.begin(), customizations.end());
+  for (const auto& c : customizations)
+    if (c) characters.emplace_back(c->object());
+}
+
+}  // namespace game

@@ -1,0 +1,100 @@
+#include "engine/camera/VirtualCamera.h"
+#include "game/shop/hud/PauseMenu.h"
+#include "game/studio/construction/AnimationController.h"
+#include "game/studio/construction/CameraController.h"
+#include "game/studio/construction/GameController.h"
+#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioMusic.h"
+#include "scenes/kit/UiKit.h"
+#include "scenes/menu/LoadingScreen.h"
+#include "scenes/menu/SettingsScreen.h"
+#include "scenes/studio/StudioParts.h"
+
+namespace scenes::studio {
+
+using namespace scenes::ui;
+using engine::SceneObject;
+
+namespace {
+
+void BuildProgressPopup(SceneObject& canvas, game::HudHandler& hud) {
+  SceneObject& popup =
+      Panel(canvas, "Progress Popup", Alignment::Top, {0, 64}, {520, 132}, colors::kPanel, 18);
+  hud.progressBarPopup = popup;
+  auto& caption = Label(popup, "Caption", "Building", Alignment::TopLeft, {24, 12}, {250, 40}, 28,
+                        colors::kText, Alignment::Left);
+  caption.bold = true;
+  hud.progressText = caption;
+  hud.remainingTimeText = Label(popup, "Time", "00:00", Alignment::TopRight, {-24, 12}, {180, 40}, 28,
+                                colors::kAccent, Alignment::Right);
+  hud.progressBar = Slider(popup, "Progress", Alignment::TopLeft, {24, 62}, {472, 20}, colors::kGreen);
+  hud.progressBar->interactable = false;
+  // The skip control: a rewarded ad that finishes the building at once.
+  game::HudHandler* handler = &hud;
+  Button(
+      popup, "Skip", "Skip  (watch ad)", Alignment::Bottom, {0, -10}, {240, 34},
+      [handler] { handler->SkipBuildingTimer(); }, colors::kAccent, 20);
+  popup.SetActive(false);
+}
+
+void BuildPauseMenu(SceneObject& canvas, game::HudHandler& hud, game::LoadingManager& loading) {
+  auto& pause = canvas.AddComponent<game::PauseMenu>();
+  pause.loadingScreen = loading;
+  Button(
+      canvas, "Pause", "II", Alignment::TopRight, {-24, 20}, {64, 64}, [&pause] { pause.Pause(); },
+      colors::kPanel, 28);
+  SceneObject& panel = FullPanel(canvas, "PauseMenu", colors::kShade);
+  SceneObject& window = Panel(panel, "Window", Alignment::Center, {0, 0}, {440, 470});
+  Label(window, "Title", "Paused", Alignment::Top, {0, 24}, {400, 60}, 44).bold = true;
+  pause.resumeButton = Button(
+      window, "Resume", "Resume", Alignment::Top, {0, 110}, {320, 68}, [&pause] { pause.Resume(); },
+      colors::kGreen);
+  pause.restartButton = Button(
+      window, "Restart", "Restart", Alignment::Top, {0, 190}, {320, 68}, [&pause] { pause.Restart(); },
+      colors::kAccent);
+  pause.homeButton = Button(
+      window, "Home", "Home", Alignment::Top, {0, 270}, {320, 68}, [&pause] { pause.Home(); }, colors::kBlue);
+  Button(
+      window, "Music", "Music on / off", Alignment::Top, {-82, 350}, {156, 68},
+      [&pause] { pause.ToggleBGMusic(); }, colors::kGrey, 22);
+  SceneObject& settings = PlaceSettingsPanel(canvas);
+  Button(
+      window, "Settings", "Settings", Alignment::Top, {82, 350}, {156, 68},
+      [&settings] { settings.SetActive(true); }, colors::kGrey, 22);
+  pause.pauseMenuUI = panel;
+  hud.pauseMenu = panel;
+}
+
+}  // namespace
+
+void BuildHud(Studio& studio) {
+  engine::Scene& scene = *studio.scene;
+  SceneObject& canvas = Canvas(scene, "HUD", 1);
+  studio.canvas = &canvas;
+  // The HUD records the player camera's pose when it is created; the
+  // virtual cameras are built before it.
+  auto& hud = canvas.AddComponent<game::HudHandler>();
+  studio.hud = &hud;
+  hud.vPlayerCam = studio.playerCamera;
+  hud.vMovieCam = studio.movieCamera;
+  hud.currentCam = studio.playerCamera;
+  hud.cameraController = studio.cameraController;
+
+  BuildProgressPopup(canvas, hud);
+
+  SceneObject& hire = Group(canvas, "Hire Panel");
+  hud.hirePanel = hire;
+  studio.hirePanel = &hire;
+
+  game::LoadingManager& loading = PlaceLoadingScreen(canvas);
+  hud.loadingManager = loading;
+  BuildPauseMenu(canvas, hud, loading);
+  // The loading overlay covers the pause menu.
+  if (loading.loadingScreen) loading.loadingScreen->transform().SetAsLastSibling();
+
+  scene.CreateObject("Game Controller").AddComponent<game::GameController>();
+  scene.CreateObject("Animation Controller").AddComponent<game::AnimationController>();
+  scene.CreateObject("Studio Music").AddComponent<game::StudioMusic>();
+}
+
+}  // namespace scenes::studio

@@ -1,0 +1,99 @@
+#include "engine/anim/AnimationController.h"
+#include "engine/anim/AnimationGraph.h"
+#include "engine/anim/Mannequin.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/physics/BoxShape.h"
+#include "game/studio/construction/AnimationState.h"
+#include "game/studio/construction/DragAndDrop.h"
+#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/Labor.h"
+#include "game/studio/construction/LaborSpawner.h"
+#include "game/studio/construction/NPCController.h"
+#include "game/studio/staff/CharacterCustomization.h"
+#include "game/studio/staff/CharacterSelectionManager.h"
+#include "scenes/kit/Props.h"
+#include "scenes/kit/UiKit.h"
+#include "scenes/studio/StudioParts.h"
+
+namespace scenes::studio {
+
+namespace p = scenes::props;
+using namespace scenes::ui;
+using engine::SceneObject;
+
+namespace {
+
+// A brisk walk, so that crossing the lot takes seconds, not a minute.
+constexpr float kLaborerSpeed = 3.0f;
+
+engine::Template LaborerTemplate() {
+  return {
+      "Laborer", [](SceneObject& root) {
+        root.tag = "Labor";
+        root.SetLayer("NPC");
+        root.AddComponent<engine::AnimationController>(engine::AnimationGraph::Laborer());
+        auto& body = root.AddComponent<engine::Mannequin>();
+        body.look.shirt = p::Hex(0xf28a1e);
+        body.look.trousers = p::Hex(0x2f4f7a);
+        body.look.shoes = p::Hex(0x5a3a22);
+        auto& agent = root.AddComponent<engine::NavAgent>();
+        agent.speed = kLaborerSpeed;
+        agent.acceleration = 8.0f;
+        agent.angularSpeed = 540.0f;
+        agent.stoppingDistance = 0.1f;
+        agent.radius = 0.3f;
+        // What a finger picks the laborer up by.
+        root.AddComponent<engine::BoxShape>(glm::vec3(0, 0.9f, 0), glm::vec3(0.7f, 1.8f, 0.7f)).isTrigger =
+            true;
+        root.AddComponent<game::NPCController>();
+        root.AddComponent<game::Labor>();
+        root.AddComponent<game::CharacterCustomization>();
+        root.AddComponent<game::AnimationState>().animationName = {"Idle", "Walk", "Hammer", "Build"};
+        root.AddComponent<game::DragAndDrop>();
+      }};
+}
+
+void BuildHirePanel(Studio& studio, game::CharacterSelectionManager& selection) {
+  SceneObject& panel = Panel(*studio.hirePanel, "Labor Hire Panel", Alignment::Bottom, {0, -24}, {620, 190},
+                             colors::kPanel, 20);
+  Label(panel, "Title", "Hire a laborer", Alignment::Top, {0, 12}, {560, 34}, 24, {0.8f, 0.82f, 0.88f, 1});
+  auto& name = Label(panel, "Name", "", Alignment::Top, {0, 48}, {440, 48}, 36);
+  name.bold = true;
+  selection.nameText = name;
+  game::CharacterSelectionManager* s = &selection;
+  Button(
+      panel, "Previous", "<", Alignment::TopLeft, {24, 46}, {64, 56}, [s] { s->PreviousCharacter(); },
+      colors::kGrey, 32);
+  Button(
+      panel, "Next", ">", Alignment::TopRight, {-24, 46}, {64, 56}, [s] { s->NextCharacter(); },
+      colors::kGrey, 32);
+  Button(
+      panel, "Hire", "Hire", Alignment::Bottom, {-110, -18}, {200, 62}, [s] { s->OnHiredButton(); },
+      colors::kGreen);
+  Button(
+      panel, "Reject", "Reject", Alignment::Bottom, {110, -18}, {200, 62}, [s] { s->OnRejectButton(); },
+      colors::kRed);
+  panel.SetActive(false);
+  selection.customizationUI = panel;
+}
+
+}  // namespace
+
+void BuildLaborers(Studio& studio) {
+  engine::Scene& scene = *studio.scene;
+  auto& selection = scene.CreateObject("Character Selection").AddComponent<game::CharacterSelectionManager>();
+  studio.selection = &selection;
+  selection.vCharacterCam = studio.characterCamera;
+  // Laborers are framed from head to knee; staff a little wider.
+  selection.offsetCameras = {{{0, 1.45f, -3.2f}, {-10, 180, 0}}, {{0, 1.6f, -4.2f}, {-12, 180, 0}}};
+  BuildHirePanel(studio, selection);
+
+  // The row stands by the entrance, facing along the lane into the lot.
+  SceneObject& spawn = p::Node(scene, "Labor Spawn", {-2.5f, 0, 13}, nullptr, {0, -90, 0});
+  auto& spawner = scene.CreateObject("Labor Spawner").AddComponent<game::LaborSpawner>();
+  spawner.laborPrefab = LaborerTemplate();
+  spawner.spawnPosition = spawn.transform();
+}
+
+}  // namespace scenes::studio

@@ -1,0 +1,66 @@
+#pragma once
+// The pieces of the studio scene, built in order by BuildStudio. Each part
+// receives the Studio built so far and adds to it; staff hiring and the movie
+// shoot add their own parts in their own files (BuildStaff, BuildMovie).
+#include <glm/glm.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+class VirtualCamera;
+}
+
+namespace game {
+class Building;
+class BuildingManager;
+class CameraController;
+class CharacterSelectionManager;
+class HudHandler;
+}  // namespace game
+
+namespace scenes::studio {
+
+// Where the scene's builders meet: what later parts need of earlier ones.
+struct Studio {
+  engine::Scene* scene = nullptr;
+  game::BuildingManager* buildingManager = nullptr;
+  // In construction order: writers' office, director's office, actors'
+  // trailer, production office, sound stage.
+  std::vector<game::Building*> buildings;
+  engine::SceneObject* exitPoint = nullptr;
+  engine::SceneObject* soundStage = nullptr;
+  // Where the cast performs on the sound stage's set.
+  engine::SceneObject* performanceSpot = nullptr;
+
+  game::CameraController* cameraController = nullptr;
+  engine::VirtualCamera* playerCamera = nullptr;
+  engine::VirtualCamera* movieCamera = nullptr;
+  engine::VirtualCamera* characterCamera = nullptr;
+
+  engine::SceneObject* canvas = nullptr;
+  game::HudHandler* hud = nullptr;
+  // The hire panel root; the laborers' simple panel and the staff's detail
+  // panel live under it.
+  engine::SceneObject* hirePanel = nullptr;
+  game::CharacterSelectionManager* selection = nullptr;
+};
+
+// Grass, roads, fence, entrance and exit, light, and the walkable surface.
+void BuildLot(Studio& studio);
+// The five buildings with their stages, gates, viewpoints and effects.
+void BuildBuildings(Studio& studio);
+// The main camera and the player's, movie and character virtual cameras.
+void BuildCameras(Studio& studio);
+// HUD, progress popup, pause menu, hire panel, loading screen.
+void BuildHud(Studio& studio);
+// The character selection and the laborers' spawner and template.
+void BuildLaborers(Studio& studio);
+// Staff hiring: rooms, candidate rows and the detail hire panel.
+void BuildStaff(Studio& studio);
+// The movie shoot, its recording and the recordings list.
+void BuildMovie(Studio& studio);
+
+}  // namespace scenes::studio
