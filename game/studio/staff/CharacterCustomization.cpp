@@ -4,54 +4,95 @@
 
 namespace game {
 
+void ClothingItem::SetShown(bool shown) const {
+  for (const auto& part : parts)
+    if (part) part->SetActive(shown);
+}
+
+bool ClothingItem::isShown() const {
+  for (const auto& part : parts)
+    if (part && part->activeSelf()) return true;
+  return false;
+}
+
 void CharacterCustomization::OnCreate() {
   RefreshClothing();
-  // Always drawn here, even over a name asked for before the character first showed.
-  DrawName();
+  GenerateName();
 }
 
-void CharacterCustomization::Equip(const Items& items, int& current, int index) {
-  if (index < 0 || index >= static_cast<int>(items.size())) return;
-  current = index;
+std::vector<ClothingItem>& CharacterCustomization::Items(ClothingSlot slot) {
+  switch (slot) {
+    case ClothingSlot::Shirt:
+      return shirts;
+    case ClothingSlot::Head:
+      return heads;
+    case ClothingSlot::Glasses:
+      return glasses;
+    case ClothingSlot::Shoes:
+      break;
+  }
+  return shoes;
+}
+
+const std::vector<ClothingItem>& CharacterCustomization::Items(ClothingSlot slot) const {
+  return const_cast<CharacterCustomization*>(this)->Items(slot);
+}
+
+int CharacterCustomization::CurrentIndex(ClothingSlot slot) const {
+  switch (slot) {
+    case ClothingSlot::Shirt:
+      return currentShirtIndex;
+    case ClothingSlot::Head:
+      return currentHeadIndex;
+    case ClothingSlot::Glasses:
+      return currentGlassesIndex;
+    case ClothingSlot::Shoes:
+      break;
+  }
+  return currentShoesIndex;
+}
+
+void CharacterCustomization::Equip(ClothingSlot slot, int index) {
+  if (index < 0 || index >= static_cast<int>(Items(slot).size())) return;
+  switch (slot) {
+    case ClothingSlot::Shirt:
+      currentShirtIndex = index;
+      break;
+    case ClothingSlot::Head:
+      currentHeadIndex = index;
+      break;
+    case ClothingSlot::Glasses:
+      currentGlassesIndex = index;
+      break;
+    case ClothingSlot::Shoes:
+      currentShoesIndex = index;
+      break;
+  }
   RefreshClothing();
-}
-
-void CharacterCustomization::EquipShirt(int index) {
-  Equip(shirts, currentShirt, index);
-}
-void CharacterCustomization::EquipHead(int index) {
-  Equip(heads, currentHead, index);
-}
-void CharacterCustomization::EquipGlasses(int index) {
-  Equip(glasses, currentGlasses, index);
-}
-void CharacterCustomization::EquipShoes(int index) {
-  Equip(shoes, currentShoes, index);
 }
 
 void CharacterCustomization::RefreshClothing() {
-  for (const Items* slot : {&shirts, &heads, &glasses, &shoes})
-    for (const auto& item : *slot)
-      if (item) item->SetActive(false);
-  const auto show = [](const Items& items, int index) {
-    if (index >= 0 && index < static_cast<int>(items.size()) && items[index]) items[index]->SetActive(true);
-  };
-  show(shirts, currentShirt);
-  show(heads, currentHead);
-  show(glasses, currentGlasses);
-  show(shoes, currentShoes);
+  for (int s = 0; s < kClothingSlotCount; ++s)
+    for (const ClothingItem& item : Items(static_cast<ClothingSlot>(s))) item.SetShown(false);
+  for (int s = 0; s < kClothingSlotCount; ++s) {
+    auto slot = static_cast<ClothingSlot>(s);
+    const auto& items = Items(slot);
+    int current = CurrentIndex(slot);
+    if (current >= 0 && current < static_cast<int>(items.size()))
+      items[static_cast<size_t>(current)].SetShown(true);
+  }
 }
 
-void CharacterCustomization::DrawName() {
-  const auto& first = isFemale ? femaleFirstNames : maleFirstNames;
-  firstName = first[engine::Random::Range(0, static_cast<int>(first.size()))];
-  lastName = lastNames[engine::Random::Range(0, static_cast<int>(lastNames.size()))];
+void CharacterCustomization::GenerateName() {
+  const auto& firstNames = isFemale ? femaleFirstNames : maleFirstNames;
+  firstName = std::string(firstNames[static_cast<size_t>(engine::Random::Range(0, 6))]);
+  lastName = std::string(lastNames[static_cast<size_t>(engine::Random::Range(0, 7))]);
   FullName = firstName + " " + lastName;
 }
 
-const std::string& CharacterCustomization::GenerateAndGetName() {
-  if (FullName.empty()) DrawName();
-  return FullName;
+std::string CharacterCustomization::GenerateAndGetName() {
+  if (!FullName || FullName->empty()) GenerateName();
+  return *FullName;
 }
 
 }  // namespace game

@@ -1,8 +1,11 @@
 #pragma once
-// A studio character's clothing (one visible item in each of four slots) and
-// its generated name. The slots hold parts of the character's own model.
+// A studio character's clothing and name. The character's model carries the
+// items of four slots; exactly one item of each slot is shown. The name is
+// drawn from fixed tables when the character is first active.
 #include <array>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,36 +14,54 @@
 
 namespace game {
 
+enum class ClothingSlot { Shirt = 0, Head = 1, Glasses = 2, Shoes = 3 };
+inline constexpr int kClothingSlotCount = 4;
+
+// One wearable item: its parts sit on the model's joints (a pair of shoes is
+// two parts, one per foot) and are shown and hidden together.
+struct ClothingItem {
+  std::vector<engine::Ref<engine::SceneObject>> parts;
+  void SetShown(bool shown) const;
+  bool isShown() const;
+};
+
 class CharacterCustomization : public engine::Component {
  public:
-  static constexpr std::array<const char*, 6> maleFirstNames{"John", "Alex", "Chris", "Pat", "Sam", "Taylor"};
-  static constexpr std::array<const char*, 6> femaleFirstNames{"Jane", "Alice", "Kate",
-                                                               "Lucy", "Emily", "Taylor"};
-  static constexpr std::array<const char*, 7> lastNames{"Smith",    "Doe",   "Johnson", "Brown",
-                                                        "Williams", "Jones", "Garcia"};
+  static constexpr std::array<std::string_view, 6> maleFirstNames{"John", "Alex", "Chris",
+                                                                  "Pat",  "Sam",  "Taylor"};
+  static constexpr std::array<std::string_view, 6> femaleFirstNames{"Jane", "Alice", "Kate",
+                                                                    "Lucy", "Emily", "Taylor"};
+  static constexpr std::array<std::string_view, 7> lastNames{"Smith",    "Doe",   "Johnson", "Brown",
+                                                             "Williams", "Jones", "Garcia"};
 
   std::string firstName, lastName;
-  // Empty until the first draw.
-  std::string FullName;
   bool isFemale = false;
+  // None until the first draw.
+  std::optional<std::string> FullName;
+  std::vector<ClothingItem> shirts, heads, glasses, shoes;
+  int currentShirtIndex = 0, currentHeadIndex = 0, currentGlassesIndex = 0, currentShoesIndex = 0;
 
-  using Items = std::vector<engine::Ref<engine::SceneObject>>;
-  Items shirts, heads, glasses, shoes;
-  int currentShirt = 0, currentHead = 0, currentGlasses = 0, currentShoes = 0;
-
+  // The character's first activation: show the current items and draw a
+  // name, replacing one drawn before (a hidden candidate gets its name here).
   void OnCreate() override;
 
-  void EquipShirt(int index);
-  void EquipHead(int index);
-  void EquipGlasses(int index);
-  void EquipShoes(int index);
-  const std::string& GetFullName() const { return FullName; }
-  const std::string& GenerateAndGetName();
+  void EquipShirt(int index) { Equip(ClothingSlot::Shirt, index); }
+  void EquipHead(int index) { Equip(ClothingSlot::Head, index); }
+  void EquipGlasses(int index) { Equip(ClothingSlot::Glasses, index); }
+  void EquipShoes(int index) { Equip(ClothingSlot::Shoes, index); }
+  // Indices outside the slot's items are ignored.
+  void Equip(ClothingSlot slot, int index);
+
+  std::optional<std::string> GetFullName() const { return FullName; }
+  std::string GenerateAndGetName();
+  void GenerateName();
+
+  const std::vector<ClothingItem>& Items(ClothingSlot slot) const;
+  std::vector<ClothingItem>& Items(ClothingSlot slot);
+  int CurrentIndex(ClothingSlot slot) const;
 
  private:
-  void Equip(const Items& items, int& current, int index);
   void RefreshClothing();
-  void DrawName();
 };
 
 }  // namespace game

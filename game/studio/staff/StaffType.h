@@ -1,8 +1,12 @@
 #pragma once
+// The kinds of studio hire; None stands for laborers.
+#include <string_view>
 
 namespace game {
 
-// None stands for laborers.
 enum class StaffType { None = 0, Actor = 1, Director = 2, Writer = 3, Production = 4 };
+
+// "None", "Actor", "Director", "Writer", "Production".
+std::string_view StaffTypeName(StaffType type);
 
 }  // namespace game
