@@ -191,7 +191,7 @@ class Bot {
     SceneObject* o = Shown(path);
     auto* slider = o ? o->GetComponent<engine::ui::Slider>() : nullptr;
     if (!slider || !slider->interactable) return false;
-    slider->SetValue(std::clamp(value, slider->minValue(), slider->maxValue()));
+    slider->Slide(std::clamp(value, slider->minValue(), slider->maxValue()));
     Frames(1);
     return true;
   }

@@ -473,7 +473,7 @@ class Scenario {
     const double lo = slider.minValue(), hi = slider.maxValue();
     if (value < lo - 1e-5 || value > hi + 1e-5)
       Fail(fmt::format("{:g} is outside the slider's range {:g} to {:g}", value, lo, hi));
-    slider.SetValue(static_cast<float>(value));
+    slider.Slide(static_cast<float>(value));
     Frames(1);
   }
 

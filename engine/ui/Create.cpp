@@ -97,7 +97,7 @@ Slider& CreateSlider(Transform& parent, std::string name, glm::vec2 size) {
   auto& slider = root.object().AddComponent<Slider>();
   slider.fillRect = &fillRect;
   slider.handleRect = &handleRect;
-  slider.SetValueWithoutNotify(slider.value());  // places fill and handle
+  slider.SetValue(slider.value());  // places fill and handle
   return slider;
 }
 
@@ -111,8 +111,8 @@ Toggle& CreateToggle(Transform& parent, std::string name, std::string label, glm
   check.GetComponent<Widget>()->Stretch(box * 0.2f, box * 0.2f, box * 0.2f, box * 0.2f);
   check.cornerRadius = box * 0.1f;
   check.raycastTarget = false;
-  Text& text = CreateText(root.transform(), "Label", std::move(label), std::min(box * 0.6f, 28.0f), Alignment::Left,
-                          colors::kWhite);
+  Text& text = CreateText(root.transform(), "Label", std::move(label), std::min(box * 0.6f, 28.0f),
+                          Alignment::Left, colors::kWhite);
   text.GetComponent<Widget>()->Stretch(box + 12.0f, 0, 0, 0);
   text.raycastTarget = true;  // a tap on the label flips it too
 

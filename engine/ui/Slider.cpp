@@ -14,32 +14,36 @@ float Slider::normalizedValue() const {
 
 void Slider::SetMinValue(float v) {
   minValue_ = v;
-  Set(value_, true);
+  Set(value_, false);
 }
 
 void Slider::SetMaxValue(float v) {
   maxValue_ = v;
-  Set(value_, true);
+  Set(value_, false);
 }
 
 void Slider::SetRange(float min, float max) {
   minValue_ = min;
   maxValue_ = max;
-  Set(value_, true);
+  Set(value_, false);
 }
 
 void Slider::SetWholeNumbers(bool on) {
   wholeNumbers_ = on;
-  Set(value_, true);
+  Set(value_, false);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-
-void Slider::SetNormalizedValue(float n) {
-  Set(minValue_ + (maxValue_ - minValue_) * std::clamp(n, 0.0f, 1.0f), true);
+void Slider::SetValue(float v) {
+  Set(v, false);
 }
 
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::Slide(float v) {
+  Set(v, true);
+}
+
+void Slider::SlideNormalized(float n) {
+  Slide(minValue_ + (maxValue_ - minValue_) * std::clamp(n, 0.0f, 1.0f));
+}
 
 void Slider::Set(float v, bool notify) {
   float lo = std::min(minValue_, maxValue_), hi = std::max(minValue_, maxValue_);
@@ -56,7 +60,9 @@ void Slider::Set(float v, bool notify) {
   if (notify) onValueChanged.Invoke(value_);
 }
 
-void Slider::OnCreate() { Set(value_, false); }
+void Slider::OnCreate() {
+  Set(value_, false);
+}
 
 Widget* Slider::Track() const {
   if (Widget* h = handleRect.get())
@@ -92,10 +98,14 @@ void Slider::FollowPointer(glm::vec2 window) {
   if (length <= 0) return;
   float n = (horizontal ? local.x : local.y) / length;
   if (direction == SliderDirection::RightToLeft || direction == SliderDirection::BottomToTop) n = 1.0f - n;
-  SetNormalizedValue(n);
+  SlideNormalized(n);
 }
 
-void Slider::PointerPressed(const PointerEvent& e) { FollowPointer(e.position); }
-void Slider::Dragged(const PointerEvent& e) { FollowPointer(e.position); }
+void Slider::PointerPressed(const PointerEvent& e) {
+  FollowPointer(e.position);
+}
+void Slider::Dragged(const PointerEvent& e) {
+  FollowPointer(e.position);
+}
 
 }  // namespace engine::ui

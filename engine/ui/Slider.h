@@ -1,7 +1,9 @@
 #pragma once
 // A slider over [minValue, maxValue]. Pressing the track jumps to that point
-// and dragging follows the pointer. onValueChanged fires once for each actual
-// change of the value, never for a set that leaves it as it was.
+// and dragging follows the pointer. onValueChanged tells of the player's moves
+// only: it fires once for each actual change made by a press, a drag or
+// Slide, never for a range or value set from code, so a panel filling its
+// slider never runs its own change handler.
 //
 //   slider->SetRange(2.0f, 2.6f);
 //   slider->SetValue(2.0f);
@@ -36,14 +38,17 @@ class Slider : public Component, public PointerTarget {
   float value() const { return value_; }
   float normalizedValue() const;
 
-  // Each keeps the value inside the range, firing onValueChanged if that moves it.
+  // Set from code: each keeps the value inside the range, silently.
   void SetMinValue(float v);
   void SetMaxValue(float v);
   void SetRange(float min, float max);
   void SetWholeNumbers(bool on);
   void SetValue(float v);
-  void SetNormalizedValue(float n);
-  void SetValueWithoutNotify(float v);
+
+  // The player's move (what a press or drag does; scripts and the bot play
+  // through it): clamps, and fires onValueChanged if the value changed.
+  void Slide(float v);
+  void SlideNormalized(float n);
 
   void OnCreate() override;
 

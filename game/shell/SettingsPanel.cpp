@@ -10,7 +10,8 @@ namespace game {
 void SettingsPanel::OnStart() {
   if (musicVolumeSlider) musicVolumeSlider->SetRange(0, 1);
   if (effectsVolumeSlider) effectsVolumeSlider->SetRange(0, 1);
-  if (sensitivitySlider) sensitivitySlider->SetRange(GameSettings::kMinSensitivity, GameSettings::kMaxSensitivity);
+  if (sensitivitySlider)
+    sensitivitySlider->SetRange(GameSettings::kMinSensitivity, GameSettings::kMaxSensitivity);
   OnEnable();
   if (listening_) return;
   listening_ = true;
@@ -22,9 +23,9 @@ void SettingsPanel::OnStart() {
 
 void SettingsPanel::OnEnable() {
   const GameSettingValues v = GameSettings::Load();
-  if (musicVolumeSlider) musicVolumeSlider->SetValueWithoutNotify(v.musicVolume);
-  if (effectsVolumeSlider) effectsVolumeSlider->SetValueWithoutNotify(v.effectsVolume);
-  if (sensitivitySlider) sensitivitySlider->SetValueWithoutNotify(v.lookSensitivity);
+  if (musicVolumeSlider) musicVolumeSlider->SetValue(v.musicVolume);
+  if (effectsVolumeSlider) effectsVolumeSlider->SetValue(v.effectsVolume);
+  if (sensitivitySlider) sensitivitySlider->SetValue(v.lookSensitivity);
   if (invertLookToggle) invertLookToggle->SetIsOnWithoutNotify(v.invertLook);
   if (fullScreenToggle) fullScreenToggle->SetIsOnWithoutNotify(v.fullScreen);
 }

@@ -23,10 +23,43 @@ std::function<void()> PressKey(Key key) {
   return [key] { engine::TouchControls::Current().PressVirtualKey(key); };
 }
 
-// An action button in the right-hand column; hidden until the player's view offers it.
-SceneObject& Action(SceneObject& parent, const char* name, const char* label, int row, Key key, glm::vec4 color) {
+const char* KeyHint(Key key) {
+  switch (key) {
+    case Key::Escape:
+      return "[Esc]";
+    case Key::LeftShift:
+      return "[Shift]";
+    case Key::Space:
+      return "[Space]";
+    case Key::E:
+      return "[E]";
+    case Key::F:
+      return "[F]";
+    case Key::P:
+      return "[P]";
+    case Key::Q:
+      return "[Q]";
+    case Key::R:
+      return "[R]";
+    case Key::Z:
+      return "[Z]";
+    default:
+      return "";
+  }
+}
+
+// An action button in the right-hand column; hidden until the player's view
+// offers it. Its key hint is a label of its own, so the game changing the
+// button's text ("Pick", "Place") never takes the hint away.
+SceneObject& Action(SceneObject& parent, const char* name, const char* label, int row, Key key,
+                    glm::vec4 color) {
   auto& button = Button(parent, name, label, Alignment::BottomRight, {-40, -190 - 84.0f * row}, {260, 70},
                         PressKey(key), color, 24);
+  engine::ui::Text& text = ButtonLabel(button);
+  text.GetComponent<engine::ui::Widget>()->Place(Alignment::Left, {14, 0}, {170, 60});
+  auto& hint = Label(button.object(), "Key", KeyHint(key), Alignment::Right, {-12, 0}, {76, 60}, 20,
+                     text.color, Alignment::Right);
+  hint.raycastTarget = false;
   button.object().SetActive(false);
   return button.object();
 }
@@ -34,7 +67,8 @@ SceneObject& Action(SceneObject& parent, const char* name, const char* label, in
 void BuildPricePanel(SceneObject& canvas, game::HUDHandler& hud) {
   SceneObject& shade = FullPanel(canvas, "PricePanel", colors::kShade);
   SceneObject& window = Panel(shade, "Window", Alignment::Center, {0, 0}, {560, 420}, colors::kCard, 18);
-  auto& title = Label(window, "Title", "Set Price", Alignment::Top, {0, 20}, {500, 50}, 36, colors::kDarkText);
+  auto& title =
+      Label(window, "Title", "Set Price", Alignment::Top, {0, 20}, {500, 50}, 36, colors::kDarkText);
   title.bold = true;
   auto& manager = shade.AddComponent<game::ItemInfoManager>();
   manager.marketPriceText = Label(window, "Market", "Market Price: $0.00", Alignment::TopLeft, {40, 90},
@@ -47,8 +81,9 @@ void BuildPricePanel(SceneObject& canvas, game::HUDHandler& hud) {
   manager.profitText = Label(window, "Profit", "Profit: $0.00", Alignment::TopLeft, {40, 285}, {480, 36}, 28,
                              colors::kGreen, Alignment::Left);
   // Closing hides the panel, which applies the price.
-  Button(window, "Done", "Done", Alignment::Bottom, {0, -24}, {220, 62},
-         [&shade] { shade.SetActive(false); }, colors::kAccent);
+  Button(
+      window, "Done", "Done", Alignment::Bottom, {0, -24}, {220, 62}, [&shade] { shade.SetActive(false); },
+      colors::kAccent);
   shade.AddComponent<game::ModalPanel>();
   shade.SetActive(false);
   hud.itemInfoManager = manager;
@@ -56,22 +91,27 @@ void BuildPricePanel(SceneObject& canvas, game::HUDHandler& hud) {
 
 void BuildPauseMenu(engine::Scene& scene, SceneObject& canvas, game::HUDHandler& hud) {
   auto& pause = canvas.AddComponent<game::PauseMenu>();
-  Button(canvas, "Pause", "II", Alignment::TopRight, {-24, 20}, {64, 64}, [&pause] { pause.Pause(); },
-         colors::kPanel, 28);
+  Button(
+      canvas, "Pause", "II", Alignment::TopRight, {-24, 20}, {64, 64}, [&pause] { pause.Pause(); },
+      colors::kPanel, 28);
   SceneObject& panel = FullPanel(canvas, "PauseMenu", colors::kShade);
   SceneObject& window = Panel(panel, "Window", Alignment::Center, {0, 0}, {440, 470});
   Label(window, "Title", "Paused", Alignment::Top, {0, 24}, {400, 60}, 44).bold = true;
-  pause.resumeButton = Button(window, "Resume", "Resume", Alignment::Top, {0, 110}, {320, 68},
-                              [&pause] { pause.Resume(); }, colors::kGreen);
-  pause.restartButton = Button(window, "Restart", "Restart", Alignment::Top, {0, 190}, {320, 68},
-                               [&pause] { pause.Restart(); }, colors::kAccent);
-  pause.homeButton = Button(window, "Home", "Home", Alignment::Top, {0, 270}, {320, 68},
-                            [&pause] { pause.Home(); }, colors::kBlue);
-  Button(window, "Music", "Music on / off", Alignment::Top, {-82, 350}, {156, 68},
-         [&pause] { pause.ToggleBGMusic(); }, colors::kGrey, 22);
+  pause.resumeButton = Button(
+      window, "Resume", "Resume", Alignment::Top, {0, 110}, {320, 68}, [&pause] { pause.Resume(); },
+      colors::kGreen);
+  pause.restartButton = Button(
+      window, "Restart", "Restart", Alignment::Top, {0, 190}, {320, 68}, [&pause] { pause.Restart(); },
+      colors::kAccent);
+  pause.homeButton = Button(
+      window, "Home", "Home", Alignment::Top, {0, 270}, {320, 68}, [&pause] { pause.Home(); }, colors::kBlue);
+  Button(
+      window, "Music", "Music on / off", Alignment::Top, {-82, 350}, {156, 68},
+      [&pause] { pause.ToggleBGMusic(); }, colors::kGrey, 22);
   SceneObject& settings = PlaceSettingsPanel(canvas);
-  Button(window, "Settings", "Settings", Alignment::Top, {82, 350}, {156, 68},
-         [&settings] { settings.SetActive(true); }, colors::kGrey, 22);
+  Button(
+      window, "Settings", "Settings", Alignment::Top, {82, 350}, {156, 68},
+      [&settings] { settings.SetActive(true); }, colors::kGrey, 22);
   panel.AddComponent<game::ModalPanel>();
   pause.pauseMenuUI = panel;
   (void)scene;
@@ -91,29 +131,38 @@ game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player
   SceneObject& cash = Panel(gameplay, "Cash", Alignment::TopLeft, {24, 20}, {230, 60}, colors::kPanel, 30);
   Panel(cash, "Coin", Alignment::Left, {12, 0}, {38, 38}, colors::kAccent, 19);
   hud.playerCashPanel = cash;
-  hud.playerCashText = Label(cash, "Amount", "0", Alignment::Right, {-18, 0}, {160, 44}, 30, colors::kText,
-                             Alignment::Right);
-  SceneObject& served = Panel(gameplay, "Served", Alignment::TopLeft, {24, 90}, {230, 50}, colors::kPanel, 25);
+  hud.playerCashText =
+      Label(cash, "Amount", "0", Alignment::Right, {-18, 0}, {160, 44}, 30, colors::kText, Alignment::Right);
+  SceneObject& served =
+      Panel(gameplay, "Served", Alignment::TopLeft, {24, 90}, {230, 50}, colors::kPanel, 25);
   Label(served, "Caption", "Served", Alignment::Left, {16, 0}, {110, 36}, 22, {0.8f, 0.82f, 0.88f, 1},
         Alignment::Left);
   hud.customerCounter = served;
-  hud.customerServedText = Label(served, "Count", "0", Alignment::Right, {-18, 0}, {80, 40}, 28, colors::kText,
-                                 Alignment::Right);
+  hud.customerServedText =
+      Label(served, "Count", "0", Alignment::Right, {-18, 0}, {80, 40}, 28, colors::kText, Alignment::Right);
 
-  SceneObject& crosshair = Panel(gameplay, "Crosshair", Alignment::Center, {0, 0}, {10, 10}, {1, 1, 1, 0.9f}, 5);
+  SceneObject& notice =
+      Panel(gameplay, "Notice", Alignment::Bottom, {0, -120}, {720, 54}, colors::kPanel, 16);
+  hud.noticeText = Label(notice, "Text", "", Alignment::Center, {0, 0}, {700, 44}, 24);
+  notice.GetComponent<engine::ui::Image>()->raycastTarget = false;
+  notice.SetActive(false);
+  hud.noticePanel = notice;
+
+  SceneObject& crosshair =
+      Panel(gameplay, "Crosshair", Alignment::Center, {0, 0}, {10, 10}, {1, 1, 1, 0.9f}, 5);
   crosshair.GetComponent<engine::ui::Image>()->raycastTarget = false;
   player.recticle = crosshair;
 
-  hud.PickAndPlace = Action(gameplay, "PickAndPlace", "Place  [E]", 0, Key::E, colors::kAccent);
+  hud.PickAndPlace = Action(gameplay, "PickAndPlace", "Place", 0, Key::E, colors::kAccent);
   hud.pickAndPlaceText = ButtonLabel(*hud.PickAndPlace->GetComponent<engine::ui::Button>());
-  hud.putBackButton = Action(gameplay, "PutBack", "Put back  [R]", 1, Key::R, colors::kBlue);
-  hud.pickDeckButton = Action(gameplay, "PickDeck", "Take pack  [R]", 1, Key::R, colors::kBlue);
+  hud.putBackButton = Action(gameplay, "PutBack", "Put back", 1, Key::R, colors::kBlue);
+  hud.pickDeckButton = Action(gameplay, "PickDeck", "Take pack", 1, Key::R, colors::kBlue);
   hud.interactButton = Action(gameplay, "Interact", "", 2, Key::F, colors::kGreen);
   hud.interactButtonText = ButtonLabel(*hud.interactButton->GetComponent<engine::ui::Button>());
-  hud.openDeckButton = Action(gameplay, "OpenDeck", "Open pack  [Z]", 3, Key::Z, colors::kAccent);
-  hud.placeCardButton = Action(gameplay, "PlaceCard", "Place card  [P]", 3, Key::P, colors::kBlue);
-  hud.throwButton = Action(gameplay, "Throw", "Throw box  [Q]", 4, Key::Q, colors::kRed);
-  hud.exitButton = Action(gameplay, "Exit", "Stand up  [Esc]", 4, Key::Escape, colors::kGrey);
+  hud.openDeckButton = Action(gameplay, "OpenDeck", "Open pack", 3, Key::Z, colors::kAccent);
+  hud.placeCardButton = Action(gameplay, "PlaceCard", "Place card", 3, Key::P, colors::kBlue);
+  hud.throwButton = Action(gameplay, "Throw", "Throw box", 4, Key::Q, colors::kRed);
+  hud.exitButton = Action(gameplay, "Exit", "Stand up", 4, Key::Escape, colors::kGrey);
   hud.runButton = Action(gameplay, "Run", "Run", 5, Key::LeftShift, colors::kGrey);
   hud.jumpButton = Action(gameplay, "Jump", "Jump", 6, Key::Space, colors::kGrey);
   // The joystick and the look area are drawn by the touch controls; these

@@ -18,7 +18,9 @@ void ItemInfoManager::OnStart() {
   }
 }
 
-void ItemInfoManager::OnEnable() { UpdateProfit(); }
+void ItemInfoManager::OnEnable() {
+  UpdateProfit();
+}
 
 void ItemInfoManager::OnDisable() {
   // Only a panel that was opened for a tag applies a price; the scene
@@ -48,7 +50,7 @@ void ItemInfoManager::SetItemInfo(float market, float cost) {
   if (costPriceText) costPriceText->text = "Cost Price: $" + FormatF2(cost);
   if (sellPriceSlider) {
     sellPriceSlider->SetRange(cost, cost * 1.3f);
-    sellPriceSlider->SetValueWithoutNotify(cost);
+    sellPriceSlider->SetValue(cost);
   }
   UpdateProfit();
 }

@@ -36,7 +36,9 @@ using engine::Key;
 
 namespace {
 
-uint32_t InteractableMask() { return engine::Layers::GetMask({"Interactable"}); }
+uint32_t InteractableMask() {
+  return engine::Layers::GetMask({"Interactable"});
+}
 
 IInteractable* InteractableOn(engine::SceneObject& object) {
   for (auto& c : object.components())
@@ -46,7 +48,9 @@ IInteractable* InteractableOn(engine::SceneObject& object) {
 
 }  // namespace
 
-void PlayerInteraction::OnCreate() { cachedCamera = engine::Camera::main(); }
+void PlayerInteraction::OnCreate() {
+  cachedCamera = engine::Camera::main();
+}
 
 void PlayerInteraction::OnStart() {
   if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
@@ -59,7 +63,9 @@ void PlayerInteraction::OnUpdate() {
   HandleInput();
 }
 
-Box* PlayerInteraction::heldBox() const { return pickedObject ? pickedObject->GetComponent<Box>() : nullptr; }
+Box* PlayerInteraction::heldBox() const {
+  return pickedObject ? pickedObject->GetComponent<Box>() : nullptr;
+}
 
 void PlayerInteraction::HandleRaycast() {
   HUDHandler* hud = HUDHandler::Instance;
@@ -71,8 +77,8 @@ void PlayerInteraction::HandleRaycast() {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(engine::Physics::StraightAhead(camera->transform()), kLookRange, InteractableMask(),
-                                hit)) {
+  if (!engine::Physics::Raycast(engine::Physics::StraightAhead(camera->transform()), kLookRange,
+                                InteractableMask(), hit)) {
     if (hud) {
       hud->SetPickAndPlaceButton(false);
       hud->SetInteractButton(false, "");
@@ -93,17 +99,17 @@ void PlayerInteraction::HandleRaycast() {
   if (!hud) return;
   const bool holdingBox = pickedObject.get() != nullptr;
   if (target.CompareTag("Shelf")) {
-    const bool stocked = !currentShelf || currentShelf->HasItem();
-    if (stocked) {
-      if (holdingBox) {
-        hud->SetPickAndPlaceButton(true);
-        hud->SetPutBackButton(true);
-      } else if (auto* shelf = target.GetComponent<Shelf>();
-             shelf && IsPack(shelf->itemType) &&
-             (!StoreTutorialManager::Instance || StoreTutorialManager::isSetPriceOnRack)) {
+    Shelf* shelf = target.GetComponent<Shelf>();
+    const bool stocked = shelf ? shelf->HasItem() : (!currentShelf || currentShelf->HasItem());
+    if (holdingBox) {
+      hud->SetPickAndPlaceButton(true);
+      // An empty shelf has nothing to put back.
+      hud->SetPutBackButton(stocked);
+    } else if (stocked) {
+      if (shelf && IsPack(shelf->itemType) &&
+          (!StoreTutorialManager::Instance || StoreTutorialManager::isSetPriceOnRack))
         hud->SetPickDeckButton(true);
-      }
-    } else if (!holdingBox && !(cardHolder && cardHolder->HasItem())) {
+    } else if (!(cardHolder && cardHolder->HasItem())) {
       hud->SetPickAndPlaceButton(false);
       hud->SetPutBackButton(false);
     }
@@ -126,7 +132,8 @@ void PlayerInteraction::TapAt(glm::vec2 screenPoint, bool notifyWithoutInteracta
   engine::Camera* camera = cachedCamera ? cachedCamera.get() : engine::Camera::main();
   if (!camera) return;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(camera->ScreenPointToRay(screenPoint), interactionRange, InteractableMask(), hit))
+  if (!engine::Physics::Raycast(camera->ScreenPointToRay(screenPoint), interactionRange, InteractableMask(),
+                                hit))
     return;
   interactedItem = *hit.object;
   IInteractable* interactable = InteractableOn(*hit.object);
@@ -146,7 +153,8 @@ void PlayerInteraction::HandleTouchInput() {
     }
   }
   if (Input::GetMouseButtonDown(0)) initialMousePosition = Input::mousePosition();
-  if (Input::GetMouseButtonUp(0) && glm::distance(Input::mousePosition(), initialMousePosition) < swipeThreshold)
+  if (Input::GetMouseButtonUp(0) &&
+      glm::distance(Input::mousePosition(), initialMousePosition) < swipeThreshold)
     TapAt(Input::mousePosition(), true);
 }
 
@@ -164,6 +172,13 @@ void PlayerInteraction::HandleInput() {
   } else if (engine::TouchControls::GetKeyDown(Key::P)) {
     TryPlaceOnTable();
   } else if (holdingBox && engine::TouchControls::GetKeyDown(Key::Q)) {
+    // Like the on-screen button, which is offered for an empty box only:
+    // the key never throws stock away.
+    if (Box* box = heldBox(); box && box->HasItem()) {
+      if (HUDHandler::Instance)
+        HUDHandler::Instance->ShowNotice("The box still holds stock: place it on a shelf first.");
+      return;
+    }
     if (StoreTutorialManager::Instance) StoreTutorialManager::Instance->PlayerInteracted();
     TryDrop();
   }
@@ -173,8 +188,8 @@ engine::SceneObject* PlayerInteraction::ActionRay() const {
   engine::Camera* camera = engine::Camera::main();
   if (!camera) return nullptr;
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(engine::Physics::StraightAhead(camera->transform()), kActionRange, InteractableMask(),
-                                hit))
+  if (!engine::Physics::Raycast(engine::Physics::StraightAhead(camera->transform()), kActionRange,
+                                InteractableMask(), hit))
     return nullptr;
   return hit.object;
 }
@@ -235,8 +250,9 @@ void PlayerInteraction::TryPlaceOnTable() {
   HUDHandler* hud = HUDHandler::Instance;
   if (!hud) return;
   hud->SetCardCollectionDisplay(true);
-  if (auto* display = hud->cardCollectionDisplay ? hud->cardCollectionDisplay->GetComponent<CardCollectionDisplay>()
-                                                 : nullptr)
+  if (auto* display = hud->cardCollectionDisplay
+                          ? hud->cardCollectionDisplay->GetComponent<CardCollectionDisplay>()
+                          : nullptr)
     display->ShowCardCollection(slot);
 }
 

@@ -26,11 +26,14 @@ void PriceTag::OnPointerDown() {
 
 void PriceTag::UpdateSellPrices() {
   const float price = ItemInfoManager::currentSellPrice;
-  if (ShelfManager::Instance) {
-    for (auto& s : ShelfManager::Instance->shelves) {
+  if (ShelfManager* shelves = ShelfManager::Instance) {
+    shelves->SetPriceOf(itemTypeToUpdate, price);
+    for (auto& s : shelves->shelves) {
       if (!s || s->itemType != itemTypeToUpdate) continue;
       for (auto& item : s->itemStack)
         if (item) item->sellPrice = price;
+      // Every repriced shelf shows its new price at once, not at its next change.
+      s->UpdatePriceTag(price);
     }
   }
   if (shelf) shelf->UpdatePriceTag(price);

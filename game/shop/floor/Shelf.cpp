@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/ChangeLayerToExamine.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/floor/Box.h"
@@ -30,11 +31,17 @@ void Shelf::OnDestroy() {
   if (ShelfManager::Instance) ShelfManager::Instance->UnregisterShelf(*this);
 }
 
-int Shelf::itemCount() const { return static_cast<int>(itemStack.size()); }
+int Shelf::itemCount() const {
+  return static_cast<int>(itemStack.size());
+}
 
-Item* Shelf::TopItem() const { return itemStack.empty() ? nullptr : itemStack.back().get(); }
+Item* Shelf::TopItem() const {
+  return itemStack.empty() ? nullptr : itemStack.back().get();
+}
 
-bool Shelf::HasItem() const { return !itemStack.empty(); }
+bool Shelf::HasItem() const {
+  return !itemStack.empty();
+}
 
 bool Shelf::IsFull() const {
   const auto& points = IsBox(itemType) ? itemBoxPositions : itemPositions;
@@ -50,14 +57,24 @@ void Shelf::AddItem(Item& item) {
   }
   if (HasItem() && item.type != itemType) {
     engine::Log::Info("Cannot add different types of items to the shelf.");
+    if (HUDHandler::Instance)
+      HUDHandler::Instance->ShowNotice(fmt::format("This shelf holds {}: {} goes on another shelf.",
+                                                   ItemDisplayName(itemType), ItemDisplayName(item.type)));
     return;
   }
+  // Out of the hand, the item is a world object again.
+  if (auto* examine = item.GetComponent<ChangeLayerToExamine>(); examine && examine->isOnExamine())
+    examine->ChangeToPreviousLayer();
   engine::Transform* point = points[itemCount()].get();
   if (point) {
     engine::Tweens::Move(item.transform(), point->position(), 0.5f).SetEase(engine::Ease::OutBack);
     engine::Tweens::Turn(item.transform(), point->rotation(), 0.5f);
     item.transform().SetParent(point, true);
   }
+  // New stock of a kind the player has priced sells at that price, like the
+  // rest of the kind, so the label never shows a price nobody pays.
+  if (!item.isTradingCard && ShelfManager::Instance)
+    if (const float* price = ShelfManager::Instance->PriceOf(item.type)) item.sellPrice = *price;
   itemStack.emplace_back(item);
   if (itemCount() == 1) itemType = item.type;
   UpdatePriceTag(item.sellPrice);
@@ -115,9 +132,13 @@ void Shelf::PutTopItemInto(Receiver& receiver) {
   AfterTopItemLeft();
 }
 
-void Shelf::PutItemBackToBox(Box& box) { PutTopItemInto(box); }
+void Shelf::PutItemBackToBox(Box& box) {
+  PutTopItemInto(box);
+}
 
-void Shelf::PutItemBackToBox(CardHolder& cardHolder) { PutTopItemInto(cardHolder); }
+void Shelf::PutItemBackToBox(CardHolder& cardHolder) {
+  PutTopItemInto(cardHolder);
+}
 
 Item* Shelf::RemoveItem() {
   if (!HasItem()) {
@@ -133,7 +154,7 @@ Item* Shelf::RemoveItem() {
 
 void Shelf::AfterTopItemLeft() {
   Item* top = TopItem();
-  UpdatePriceTag(top ? top->costPrice : 0.0f);
+  UpdatePriceTag(top ? top->sellPrice : 0.0f);
   if (!HasItem()) itemType = ItemType::None;
 }
 
@@ -145,14 +166,27 @@ void Shelf::UpdatePriceTag(float price) {
   if (priceTagText) priceTagText->text = "Price: $" + engine::ui::FormatF2(price);
 }
 
-void ShelfManager::OnCreate() { ClaimInstance(this, engine::Duplicate::RemoveObject); }
+void ShelfManager::OnCreate() {
+  ClaimInstance(this, engine::Duplicate::RemoveObject);
+}
 
-void ShelfManager::OnDestroy() { ReleaseInstance(this); }
+void ShelfManager::OnDestroy() {
+  ReleaseInstance(this);
+}
 
 void ShelfManager::RegisterShelf(Shelf& shelf) {
   for (auto& s : shelves)
     if (s.get() == &shelf) return;
   shelves.emplace_back(shelf);
+}
+
+void ShelfManager::SetPriceOf(ItemType type, float price) {
+  kindPrices_[static_cast<size_t>(type)] = price;
+}
+
+const float* ShelfManager::PriceOf(ItemType type) const {
+  const auto& price = kindPrices_.at(static_cast<size_t>(type));
+  return price ? &*price : nullptr;
 }
 
 void ShelfManager::UnregisterShelf(Shelf& shelf) {

@@ -1,6 +1,8 @@
 #pragma once
 // A shelf: a stack of items of one kind on fixed placement points, with a
 // price label. Display-table slots reuse it to hold their single card.
+#include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -62,6 +64,12 @@ class ShelfManager : public engine::Component, public engine::SingleInstance<She
   void OnDestroy() override;
   void RegisterShelf(Shelf& shelf);
   void UnregisterShelf(Shelf& shelf);
+  // The sell price the player last set for a kind in this scene; null until then.
+  void SetPriceOf(ItemType type, float price);
+  const float* PriceOf(ItemType type) const;
+
+ private:
+  std::array<std::optional<float>, 9> kindPrices_{};
 };
 
 }  // namespace game

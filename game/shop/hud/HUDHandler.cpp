@@ -19,7 +19,9 @@ void Show(const engine::Ref<engine::SceneObject>& o, bool show) {
   if (o) o->SetActive(show);
 }
 
-bool Visible(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
+bool Visible(const engine::Ref<engine::SceneObject>& o) {
+  return o && o->activeSelf();
+}
 
 }  // namespace
 
@@ -33,7 +35,9 @@ void HUDHandler::OnStart() {
   AdsManager::ListenForCashChange(*this, [this] { SetPlayerCash(); });
 }
 
-void HUDHandler::OnDestroy() { ReleaseInstance(this); }
+void HUDHandler::OnDestroy() {
+  ReleaseInstance(this);
+}
 
 void HUDHandler::SetPlayerCash() {
   if (playerCashText) playerCashText->text = engine::ui::Format0_hash_hash(PlayerPrefManager::GetCash());
@@ -44,9 +48,13 @@ void HUDHandler::UpdateCustomerServedCounter() {
   if (customerServedText) customerServedText->text = std::to_string(GameConstants::totalCustomerServed.get());
 }
 
-void HUDHandler::ShowCustomerCounter(bool show) { Show(customerCounter, show); }
+void HUDHandler::ShowCustomerCounter(bool show) {
+  Show(customerCounter, show);
+}
 
-void HUDHandler::SetGameplayUICanvas(bool show) { Show(gameplayUICanvas, show); }
+void HUDHandler::SetGameplayUICanvas(bool show) {
+  Show(gameplayUICanvas, show);
+}
 
 void HUDHandler::SetPickAndPlaceButton(bool show) {
   if (pickAndPlaceText)
@@ -54,18 +62,32 @@ void HUDHandler::SetPickAndPlaceButton(bool show) {
   Show(PickAndPlace, show && !Visible(throwButton));
 }
 
-void HUDHandler::SetPutBackButton(bool show) { Show(putBackButton, show && !Visible(throwButton)); }
-void HUDHandler::SetThrowButton(bool show) { Show(throwButton, show); }
+void HUDHandler::SetPutBackButton(bool show) {
+  Show(putBackButton, show && !Visible(throwButton));
+}
+void HUDHandler::SetThrowButton(bool show) {
+  Show(throwButton, show);
+}
 void HUDHandler::SetJotStickButton(bool show) {
   Show(joystickButton, show);
   // Hiding the joystick is what stops the player walking.
   engine::TouchControls::Current().SetJoystickVisible(show);
 }
-void HUDHandler::SetExitButton(bool show) { Show(exitButton, show); }
-void HUDHandler::SetRunButton(bool show) { Show(runButton, show); }
-void HUDHandler::SetPickDeckButton(bool show) { Show(pickDeckButton, show); }
-void HUDHandler::SetOpenDeckButton(bool show) { Show(openDeckButton, show); }
-void HUDHandler::SetPlaceCardOnTableButton(bool show) { Show(placeCardButton, show); }
+void HUDHandler::SetExitButton(bool show) {
+  Show(exitButton, show);
+}
+void HUDHandler::SetRunButton(bool show) {
+  Show(runButton, show);
+}
+void HUDHandler::SetPickDeckButton(bool show) {
+  Show(pickDeckButton, show);
+}
+void HUDHandler::SetOpenDeckButton(bool show) {
+  Show(openDeckButton, show);
+}
+void HUDHandler::SetPlaceCardOnTableButton(bool show) {
+  Show(placeCardButton, show);
+}
 
 void HUDHandler::SetInteractButton(bool show, const std::string& text) {
   if (interactButtonText) interactButtonText->text = text;
@@ -95,6 +117,15 @@ void HUDHandler::SetitemInfoManager(bool show) {
 void HUDHandler::SelectItem(Item& item, PriceTag& priceTag) {
   SetitemInfoManager(true);
   if (itemInfoManager) itemInfoManager->SetItemInfo(item, priceTag);
+}
+
+void HUDHandler::ShowNotice(const std::string& text) {
+  if (noticeText) noticeText->text = text;
+  Show(noticePanel, true);
+  const int shown = ++noticeCount_;
+  Invoke(kNoticeSeconds, [this, shown] {
+    if (shown == noticeCount_) Show(noticePanel, false);
+  });
 }
 
 }  // namespace game

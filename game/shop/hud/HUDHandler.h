@@ -30,7 +30,8 @@ class HUDHandler : public engine::Component, public engine::SingleInstance<HUDHa
   Obj moveDrag;
   Obj PickAndPlace;
   engine::Ref<engine::ui::Text> pickAndPlaceText;
-  Obj throwButton, putBackButton, pickDeckButton, exitButton, jumpButton, runButton, openDeckButton, placeCardButton;
+  Obj throwButton, putBackButton, pickDeckButton, exitButton, jumpButton, runButton, openDeckButton,
+      placeCardButton;
   Obj interactButton;
   engine::Ref<engine::ui::Text> interactButtonText;
   Obj calculator;
@@ -43,6 +44,10 @@ class HUDHandler : public engine::Component, public engine::SingleInstance<HUDHa
   Obj customerCounter;
   engine::Ref<engine::ui::Text> customerServedText;
   engine::Ref<LoadingManager> loadingMenu;
+  // A short line that tells the player why something did not happen.
+  Obj noticePanel;
+  engine::Ref<engine::ui::Text> noticeText;
+  static constexpr float kNoticeSeconds = 3.5f;
 
   void OnCreate() override;
   void OnStart() override;
@@ -67,6 +72,11 @@ class HUDHandler : public engine::Component, public engine::SingleInstance<HUDHa
   void SetCashSystemCanvas(bool show);
   void SetitemInfoManager(bool show);
   void SelectItem(Item& item, PriceTag& priceTag);
+  // Shows the line for a few seconds; a newer line replaces it.
+  void ShowNotice(const std::string& text);
+
+ private:
+  int noticeCount_ = 0;
 };
 
 }  // namespace game

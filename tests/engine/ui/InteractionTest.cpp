@@ -17,7 +17,8 @@ namespace {
 class InteractionTest : public UiFixture {
  protected:
   InteractionTest()
-      : panel(CreatePanel(root(), "Menu", {0, 0, 0, 0.5f})), button(CreateButton(panel.transform(), "Play", "Play")) {
+      : panel(CreatePanel(root(), "Menu", {0, 0, 0, 0.5f})),
+        button(CreateButton(panel.transform(), "Play", "Play")) {
     button.onClick.AddListener([this] { ++clicks; });
   }
 
@@ -159,18 +160,28 @@ class SliderTest : public UiFixture {
   std::vector<float> events;
 };
 
-TEST_F(SliderTest, SetValueFiresOncePerActualChange) {
+TEST_F(SliderTest, OnlyThePlayersMovesFireOncePerActualChange) {
+  // Ranges and values set from code never reach the change handler, even
+  // when the range pulls the value along.
   slider.SetRange(2.0f, 2.6f);
-  ASSERT_EQ(events, std::vector<float>{2.0f});  // the range pulled 0 up to 2
-  slider.SetValue(2.0f);
-  slider.SetValue(2.5f);
-  slider.SetValue(2.5f);
-  slider.SetValue(9.0f);
-  slider.SetValueWithoutNotify(2.2f);
-  slider.SetValue(std::nanf(""));
-  EXPECT_EQ(events, (std::vector<float>{2.0f, 2.5f, 2.6f, 2.0f}));
   EXPECT_FLOAT_EQ(slider.value(), 2.0f);
-  slider.SetValue(2.3f);
+  slider.SetValue(2.4f);
+  slider.SetRange(1.0f, 1.3f);
+  EXPECT_FLOAT_EQ(slider.value(), 1.3f);
+  slider.SetMinValue(2.0f);
+  slider.SetWholeNumbers(false);
+  EXPECT_TRUE(events.empty());
+
+  slider.SetRange(2.0f, 2.6f);
+  slider.Slide(2.0f);
+  slider.Slide(2.5f);
+  slider.Slide(2.5f);
+  slider.Slide(9.0f);
+  slider.SetValue(2.2f);
+  slider.Slide(std::nanf(""));
+  EXPECT_EQ(events, (std::vector<float>{2.5f, 2.6f, 2.0f}));
+  EXPECT_FLOAT_EQ(slider.value(), 2.0f);
+  slider.Slide(2.3f);
   EXPECT_NEAR(slider.normalizedValue(), 0.5f, 1e-5f);
 }
 
@@ -191,7 +202,8 @@ TEST_F(SliderTest, DraggingAcrossTheRangeFiresOneEventPerChange) {
   EXPECT_NEAR(Find<Widget>(world.scene(), "HUD/Volume/Fill Area/Fill")->rect().width, 436.0f, 0.01f);
   slider.SetValue(5);
   ui().Layout();
-  EXPECT_NEAR(Find<Widget>(world.scene(), "HUD/Volume/Handle Slide Area/Handle")->rect().center().x, 640.0f, 0.01f);
+  EXPECT_NEAR(Find<Widget>(world.scene(), "HUD/Volume/Handle Slide Area/Handle")->rect().center().x, 640.0f,
+              0.01f);
 }
 
 TEST_F(SliderTest, PressJumpsToThePointUnlessNotInteractable) {
@@ -231,7 +243,7 @@ TEST_F(ScrollTest, DragScrollsAndIsKeptWithinTheContent) {
   // The content follows the finger once the drag has begun (a few pixels start it).
   EXPECT_GE(ContentTop(), 10.0f - 0.01f);
   EXPECT_LE(ContentTop(), 20.0f);
-  EXPECT_TRUE(clicked.empty());                       // a drag from a row is not a tap on it
+  EXPECT_TRUE(clicked.empty());  // a drag from a row is not a tap on it
 
   script().Drag({640, 400}, {640, -5000}, 0.3f);
   world.Advance(0.4f);
@@ -271,7 +283,8 @@ TEST_F(ScrollTest, PositionSetBeforeTheFirstFrameAndShrinkingContentStayInRange)
 
   view.SetNormalizedPosition({0, 1});
   EXPECT_NEAR(ContentTop(), 210 - 700, 0.01f);
-  for (int i = 5; i < 10; ++i) world.scene().Destroy(*world.scene().Find("HUD/Cards/Content/Row " + std::to_string(i)));
+  for (int i = 5; i < 10; ++i)
+    world.scene().Destroy(*world.scene().Find("HUD/Cards/Content/Row " + std::to_string(i)));
   world.Step(2);
   EXPECT_NEAR(ContentTop(), 210 - 200, 0.01f);  // 500 of rows left in a 300 view: no gap below
 }
@@ -289,7 +302,8 @@ TEST_F(ScrollTest, RowsOutsideTheViewportAreClippedForTapsAndDrawing) {
   const DrawList& list = ui().BuildDrawList();
   ASSERT_GE(list.commands.size(), 2u);
   EXPECT_EQ(list.commands[0].clip, glm::vec4(0, 0, 1280, 720));  // the view's own background
-  for (size_t i = 1; i < list.commands.size(); ++i) EXPECT_EQ(list.commands[i].clip, glm::vec4(440, 210, 400, 300));
+  for (size_t i = 1; i < list.commands.size(); ++i)
+    EXPECT_EQ(list.commands[i].clip, glm::vec4(440, 210, 400, 300));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include <glm/gtc/quaternion.hpp>
 
-#include "tests/game/shop/PlayerDriver.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
@@ -19,6 +18,7 @@
 #include "game/shop/tables/TableManager.h"
 #include "scenes/shop/ShopParts.h"
 #include "tests/game/cards/CardsFixture.h"
+#include "tests/game/shop/PlayerDriver.h"
 
 namespace game::testing {
 
@@ -37,7 +37,7 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   Shelf* shelf = scene().Find("Rack 1/Shelf 2")->GetComponent<Shelf>();
   const glm::vec3 shelfAt = shelf->transform().position() + glm::vec3(0, 0.2f, 0);
   StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
-  for (int i = 0; i < 3; ++i) Press(engine::Key::E);
+  for (int i = 0; i < 12; ++i) Press(engine::Key::E);
   Press(engine::Key::Q);
   world->Advance(1.2f);
 
@@ -82,7 +82,7 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   ASSERT_NE(slider, nullptr);
   ASSERT_TRUE(scene().Find("HUD/PricePanel") != nullptr);
   const float price = chosen->costPrice * 1.3f;
-  slider->SetValue(price);
+  slider->Slide(price);
   auto* done = engine::ui::Find<engine::ui::Button>(scene(), "HUD/PricePanel/Window/Done");
   ASSERT_NE(done, nullptr) << "the price panel did not open; looking at "
                            << (player->interactedItem ? player->interactedItem->name : "nothing");

@@ -147,21 +147,37 @@ TEST_F(PlayerInteractionTest, ATapActsOnlyWhenItIsNotASwipe) {
   EXPECT_EQ(player->pickedObject.get(), &box.object());
 }
 
-TEST_F(PlayerInteractionTest, DroppingDiscardsTheBoxAndWhatIsLeftInIt) {
-  Shelf& shelf = ShelfAhead(2);
-  Box& box = MakeBox(ItemType::BasicPack, {0, -5, 0});
-  Hold(box);
-  for (int i = 0; i < 10; ++i) shelf.TryPlace(&box);
-  ASSERT_EQ(box.itemCount(), 2);
-  std::vector<engine::Ref<Item>> left;
-  for (auto& slot : box.itemSlots)
-    if (Item* item = ItemInSlot(slot)) left.emplace_back(item);
-  input().PressKey(engine::Key::Q);
-  world->Advance(0.5f);
-  EXPECT_FALSE(player->pickedObject);
-  EXPECT_FALSE(box.isDestroyed());
-  world->Advance(0.7f);
-  for (auto& item : left) EXPECT_FALSE(item);
+// Q throws a box away only once it is empty, like the on-screen button; stock
+// is never thrown away with it.
+TEST_F(PlayerInteractionTest, QThrowsAwayOnlyAnEmptyBox) {
+  for (int onShelf : {8, 12}) {
+    SCOPED_TRACE(onShelf);
+    Shelf& shelf = ShelfAhead(2);
+    Box& box = MakeBox(ItemType::BasicPack, {0, -5, 0});
+    Hold(box);
+    for (int i = 0; i < onShelf; ++i) {
+      // The shelf holds ten more; make room for the last two.
+      if (shelf.IsFull()) scene().Destroy(shelf.RemoveItem()->object());
+      shelf.TryPlace(&box);
+    }
+    std::vector<engine::Ref<Item>> left;
+    for (auto& slot : box.itemSlots)
+      if (Item* item = ItemInSlot(slot)) left.emplace_back(item);
+    engine::Ref<engine::SceneObject> boxRef = box.object();
+    input().PressKey(engine::Key::Q);
+    world->Advance(1.5f);
+    const bool empty = left.empty();
+    EXPECT_EQ(static_cast<bool>(player->pickedObject), !empty);
+    EXPECT_EQ(static_cast<bool>(boxRef), !empty);
+    for (auto& item : left) EXPECT_TRUE(item);
+    if (!empty) {
+      EXPECT_EQ(box.itemCount(), 12 - onShelf);
+      player->pickedObject.reset();
+      scene().Destroy(box.object());
+    }
+    scene().Destroy(shelf.object());
+    world->Step();
+  }
 }
 
 }  // namespace game::testing

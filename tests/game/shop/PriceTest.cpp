@@ -14,7 +14,9 @@ class PriceTest : public ShopFixture {
     engine::SceneObject& panel = scene().CreateObject("PricePanel");
     panel.SetActive(false);
     manager = &panel.AddComponent<ItemInfoManager>();
-    auto text = [&](const char* name) { return &scene().CreateObject(name).AddComponent<engine::ui::Text>(); };
+    auto text = [&](const char* name) {
+      return &scene().CreateObject(name).AddComponent<engine::ui::Text>();
+    };
     manager->marketPriceText = text("Market");
     manager->costPriceText = text("Cost");
     manager->profitText = text("Profit");
@@ -54,7 +56,7 @@ TEST_F(PriceTest, TheSliderSetsThePriceOfTheWholeKindWhenThePanelCloses) {
   EXPECT_FLOAT_EQ(manager->sellPriceSlider->minValue(), 2.00f);
   EXPECT_FLOAT_EQ(manager->sellPriceSlider->maxValue(), 2.60f);
 
-  manager->sellPriceSlider->SetValue(2.50f);
+  manager->sellPriceSlider->Slide(2.50f);
   EXPECT_EQ(manager->profitText->text, "Profit: $0.50");
   EXPECT_EQ(manager->sellPriceText->text, "Sell Price: $2.50");
   Close();
@@ -62,17 +64,53 @@ TEST_F(PriceTest, TheSliderSetsThePriceOfTheWholeKindWhenThePanelCloses) {
   for (Shelf* s : {&first, &second})
     for (auto& item : s->itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.50f);
   for (auto& item : other.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 5.00f);
+  // Every repriced shelf shows the new price at once; the other kind keeps its own.
   EXPECT_EQ(Label(first), "Price: $2.50");
-  // The other shelf of the kind shows the new price at its next refresh.
-  EXPECT_EQ(Label(second), "Price: $2.00");
-  second.AddItem(MakeItem(ItemType::BasicPack));
+  EXPECT_EQ(Label(second), "Price: $2.50");
+  EXPECT_EQ(Label(other), "Price: $5.00");
   EXPECT_TRUE(world->log().Contains("Updated sell prices for all BasicPack items in all shelves."));
+}
+
+TEST_F(PriceTest, NewStockOfAPricedKindSellsAtThatPrice) {
+  Shelf& first = StockedShelf(ItemType::BasicPack, 1);
+  Open(first);
+  manager->sellPriceSlider->Slide(2.40f);
+  Close();
+  // Onto the priced shelf and onto an empty one: the kind's price, not the cost.
+  Item& more = MakeItem(ItemType::BasicPack);
+  first.AddItem(more);
+  Shelf& empty = MakeShelf(12, 4, {3, 0, 0});
+  Item& elsewhere = MakeItem(ItemType::BasicPack);
+  empty.AddItem(elsewhere);
+  Item& rare = MakeItem(ItemType::RarePack);
+  MakeShelf(12, 4, {6, 0, 0}).AddItem(rare);
+  EXPECT_FLOAT_EQ(more.sellPrice, 2.40f);
+  EXPECT_FLOAT_EQ(elsewhere.sellPrice, 2.40f);
+  EXPECT_EQ(Label(empty), "Price: $2.40");
+  EXPECT_FLOAT_EQ(rare.sellPrice, 5.00f);
+}
+
+TEST_F(PriceTest, ThePanelOpensAtTheCostWhateverKindItShowedBefore) {
+  Shelf& rare = StockedShelf(ItemType::RarePack, 2);
+  Shelf& basic = StockedShelf(ItemType::BasicPack, 2, {3, 0, 0});
+  Open(rare);
+  manager->sellPriceSlider->Slide(6.00f);
+  Close();
+  Open(basic);
+  EXPECT_FLOAT_EQ(manager->sellPriceSlider->minValue(), 2.00f);
+  EXPECT_FLOAT_EQ(manager->sellPriceSlider->maxValue(), 2.60f);
+  EXPECT_FLOAT_EQ(manager->sellPriceSlider->value(), 2.00f);
+  EXPECT_EQ(manager->sellPriceText->text, "Sell Price: $2.00");
+  EXPECT_EQ(manager->profitText->text, "Profit: $0.00");
+  Close();
+  for (auto& item : basic.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.00f);
+  for (auto& item : rare.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 6.00f);
 }
 
 TEST_F(PriceTest, ReopeningStartsFromTheCostAgain) {
   Shelf& shelf = StockedShelf(ItemType::BasicPack, 2);
   Open(shelf);
-  manager->sellPriceSlider->SetValue(2.40f);
+  manager->sellPriceSlider->Slide(2.40f);
   Close();
   Open(shelf);
   EXPECT_FLOAT_EQ(manager->sellPriceSlider->value(), 2.00f);
@@ -90,7 +128,7 @@ TEST_F(PriceTest, ATableCardIsPricedAlone) {
   shelf.AddItem(card);
   Shelf& rack = StockedShelf(ItemType::BasicPack, 1, {3, 0, 0});
   Open(shelf);
-  manager->sellPriceSlider->SetValue(5.0f);
+  manager->sellPriceSlider->Slide(5.0f);
   Close();
   EXPECT_FLOAT_EQ(card.sellPrice, 5.0f);
   EXPECT_FLOAT_EQ(rack.itemStack[0]->sellPrice, 2.0f);

@@ -39,7 +39,7 @@ TEST_F(ShelfTest, PlacingFromABoxFillsInOrderAndRefusesWhatDoesNotFit) {
   }
 }
 
-TEST_F(ShelfTest, TheLabelShowsTheCostOfTheItemLeftOnTop) {
+TEST_F(ShelfTest, TheLabelShowsTheSellPriceOfTheItemsLeft) {
   Shelf& shelf = MakeShelf(4, 2);
   for (int i = 0; i < 3; ++i) {
     Item& pack = MakeItem(ItemType::BasicPack);
@@ -48,7 +48,7 @@ TEST_F(ShelfTest, TheLabelShowsTheCostOfTheItemLeftOnTop) {
   }
   EXPECT_EQ(Label(shelf), "Price: $2.40");
   ASSERT_NE(shelf.RemoveItem(), nullptr);
-  EXPECT_EQ(Label(shelf), "Price: $2.00");
+  EXPECT_EQ(Label(shelf), "Price: $2.40");  // what the two left sell at, not their cost
   shelf.RemoveItem();
   shelf.RemoveItem();
   EXPECT_EQ(Label(shelf), "Price: $0.00");

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/Layers.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -11,8 +13,8 @@
 #include "engine/ui/Text.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
-#include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
@@ -53,7 +55,14 @@ TEST_F(ShopSceneTest, StockAShelfPriceItAndThrowTheBoxAway) {
   Shelf* shelf = shelfObject->GetComponent<Shelf>();
   const glm::vec3 shelfAt = shelfObject->transform().position() + glm::vec3(0, 0.2f, 0);
   StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
-  for (int i = 0; i < 12; ++i) Press(engine::Key::E);
+  for (int i = 0; i < 11; ++i) Press(engine::Key::E);
+  // Q with stock left throws nothing away, and the screen says why.
+  Press(engine::Key::Q);
+  EXPECT_EQ(player->pickedObject.get(), &box->object());
+  auto* notice = engine::ui::Find<engine::ui::Text>(world->scene(), "HUD/Gameplay/Notice/Text");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text, "The box still holds stock: place it on a shelf first.");
+  Press(engine::Key::E);
   world->Advance(0.6f);
   EXPECT_EQ(shelf->itemCount(), 12);
   EXPECT_FALSE(box->HasItem());
@@ -65,7 +74,7 @@ TEST_F(ShopSceneTest, StockAShelfPriceItAndThrowTheBoxAway) {
   Press(engine::Key::F);
   auto* slider = engine::ui::Find<engine::ui::Slider>(world->scene(), "HUD/PricePanel/Window/Sell");
   ASSERT_NE(slider, nullptr);
-  slider->SetValue(2.5f);
+  slider->Slide(2.5f);
   auto* done = engine::ui::Find<engine::ui::Button>(world->scene(), "HUD/PricePanel/Window/Done");
   ASSERT_NE(done, nullptr);
   done->Press();
@@ -113,6 +122,58 @@ TEST_F(ShopSceneTest, ThePointerIsCapturedWhilePlayingAndFreedForPanelsPauseAndT
   EXPECT_FALSE(captured()) << "paused";
   Press(engine::Key::Escape);
   EXPECT_TRUE(captured()) << "resumed";
+}
+
+// Every part of a held box is on the examine layer; an item placed on a shelf
+// is a world object again, every part of it.
+TEST_F(ShopSceneTest, TheHeldBoxIsOnTheExamineLayerWholeAndAPlacedItemLeavesIt) {
+  const int examine = engine::Layers::NameToLayer("Examine");
+  std::function<void(engine::SceneObject&, std::vector<engine::SceneObject*>&)> tree =
+      [&](engine::SceneObject& o, std::vector<engine::SceneObject*>& out) {
+        out.push_back(&o);
+        for (engine::Transform* c : o.transform().children()) tree(c->object(), out);
+      };
+  Box* box = PickUpBox(*world, ItemType::BasicPack);
+  ASSERT_NE(box, nullptr);
+  Item* first = box->GetItem();
+  ASSERT_NE(first, nullptr);
+  std::vector<engine::SceneObject*> parts;
+  tree(box->object(), parts);
+  ASSERT_GT(parts.size(), 20u);
+  for (engine::SceneObject* o : parts) EXPECT_EQ(o->layer(), examine) << o->name;
+
+  std::vector<engine::SceneObject*> itemParts;
+  tree(first->object(), itemParts);
+  engine::SceneObject* shelfObject = world->scene().Find("Rack 1/Shelf 2");
+  const glm::vec3 shelfAt = shelfObject->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+  Press(engine::Key::E);
+  ASSERT_EQ(first->transform().parent()->parent(), &shelfObject->transform());
+  for (engine::SceneObject* o : itemParts) EXPECT_NE(o->layer(), examine) << o->name;
+  // What is still in the hand stays there.
+  EXPECT_EQ(box->GetItem()->object().layer(), examine);
+}
+
+// The key hint stays on an action button whatever its text becomes.
+TEST_F(ShopSceneTest, ActionButtonsKeepTheirKeyHintsInEveryState) {
+  auto hint = [&](const char* button) {
+    auto* text = engine::ui::Find<engine::ui::Text>(world->scene(),
+                                                    std::string("HUD/Gameplay/") + button + "/Key", true);
+    return text ? text->text : std::string("(none)");
+  };
+  Box* box = PickUpBox(*world, ItemType::BasicPack);
+  ASSERT_NE(box, nullptr);
+  engine::SceneObject* shelfObject = world->scene().Find("Rack 1/Shelf 2");
+  const glm::vec3 shelfAt = shelfObject->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+  auto* label = engine::ui::Find<engine::ui::Text>(world->scene(), "HUD/Gameplay/PickAndPlace/Text");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->text, "Place");
+  EXPECT_EQ(hint("PickAndPlace"), "[E]");
+  const std::pair<const char*, const char*> hints[] = {
+      {"PutBack", "[R]"}, {"PickDeck", "[R]"}, {"Interact", "[F]"}, {"OpenDeck", "[Z]"}, {"PlaceCard", "[P]"},
+      {"Throw", "[Q]"},   {"Exit", "[Esc]"},   {"Run", "[Shift]"},  {"Jump", "[Space]"}};
+  for (auto [button, key] : hints) EXPECT_EQ(hint(button), key) << button;
 }
 
 }  // namespace game::testing
