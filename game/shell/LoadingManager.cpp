@@ -35,7 +35,8 @@ engine::Routine LoadingManager::LoadAsync(std::string name) {
     const float loaded = std::clamp(load->progress / 0.9f, 0.0f, 1.0f);
     const float waited = std::clamp(elapsed / kMinimumSeconds, 0.0f, 1.0f);
     if (progressBar) progressBar->SetValue(loaded * waited);
-    elapsed += engine::Time::deltaTime();
+    // Real time: a time scale of 0 must never hold a load up for good.
+    elapsed += engine::Time::unscaledDeltaTime();
     if (load->progress >= 0.9f && elapsed >= kMinimumSeconds) load->allowSceneActivation = true;
     co_await engine::NextFrame();
   }

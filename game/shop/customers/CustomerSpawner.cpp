@@ -14,8 +14,10 @@ namespace game {
 
 namespace {
 
-// The spawner writes the shop's state and turns the door's plate with it.
+// The spawner writes the shop's state and turns the door's plate with it
+// (only when that changes: an open shop starting up stays as it stands).
 void ShowShopOpen(bool open) {
+  if (ShopManager::isShopOpen == open) return;
   ShopManager::isShopOpen = open;
   if (ShopManager::Instance) ShopManager::Instance->UpdatePlateRotationWithTween();
 }

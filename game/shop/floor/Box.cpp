@@ -8,6 +8,7 @@
 #include "engine/tween/Tween.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/CameraLayerController.h"
+#include "game/shell/ChangeLayerToExamine.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
@@ -42,7 +43,9 @@ void Box::OnStart() {
   }
 }
 
-bool Box::HasItem() const { return GetItem() != nullptr; }
+bool Box::HasItem() const {
+  return GetItem() != nullptr;
+}
 
 int Box::itemCount() const {
   int n = 0;
@@ -66,6 +69,9 @@ bool Box::PutItemBack(engine::SceneObject& item) {
   engine::Tweens::Move(item.transform(), slot->position(), 0.5f).SetEase(engine::Ease::InBack);
   engine::Tweens::Turn(item.transform(), slot->rotation(), 0.5f);
   item.transform().SetParent(slot, true);
+  // Back into a box in the hand, it is drawn with the box.
+  if (auto* box = GetComponent<ChangeLayerToExamine>(); box && box->isOnExamine())
+    if (auto* examine = item.GetComponent<ChangeLayerToExamine>()) examine->ChangeToExamineLayer();
   return true;
 }
 
@@ -81,7 +87,8 @@ void Box::Interact() {
   PlayerInteraction* player = GetPlayer();
   if (!player || player->pickedObject) return;
   if (player->playerHand) PickupItem(*player->playerHand);
-  player->pickedObject = player->interactedItem ? player->interactedItem : engine::Ref<engine::SceneObject>(object());
+  player->pickedObject =
+      player->interactedItem ? player->interactedItem : engine::Ref<engine::SceneObject>(object());
   player->initialRotation = player->pickedObject->transform().rotation();
   if (!isOpened) {
     isOpened = true;
@@ -107,11 +114,15 @@ void Box::PickupItem(engine::Transform& hand) {
 void Box::PlayAnimation() {
   constexpr float kDuration = 2.0f;
   if (isOpened) {
-    if (topLeft) engine::Tweens::LocalTurnBy(*topLeft, {0, 0, -230}, kDuration).SetEase(engine::Ease::OutBack);
-    if (topRight) engine::Tweens::LocalTurnBy(*topRight, {0, 0, 230}, kDuration).SetEase(engine::Ease::OutBack);
+    if (topLeft)
+      engine::Tweens::LocalTurnBy(*topLeft, {0, 0, -230}, kDuration).SetEase(engine::Ease::OutBack);
+    if (topRight)
+      engine::Tweens::LocalTurnBy(*topRight, {0, 0, 230}, kDuration).SetEase(engine::Ease::OutBack);
   } else {
-    if (topLeft) engine::Tweens::LocalTurn(*topLeft, glm::quat(1, 0, 0, 0), kDuration).SetEase(engine::Ease::OutBack);
-    if (topRight) engine::Tweens::LocalTurn(*topRight, glm::quat(1, 0, 0, 0), kDuration).SetEase(engine::Ease::OutBack);
+    if (topLeft)
+      engine::Tweens::LocalTurn(*topLeft, glm::quat(1, 0, 0, 0), kDuration).SetEase(engine::Ease::OutBack);
+    if (topRight)
+      engine::Tweens::LocalTurn(*topRight, glm::quat(1, 0, 0, 0), kDuration).SetEase(engine::Ease::OutBack);
   }
   isOpened = !isOpened;
 }
@@ -134,8 +145,12 @@ void Box::Drop() {
   Invoke(1.0f, [this] { DestroyPickedObject(); });
 }
 
-void Box::Pick() { engine::Log::Error("Box.Pick is not implemented: boxes are picked up by Interact."); }
+void Box::Pick() {
+  engine::Log::Error("Box.Pick is not implemented: boxes are picked up by Interact.");
+}
 
-void Box::DestroyPickedObject() { scene().Destroy(object()); }
+void Box::DestroyPickedObject() {
+  scene().Destroy(object());
+}
 
 }  // namespace game

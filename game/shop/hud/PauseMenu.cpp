@@ -26,6 +26,8 @@ void PauseMenu::OnUpdate() {
 }
 
 void PauseMenu::Pause() {
+  // A load under way is not paused: it finishes and the new scene starts running.
+  if (LoadingManager* loading = Loading(); loading && loading->isLoading()) return;
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
   if (pauseMenuUI) pauseMenuUI->SetActive(true);
   engine::Time::SetTimeScale(0);
@@ -53,10 +55,13 @@ void PauseMenu::Restart() {
   LoadThroughLoadingScreen(engine::Runtime::Current().scene().name());
 }
 
+LoadingManager* PauseMenu::Loading() const {
+  if (LoadingManager* loading = loadingScreen.get()) return loading;
+  return HUDHandler::Instance ? HUDHandler::Instance->loadingMenu.get() : nullptr;
+}
+
 void PauseMenu::LoadThroughLoadingScreen(const std::string& sceneName) {
-  LoadingManager* loading = loadingScreen.get();
-  if (!loading && HUDHandler::Instance) loading = HUDHandler::Instance->loadingMenu.get();
-  if (loading)
+  if (LoadingManager* loading = Loading())
     loading->LoadScene(sceneName);
   else
     engine::Runtime::Current().LoadScene(sceneName);

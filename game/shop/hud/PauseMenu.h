@@ -33,6 +33,7 @@ class PauseMenu : public engine::Component {
   void ToggleBGMusic();
 
  private:
+  LoadingManager* Loading() const;
   void LoadThroughLoadingScreen(const std::string& sceneName);
 };
 

@@ -27,6 +27,10 @@ void ShopManager::OnCreate() {
 
 void ShopManager::OnStart() {
   UpdatePlateRotation();
+  // The open state outlives the scene; a new scene's spawner starts idle, so
+  // an open shop sends it to work, and the sign and the customers agree.
+  if (isShopOpen)
+    if (CustomerSpawner* spawner = Spawner(customerSpawner)) spawner->StartSpawning();
 }
 
 void ShopManager::OnDestroy() {

@@ -1,0 +1,75 @@
+// The shop across scene loads, as a player meets it: leaving through the
+// pause menu and coming back, pausing while the loading screen is up.
+#include <gtest/gtest.h>
+
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Find.h"
+#include "game/shell/LoadingManager.h"
+#include "game/shop/customers/CustomerSpawner.h"
+#include "game/shop/customers/StoreNPCController.h"
+#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/PauseMenu.h"
+#include "game/shop/ordering/ShopManager.h"
+#include "scenes/shop/ShopScene.h"
+#include "tests/game/shop/PlayerDriver.h"
+
+namespace game::testing {
+
+using engine::testing::TestWorld;
+
+class ShopVisitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { world = StartShop(); }
+
+  void Click(const char* path) {
+    auto* button = engine::ui::Find<engine::ui::Button>(world->scene(), path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->Press()) << path;
+    world->Step();
+  }
+  // Restart through the pause menu, and wait out the loading screen.
+  void Restart() {
+    Press(*world, engine::Key::Escape);
+    Click("HUD/PauseMenu/Window/Restart");
+    world->Advance(LoadingManager::kMinimumSeconds + 1.0f);
+    ASSERT_EQ(world->scene().name(), scenes::kShopScene);
+  }
+  int Customers() { return static_cast<int>(world->scene().FindObjectsOfType<StoreNPCController>().size()); }
+
+  std::unique_ptr<TestWorld> world;
+};
+
+TEST_F(ShopVisitTest, AfterARestartTheSignAndTheCustomersAgree) {
+  for (bool open : {true, false}) {
+    SCOPED_TRACE(open ? "open" : "closed");
+    if (ShopManager::isShopOpen != open) ShopManager::Instance->ToggleShopState();
+    Restart();
+    EXPECT_EQ(ShopManager::isShopOpen, open);
+    ASSERT_NE(CustomerSpawner::Instance, nullptr);
+    EXPECT_EQ(CustomerSpawner::Instance->isSpawning, open);
+    world->Advance(CustomerSpawner::Instance->spawnInterval + 1.0f);
+    if (open)
+      EXPECT_GT(Customers(), 0);
+    else
+      EXPECT_EQ(Customers(), 0);
+  }
+}
+
+TEST_F(ShopVisitTest, PausingWhileLoadingNeitherStopsTheLoadNorStaysOpen) {
+  Press(*world, engine::Key::Escape);
+  Click("HUD/PauseMenu/Window/Restart");
+  // Escape twice and the pause button, all on the loading screen.
+  Press(*world, engine::Key::Escape);
+  Press(*world, engine::Key::Escape);
+  if (auto* pause = engine::ui::Find<engine::ui::Button>(world->scene(), "HUD/Pause")) pause->Press();
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+  world->Advance(LoadingManager::kMinimumSeconds + 1.0f);
+  ASSERT_EQ(world->scene().name(), scenes::kShopScene);
+  ASSERT_NE(HUDHandler::Instance, nullptr);
+  EXPECT_EQ(world->scene().Find("HUD/Loading Screen"), nullptr) << "the loading screen is still up";
+  EXPECT_EQ(world->scene().Find("HUD/PauseMenu"), nullptr) << "a pause menu is left open";
+  EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+}  // namespace game::testing
