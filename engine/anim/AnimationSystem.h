@@ -2,6 +2,7 @@
 // Advances every enabled animation controller once a frame (stage Animation,
 // after the navigation agents have moved), then poses every mannequin from
 // its controller. Controllers and mannequins register themselves.
+// Threads: main thread only, like the scene it serves.
 #include <vector>
 
 namespace engine {

@@ -12,6 +12,7 @@
 // InstallSdlAudio(runtime), which falls back to it, with one warning, when no
 // audio device opens. Bad input (a null clip, an unknown name) is logged and
 // skipped.
+// Threads: main thread only, like the scene it serves.
 #include <memory>
 #include <string_view>
 

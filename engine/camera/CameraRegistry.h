@@ -2,6 +2,7 @@
 // The enabled cameras and virtual cameras of the running world. Components
 // register themselves; everything else asks Camera::main(), Camera::allCameras()
 // or CameraRegistry::live().
+// Threads: main thread only, like the scene it serves.
 #include <cstdint>
 #include <vector>
 

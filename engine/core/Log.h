@@ -4,6 +4,8 @@
 //
 //   engine::Log::Info("Order placed successfully!");
 //   engine::Log::Warning("Shelf {} is full", index);   // fmt formatting
+// Threads: every call may be made from any thread; sinks are called outside
+// the log's lock, from the writing thread, so a sink locks for itself.
 #include <fmt/format.h>
 
 #include <memory>

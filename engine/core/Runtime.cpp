@@ -27,6 +27,8 @@ Runtime::Runtime(Settings settings) : settings_(settings) {
 
 Runtime::~Runtime() {
   g_current = this;
+  // First: nothing a worker hands back may run in a world being torn down.
+  mainThreadQueue_->Close();
   retiredScenes_.clear();
   scene_.reset();
   for (auto& r : routines_)
@@ -40,8 +42,12 @@ Runtime::~Runtime() {
   g_current = previous_;
 }
 
-Runtime& Runtime::Current() { return *g_current; }
-bool Runtime::HasCurrent() { return g_current != nullptr; }
+Runtime& Runtime::Current() {
+  return *g_current;
+}
+bool Runtime::HasCurrent() {
+  return g_current != nullptr;
+}
 
 int Runtime::AddStageHook(Stage stage, std::function<void()> fn, int order) {
   int id = ++lastHookId_;
@@ -78,6 +84,8 @@ void Runtime::Frame(float deltaSeconds) {
   ++frameCount;
 
   RunHooks(Stage::Input);
+  mainThreadQueue_->Drain();
+  RunHooks(Stage::Posted);
   RunHooks(Stage::Physics);
   scene_->RunStartAndUpdate();
   RunHooks(Stage::Update);
@@ -109,7 +117,9 @@ void Runtime::RegisterScene(const std::string& name, SceneBuilder builder) {
   SceneRegistry()[name] = std::move(builder);
 }
 
-bool Runtime::SceneExists(const std::string& name) { return SceneRegistry().count(name) > 0; }
+bool Runtime::SceneExists(const std::string& name) {
+  return SceneRegistry().count(name) > 0;
+}
 
 std::vector<std::string> Runtime::SceneNames() {
   std::vector<std::string> names;
@@ -170,7 +180,9 @@ std::shared_ptr<AsyncLoad> Runtime::LoadSceneAsync(const std::string& name) {
   return load;
 }
 
-void Runtime::SetLoadTime(const std::string& name, float seconds) { loadTimes_[name] = seconds; }
+void Runtime::SetLoadTime(const std::string& name, float seconds) {
+  loadTimes_[name] = seconds;
+}
 
 void Runtime::UpdateAsyncLoads() {
   for (auto& load : asyncLoads_) {
@@ -264,17 +276,28 @@ void Runtime::ResumeRoutines() {
     bool ready = false;
     switch (p.waitKind) {
       case WaitKind::None:
-      case WaitKind::NextFrame: ready = true; break;
-      case WaitKind::Seconds: ready = time + kTimeEpsilon >= p.waitUntilTime; break;
-      case WaitKind::SecondsRealtime: ready = unscaledTime + kTimeEpsilon >= p.waitUntilTime; break;
-      case WaitKind::Until: ready = !p.condition || p.condition(); break;
-      case WaitKind::Routine: ready = !IsRoutineRunning(p.waitRoutine); break;
+      case WaitKind::NextFrame:
+        ready = true;
+        break;
+      case WaitKind::Seconds:
+        ready = time + kTimeEpsilon >= p.waitUntilTime;
+        break;
+      case WaitKind::SecondsRealtime:
+        ready = unscaledTime + kTimeEpsilon >= p.waitUntilTime;
+        break;
+      case WaitKind::Until:
+        ready = !p.condition || p.condition();
+        break;
+      case WaitKind::Routine:
+        ready = !IsRoutineRunning(p.waitRoutine);
+        break;
     }
     if (ready) Resume(e);
   }
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                 [](const std::unique_ptr<RoutineEntry>& e) { return e->done && !e->running; }),
-                  routines_.end());
+  routines_.erase(
+      std::remove_if(routines_.begin(), routines_.end(),
+                     [](const std::unique_ptr<RoutineEntry>& e) { return e->done && !e->running; }),
+      routines_.end());
 }
 
 // ---- Delayed calls ----
@@ -308,9 +331,9 @@ void Runtime::FireDelayedCalls() {
       c->cancelled = true;
     c->fn();
   }
-  delayedCalls_.erase(std::remove_if(delayedCalls_.begin(), delayedCalls_.end(),
-                                     [](auto& c) { return c->cancelled; }),
-                      delayedCalls_.end());
+  delayedCalls_.erase(
+      std::remove_if(delayedCalls_.begin(), delayedCalls_.end(), [](auto& c) { return c->cancelled; }),
+      delayedCalls_.end());
 }
 
 }  // namespace engine

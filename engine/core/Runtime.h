@@ -4,6 +4,8 @@
 //
 // One frame, in this fixed order (tests rely on it):
 //   Input       input is polled; the UI takes pointer events over a widget first
+//   Posted      work other threads posted to the main-thread queue runs, in
+//               post order (see MainThreadQueue.h)
 //   Physics     physics steps; trigger enter/exit and pointer-down events are delivered
 //   Update      OnStart of components not yet started, then OnUpdate in creation order
 //   Routines    routines resume, delayed calls fire
@@ -15,7 +17,8 @@
 //   Render      (nothing with the null renderer)
 //   Audio
 // Engine folders hook into their stage with AddStageHook; core runs Update,
-// Routines, LateUpdate and Destroy itself.
+// Routines, LateUpdate and Destroy itself, and drains the queue at Posted
+// (before that stage's hooks).
 #include <functional>
 #include <map>
 #include <memory>
@@ -25,12 +28,26 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/MainThreadQueue.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 
 namespace engine {
 
-enum class Stage { Input, Physics, Update, Routines, Tweens, LateUpdate, Agents, Animation, Destroy, Render, Audio };
+enum class Stage {
+  Input,
+  Posted,
+  Physics,
+  Update,
+  Routines,
+  Tweens,
+  LateUpdate,
+  Agents,
+  Animation,
+  Destroy,
+  Render,
+  Audio
+};
 
 class Component;
 
@@ -69,6 +86,10 @@ class Runtime {
 
   Scene& scene() { return *scene_; }
 
+  // Where worker threads hand work back (see MainThreadQueue.h). Take the
+  // pointer on the main thread and give it to the worker.
+  const std::shared_ptr<MainThreadQueue>& mainThreadQueue() const { return mainThreadQueue_; }
+
   // Services: one instance of each type per runtime, destroyed with it in
   // reverse order of creation. Get creates it on first use (T(Runtime&) or T()).
   template <typename T>
@@ -93,9 +114,8 @@ class Runtime {
     auto key = std::type_index(typeid(T));
     Remove<T>();
     serviceIndex_[key] = service.get();
-    services_.push_back({key, std::shared_ptr<void>(service.release(), [](void* p) {
-                           delete static_cast<T*>(p);
-                         })});
+    services_.push_back(
+        {key, std::shared_ptr<void>(service.release(), [](void* p) { delete static_cast<T*>(p); })});
   }
   template <typename T>
   void Remove() {
@@ -159,6 +179,7 @@ class Runtime {
   void UpdateAsyncLoads();
 
   Settings settings_;
+  std::shared_ptr<MainThreadQueue> mainThreadQueue_ = std::make_shared<MainThreadQueue>();
   std::unique_ptr<Scene> scene_;
   // Scenes switched away from during a frame; freed when the frame ends.
   std::vector<std::unique_ptr<Scene>> retiredScenes_;

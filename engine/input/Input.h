@@ -40,6 +40,7 @@
 //   the touch controls' look drag. No smoothing.
 // - pointerDowns() lists the presses that reached the world this frame, for
 //   delivering pointer-down to objects under them.
+// Threads: main thread only, like the scene it serves.
 #include <array>
 #include <functional>
 #include <glm/glm.hpp>

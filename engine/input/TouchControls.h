@@ -28,6 +28,7 @@
 // Virtual keys: a button press is a key press of its key in the frame it
 // happens; PressVirtualKey (for UI buttons bound to keys) takes effect in the
 // next Input stage, or in this one when called before the touch controls run.
+// Threads: main thread only, like the scene it serves.
 #include <array>
 #include <glm/glm.hpp>
 #include <string>

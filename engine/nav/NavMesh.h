@@ -18,6 +18,7 @@
 //   - Queries: SamplePosition (nearest walkable point) and CalculatePath.
 // A scene without floors has no surface: queries fail and agents stay put,
 // each saying so once in the log.
+// Threads: main thread only, like the scene it serves.
 #include <glm/glm.hpp>
 #include <memory>
 #include <optional>

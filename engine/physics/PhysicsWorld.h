@@ -29,6 +29,7 @@
 // Queries (rays, pointer presses) first catch up with any transform changed
 // since the last step, so a shape moved in OnUpdate is hit where it now is.
 // A pose that is not a number is logged and ignored (the last good one stays).
+// Threads: main thread only, like the scene it serves.
 #include <cstdint>
 #include <memory>
 #include <string_view>

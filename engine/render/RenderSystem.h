@@ -1,6 +1,7 @@
 #pragma once
 // The Runtime service that collects what to draw and hands it to a Renderer
 // once a frame, at the Render stage. See Renderer.h for the whole picture.
+// Threads: main thread only, like the scene it serves.
 #include <functional>
 #include <memory>
 #include <string>

@@ -26,6 +26,8 @@
 // close it, so the facility closes it itself once it has been watched.
 // Callbacks may run after the object that asked is gone: capture a Ref, not
 // a raw pointer, to a component.
+// Threads: main thread only; a worker hands a request over through the
+// main-thread queue (engine/core/MainThreadQueue.h).
 #include <cstdint>
 #include <functional>
 #include <memory>

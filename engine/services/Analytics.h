@@ -11,6 +11,9 @@
 // The queue is written at the end of every frame in which something was
 // logged, and when the facility goes. A file that cannot be written keeps the
 // events queued (one error in the log) and is tried again the next frame.
+// Threads: main thread only (the queue has no lock and events read the game
+// clock); a worker posts its event through the main-thread queue
+// (engine/core/MainThreadQueue.h).
 #include <cstdint>
 #include <filesystem>
 #include <string>

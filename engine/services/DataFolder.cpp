@@ -1,16 +1,16 @@
 #include "engine/services/DataFolder.h"
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 
 #include "engine/core/Log.h"
 
 namespace engine {
 namespace {
-std::optional<std::filesystem::path>& Override() {
-  static std::optional<std::filesystem::path> folder;
-  return folder;
-}
+// Workers read the folder while the main thread may set it.
+std::mutex g_mutex;
+std::optional<std::filesystem::path> g_override;
 }  // namespace
 
 std::filesystem::path DataFolder::FromEnvironment() {
@@ -22,13 +22,19 @@ std::filesystem::path DataFolder::FromEnvironment() {
 }
 
 std::filesystem::path DataFolder::Get() {
-  return Override() ? *Override() : FromEnvironment();
+  {
+    std::lock_guard lock(g_mutex);
+    if (g_override) return *g_override;
+  }
+  return FromEnvironment();
 }
 void DataFolder::Set(std::filesystem::path folder) {
-  Override() = std::move(folder);
+  std::lock_guard lock(g_mutex);
+  g_override = std::move(folder);
 }
 void DataFolder::Reset() {
-  Override().reset();
+  std::lock_guard lock(g_mutex);
+  g_override.reset();
 }
 
 bool DataFolder::Ensure() {

@@ -2,6 +2,9 @@
 // The folder that holds everything the game keeps: the store, logs, analytics,
 // recordings. `--data-dir` sets it; otherwise $XDG_DATA_HOME/packs-pictures,
 // otherwise ~/.local/share/packs-pictures.
+// Threads: Get may be called from any thread (a worker naming its file).
+// Set and Reset are for start-up and tests: call them on the main thread,
+// never while a worker writes under the old folder.
 #include <filesystem>
 #include <string>
 

@@ -6,6 +6,7 @@
 //   auto folder = engine::DataFolder::Get() / "Recordings";
 //   engine::Files::CreateFolder(folder);
 //   for (auto& movie : engine::Files::ListFiles(folder, "Movie_*.mp4")) ...
+// Threads: any thread; each call stands alone.
 #include <filesystem>
 #include <string_view>
 #include <vector>

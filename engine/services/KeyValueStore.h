@@ -11,6 +11,9 @@
 //
 //   engine::Store().SetFloat("PlayerCash", 500.0f);
 //   float cash = engine::Store().GetFloat("PlayerCash", 0.0f);
+// Threads: a KeyValueStore's calls may be made from any thread (one lock
+// serialises them). Store() itself is main-thread only: take the reference
+// there and hand it to the worker for the length of its job.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

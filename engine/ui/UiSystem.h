@@ -19,6 +19,7 @@
 // this frame already takes the next tap. Headless runs never build meshes.
 // The topmost raycast-target graphic under a pointer takes it; a pointer that
 // went down on the UI stays with the UI until it is released.
+// Threads: main thread only, like the scene it serves.
 #include <glm/glm.hpp>
 
 #include <map>
