@@ -199,7 +199,7 @@ game::Building& PlaceBuilding(Studio& studio, int index) {
   // Five places in a row before the front, facing the building.
   for (int g = 0; g < 5; ++g)
     building.gatePosition.emplace_back(p::Node(scene, "Gate " + std::to_string(g),
-                                               {-2.0f + 1.0f * static_cast<float>(g), 0, front + 1.3f}, &root)
+                                               {-2.4f + 1.2f * static_cast<float>(g), 0, front + 1.3f}, &root)
                                            .transform());
   building.vPlayerCamTransform =
       p::Node(scene, "Viewpoint", {0, 12, front + 13}, &root, {-40, 0, 0}).transform();

@@ -41,7 +41,7 @@ engine::Template LaborerTemplate() {
         agent.speed = kLaborerSpeed;
         agent.acceleration = 8.0f;
         agent.angularSpeed = 540.0f;
-        agent.stoppingDistance = 0.1f;
+        agent.stoppingDistance = 0.45f;
         agent.radius = 0.3f;
         // What a finger picks the laborer up by.
         root.AddComponent<engine::BoxShape>(glm::vec3(0, 0.9f, 0), glm::vec3(0.7f, 1.8f, 0.7f)).isTrigger =

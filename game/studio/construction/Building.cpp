@@ -118,6 +118,9 @@ engine::Routine Building::Countdown(float duration) {
   float t = duration;
   while (t > 0) {
     if (isTimerSkipped) {
+      // A skip can jump over stages; no earlier stage may stay up beside the last.
+      for (int i = 0; i < stages - 2 && i < static_cast<int>(stageObjects.size()); ++i)
+        if (stageObjects[i]) stageObjects[i]->SetActive(false);
       currentStage = stages - 1;
       CompleteStage(stages - 1);
       break;

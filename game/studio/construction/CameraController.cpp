@@ -90,8 +90,7 @@ void CameraController::ClampPosition() {
                          std::clamp(p.z, panLimitMin.z, panLimitMax.z)};
   // Inside the rectangle there is nothing to pull back, and a tween to where the
   // camera stands would hold back the flights to a building's viewpoint.
-  if (target == p) return;
-  clamp_.Kill();
+  if (target == p || clamp_.IsActive()) return;
   clamp_ = engine::Tweens::Move(*cameraTransform, target, 0.01f);
 }
 

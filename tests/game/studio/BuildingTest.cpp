@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/services/Ads.h"
+#include "game/shell/AdPanel.h"
+#include "tests/game/studio/ConstructionFixture.h"
+
+namespace game::testing {
+namespace {
+
+using engine::testing::TestWorld;
+constexpr float kFrame = TestWorld::kFrameTime;
+
+// Frames until the first building stands built; -1 if not within `seconds`.
+int FramesToBuild(ConstructionLot& lot, float seconds) {
+  for (int frame = 1; frame <= static_cast<int>(seconds / kFrame); ++frame) {
+    lot.world.Step();
+    if (lot.buildings[0]->isBuildingBuilt) return frame;
+  }
+  return -1;
+}
+
+TEST(BuildingTest, MoreLaborersBuildFasterUpToFive) {
+  struct Case {
+    int laborers;
+    float seconds;
+  };
+  const Case cases[] = {{1, 30.0f}, {2, 27.2727f}, {3, 25.0f}, {4, 23.0769f}, {5, 21.4286f}, {6, 21.4286f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.laborers);
+    EXPECT_NEAR(Building::EffectiveBuildTime(30, c.laborers), c.seconds, 1e-3f);
+    ConstructionLot lot;
+    lot.Start();
+    for (int i = 0; i < c.laborers; ++i) lot.ArriveAndCheck(i);
+    const int frames = FramesToBuild(lot, 35);
+    ASSERT_GT(frames, 0);
+    EXPECT_NEAR(frames * kFrame, c.seconds, 1.5f * kFrame);
+    EXPECT_EQ(lot.completions, 1);
+    EXPECT_FALSE(lot.buildings[0]->isConstructing);
+    // The last stage stays up, the earlier ones came and went.
+    EXPECT_FALSE(lot.Shown(0, 0));
+    EXPECT_FALSE(lot.Shown(0, 1));
+    EXPECT_TRUE(lot.Shown(0, 2));
+    EXPECT_FALSE(lot.hud->progressBarPopup->activeSelf());
+  }
+}
+
+TEST(BuildingTest, OneLaborerShowsAStageEveryTenSecondsAndTheSliderRisesLinearly) {
+  ConstructionLot lot;
+  lot.Start();
+  EXPECT_FALSE(lot.hud->progressBarPopup->activeSelf());
+  lot.ArriveAndCheck(0);
+  EXPECT_TRUE(lot.hud->progressBarPopup->activeSelf());
+  EXPECT_EQ(lot.hud->progressText->text, "Building");
+  EXPECT_EQ(lot.manager->currentBuilding.get(), lot.buildings[0]);
+  lot.world.Advance(9.9f);
+  EXPECT_FALSE(lot.Shown(0, 0));
+  EXPECT_NEAR(lot.hud->progressBar->value(), 9.9f / 30.0f, 0.01f);
+  lot.world.Advance(0.2f);
+  EXPECT_TRUE(lot.Shown(0, 0));
+  lot.world.Advance(10.0f);
+  EXPECT_FALSE(lot.Shown(0, 0));
+  EXPECT_TRUE(lot.Shown(0, 1));
+  EXPECT_NEAR(lot.hud->progressBar->value(), 20.1f / 30.0f, 0.01f);
+}
+
+TEST(BuildingTest, AJumpOverTwoStagesShowsOnlyOneStageThatFrame) {
+  ConstructionLot lot;
+  lot.Start();
+  lot.ArriveAndCheck(0);
+  lot.world.Advance(1.0f);
+  lot.buildings[0]->elapsedTime = 21.0f;  // past two of three stages
+  lot.world.Step();
+  EXPECT_EQ(lot.buildings[0]->currentStage, 2);
+  EXPECT_TRUE(lot.Shown(0, 0));
+  EXPECT_FALSE(lot.Shown(0, 1));
+  lot.world.Step();
+  EXPECT_TRUE(lot.Shown(0, 0));
+  EXPECT_FALSE(lot.Shown(0, 1));
+}
+
+TEST(BuildingTest, TheTimeLabelShowsTheCountdownAndOtherwiseMinutesAndSeconds) {
+  ConstructionLot lot;
+  lot.Start();
+  lot.ArriveAndCheck(0);
+  // The countdown's first step runs inside the start.
+  EXPECT_EQ(lot.TimeText(), "29.98");
+  lot.world.Advance(1.0f);
+  EXPECT_EQ(lot.TimeText(), "28.98");
+  // Without the countdown the per-frame step's form stays.
+  lot.buildings[0]->StopBuilding();
+  lot.world.Step();
+  EXPECT_EQ(lot.TimeText(), "00:28");
+  lot.buildings[0]->elapsedTime = -75.0f;
+  lot.world.Step();
+  EXPECT_EQ(lot.TimeText(), "01:44");
+}
+
+TEST(BuildingTest, TheThirdFourthAndFifthArrivalsRestartTheCountdownAndTheFlight) {
+  ConstructionLot lot;
+  lot.Start();
+  const glm::vec3 viewpoint = lot.buildings[0]->vPlayerCamTransform->position();
+  lot.ArriveAndCheck(0);
+  EXPECT_EQ(lot.starts, 1);
+  lot.world.Advance(2.0f);
+  EXPECT_NEAR(glm::distance(lot.playerCamera->transform().position(), viewpoint), 0.0f, 1e-3f);
+  lot.ArriveAndCheck(1);
+  EXPECT_EQ(lot.starts, 1);  // the second arrival does not restart
+  const int routines = lot.world.runtime().runningRoutineCount();
+  for (int laborer = 2; laborer < 5; ++laborer) {
+    SCOPED_TRACE(laborer);
+    lot.world.Advance(2.0f);
+    // The player flies off and is brought back by the restart.
+    lot.playerCamera->transform().SetPosition({0, 30, 30});
+    const float slider = lot.hud->progressBar->value();
+    lot.ArriveAndCheck(laborer);
+    EXPECT_EQ(lot.starts, laborer);
+    EXPECT_EQ(lot.TimeText(), "29.98");
+    EXPECT_EQ(lot.world.runtime().runningRoutineCount(), routines);
+    EXPECT_EQ(lot.buildings[0]->totalLaborAtBuilding, 0);
+    lot.world.Step();
+    EXPECT_GE(lot.hud->progressBar->value(), slider);
+    lot.world.Advance(1.0f);
+    EXPECT_NEAR(glm::distance(lot.playerCamera->transform().position(), viewpoint), 0.0f, 1e-3f);
+  }
+  lot.world.Advance(30.0f);
+  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt);
+  EXPECT_EQ(lot.completions, 1);
+  EXPECT_TRUE(lot.world.log().Contains("Animation complete!"));
+  EXPECT_NEAR(glm::distance(lot.playerCamera->transform().position(), glm::vec3(0, 20, 20)), 0.0f, 1e-3f);
+}
+
+TEST(BuildingTest, CompletionPassesOnTheCurrentBuildingAndStopsAtTheLast) {
+  ConstructionLot lot;
+  lot.Start();
+  lot.ArriveAndCheck(0);
+  lot.ArriveAndCheck(1);
+  lot.world.Advance(28.0f);
+  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt);
+  EXPECT_EQ(lot.manager->currentBuilding.get(), lot.buildings[1]);
+  EXPECT_TRUE(lot.buildings[0]->laborAtBuilding.empty());
+  lot.ArriveAndCheck(0, 1);
+  lot.world.Advance(31.0f);
+  EXPECT_TRUE(lot.buildings[1]->isBuildingBuilt);
+  EXPECT_EQ(lot.manager->currentBuilding.get(), lot.buildings[1]);
+  EXPECT_EQ(lot.manager->GetNextBuilding(1), nullptr);
+  EXPECT_EQ(lot.manager->currentBuilding.get(), lot.buildings[1]);
+}
+
+TEST(BuildingTest, SelectingABuildingOutsideTheListLogsAnError) {
+  ConstructionLot lot;
+  lot.Start();
+  for (int index : {-1, 2}) {
+    SCOPED_TRACE(index);
+    lot.manager->SelectBuilding(index);
+    EXPECT_EQ(lot.world.log().Count("Invalid building index"), index < 0 ? 1 : 2);
+  }
+  EXPECT_EQ(lot.starts, 0);
+  lot.manager->SelectBuilding(1);
+  EXPECT_TRUE(lot.buildings[1]->isConstructing);
+}
+
+TEST(BuildingTest, GatesAreHandedOutInOrderCappedAtTheLast) {
+  ConstructionLot lot;
+  lot.Start();
+  Building& b = *lot.buildings[0];
+  for (int expected : {1, 2, 3, 4, 4, 4}) {
+    b.IncreaseLaborCount();
+    EXPECT_EQ(b.totalLaborAtBuilding, expected);
+  }
+  lot.ArriveAndCheck(0);
+  EXPECT_EQ(b.totalLaborAtBuilding, 0);
+}
+
+TEST(BuildingTest, ASkipTimerAdFinishesTheBuildingOnlyWhenItFills) {
+  struct Case {
+    engine::AdFill fill;
+    bool skipped;
+  };
+  for (const Case& c : {Case{engine::AdFill::Fill, true}, Case{engine::AdFill::NoFill, false}}) {
+    SCOPED_TRACE(c.skipped);
+    engine::AdsFacility::SetDefaultFill(c.fill);
+    ConstructionLot lot(true);
+    lot.Start();
+    lot.world.Advance(0.6f);  // the rewarded ad has loaded, or failed to
+    lot.ArriveAndCheck(0);
+    lot.world.Advance(15.0f);  // stage object 0 shows; skip with currentStage 1
+    lot.hud->SkipBuildingTimer();
+    EXPECT_TRUE(lot.world.log().Contains("Skip Timer"));
+    lot.world.Advance(3.2f);  // the ad is watched to the end
+    EXPECT_EQ(lot.buildings[0]->isBuildingBuilt, c.skipped);
+    EXPECT_EQ(lot.Shown(0, 2), c.skipped);
+    EXPECT_EQ(lot.Shown(0, 0), !c.skipped);
+    if (lot.ads->adPanel) lot.ads->adPanel->Close();
+    lot.world.Advance(12.0f);
+    EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt);
+    EXPECT_EQ(lot.completions, 1);
+  }
+  engine::AdsFacility::SetDefaultFill(engine::AdFill::Fill);
+}
+
+}  // namespace
+}  // namespace game::testing
