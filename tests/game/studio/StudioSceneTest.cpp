@@ -85,7 +85,7 @@ TEST_F(StudioSceneTest, TheFirstLaborerIsFramedThenTheHirePanelOpensAndBrowsingW
   EXPECT_FALSE(PanelShown());
   world->Advance(2.1f);
   EXPECT_TRUE(PanelShown());
-  EXPECT_EQ(Name(), selection->characterCustomizations[0]->GetFullName());
+  EXPECT_EQ(Name(), selection->characterCustomizations[0]->GetFullName().value_or(""));
   EXPECT_FALSE(Name().empty());
   Click("Previous");
   EXPECT_EQ(selection->currentCharacterIndex, 4);
@@ -96,7 +96,7 @@ TEST_F(StudioSceneTest, TheFirstLaborerIsFramedThenTheHirePanelOpensAndBrowsingW
   Click("Reject");
   EXPECT_EQ(selection->currentCharacterIndex, 0);
   EXPECT_EQ(selection->characters.size(), 5u);
-  EXPECT_EQ(Name(), selection->characterCustomizations[0]->GetFullName());
+  EXPECT_EQ(Name(), selection->characterCustomizations[0]->GetFullName().value_or(""));
 }
 
 TEST_F(StudioSceneTest, HiresBeforeTheFirstArrivalTakeGatesInOrderAndAfterItStartAgain) {
