@@ -23,11 +23,16 @@ const std::vector<glm::vec2> kNoPoints;
 
 const char* TouchPhaseName(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return "Began";
-    case TouchPhase::Moved: return "Moved";
-    case TouchPhase::Stationary: return "Stationary";
-    case TouchPhase::Ended: return "Ended";
-    case TouchPhase::Canceled: return "Canceled";
+    case TouchPhase::Began:
+      return "Began";
+    case TouchPhase::Moved:
+      return "Moved";
+    case TouchPhase::Stationary:
+      return "Stationary";
+    case TouchPhase::Ended:
+      return "Ended";
+    case TouchPhase::Canceled:
+      return "Canceled";
   }
   return "?";
 }
@@ -38,18 +43,27 @@ std::optional<Axis> AxisFromName(std::string_view name) {
   return std::nullopt;
 }
 
-const char* AxisName(Axis axis) { return kAxisNames[static_cast<int>(axis)]; }
+const char* AxisName(Axis axis) {
+  return kAxisNames[static_cast<int>(axis)];
+}
 
 Input::Input(Runtime& runtime) : runtime_(runtime), backend_(std::make_unique<ScriptedInput>()) {
   // First in the frame: everything after reads this frame's state.
-  hookId_ = runtime_.AddStageHook(Stage::Input, [this] { ProcessFrame(); }, -1000);
+  hookId_ = runtime_.AddStageHook(
+      Stage::Input, [this] { ProcessFrame(); }, -1000);
 }
 
-Input::~Input() { runtime_.RemoveStageHook(hookId_); }
+Input::~Input() {
+  runtime_.RemoveStageHook(hookId_);
+}
 
-Input& Input::Current() { return Runtime::Current().Get<Input>(); }
+Input& Input::Current() {
+  return Runtime::Current().Get<Input>();
+}
 
-Input* Input::CurrentOrNull() { return Runtime::HasCurrent() ? &Current() : nullptr; }
+Input* Input::CurrentOrNull() {
+  return Runtime::HasCurrent() ? &Current() : nullptr;
+}
 
 // ---- set-up ----
 
@@ -64,7 +78,9 @@ InputBackend& Input::SetBackend(std::unique_ptr<InputBackend> backend) {
   return *backend_;
 }
 
-ScriptedInput* Input::scripted() { return dynamic_cast<ScriptedInput*>(backend_.get()); }
+ScriptedInput* Input::scripted() {
+  return dynamic_cast<ScriptedInput*>(backend_.get());
+}
 
 int Input::AddPointerConsumer(PointerConsumer consumer, int order) {
   int id = ++lastConsumerId_;
@@ -79,10 +95,28 @@ void Input::RemovePointerConsumer(int id) {
   // Pointers it held go back to nobody: they stay hidden until released.
 }
 
-void Input::SetVirtualAxis(Axis axis, float value) { virtualAxes_[static_cast<int>(axis)] = value; }
+int Input::AddWheelConsumer(WheelConsumer consumer, int order) {
+  int id = ++lastConsumerId_;
+  wheelConsumers_.push_back({id, order, std::move(consumer)});
+  std::stable_sort(wheelConsumers_.begin(), wheelConsumers_.end(),
+                   [](const Wheel& a, const Wheel& b) { return a.order < b.order; });
+  return id;
+}
 
-void Input::SetPointerCaptured(bool captured) { backend_->SetPointerCaptured(captured); }
-bool Input::isPointerCaptured() const { return backend_->isPointerCaptured(); }
+void Input::RemoveWheelConsumer(int id) {
+  std::erase_if(wheelConsumers_, [id](const Wheel& c) { return c.id == id; });
+}
+
+void Input::SetVirtualAxis(Axis axis, float value) {
+  virtualAxes_[static_cast<int>(axis)] = value;
+}
+
+void Input::SetPointerCaptured(bool captured) {
+  backend_->SetPointerCaptured(captured);
+}
+bool Input::isPointerCaptured() const {
+  return backend_->isPointerCaptured();
+}
 
 // ---- the frame ----
 
@@ -91,6 +125,7 @@ void Input::ProcessFrame() {
   events_.clear();
   backend_->Poll(runtime_.unscaledDeltaTime, events_);
   for (const InputEvent& e : events_) Apply(e);
+  OfferWheel();
   bool anyRealFinger = !fingers_.empty();
   EmulateMouseTouch(anyRealFinger);
   OfferPointers();
@@ -132,6 +167,7 @@ void Input::FinishLastFrame() {
   for (Edge& b : buttons_) advance(b);
   previousMousePosition_ = mousePosition_;
   scroll_ = glm::vec2(0.0f);
+  worldScroll_ = glm::vec2(0.0f);
   relative_ = glm::vec2(0.0f);
   scriptedAxes_.fill(0.0f);
   virtualAxes_.fill(0.0f);
@@ -200,14 +236,18 @@ void Input::Apply(const InputEvent& e) {
       }
       break;
     }
-    case K::MouseMove: mousePosition_ = e.value; break;
+    case K::MouseMove:
+      mousePosition_ = e.value;
+      break;
     case K::MouseDown:
       if (e.code >= 0 && e.code < 3) edgeDown(buttons_[e.code]);
       break;
     case K::MouseUp:
       if (e.code >= 0 && e.code < 3) edgeUp(buttons_[e.code]);
       break;
-    case K::Scroll: scroll_ += e.value; break;
+    case K::Scroll:
+      scroll_ += e.value;
+      break;
     case K::MouseMotion:
       if (backend_->isPointerCaptured()) relative_ += e.value;
       break;
@@ -221,6 +261,17 @@ void Input::Apply(const InputEvent& e) {
       if (e.code >= 0 && e.code < kAxisCount) scriptedAxes_[e.code] += e.value.x;
       break;
   }
+}
+
+void Input::OfferWheel() {
+  worldScroll_ = scroll_;
+  if (scroll_ == glm::vec2(0.0f)) return;
+  auto copy = wheelConsumers_;  // a consumer may add or remove consumers
+  for (auto& c : copy)
+    if (c.fn(mousePosition_, scroll_)) {
+      worldScroll_ = glm::vec2(0.0f);
+      return;
+    }
 }
 
 void Input::EmulateMouseTouch(bool anyRealFinger) {
@@ -245,8 +296,8 @@ void Input::EmulateMouseTouch(bool anyRealFinger) {
     f.touch.position = f.touch.startPosition = mousePosition_;
     mouseFinger_ = f;
   }
-  if (isMouseAsTouch && !anyRealFinger && !mouseFinger_ && scroll_.y != 0.0f) {
-    float previousHalf = kPinchHalfSpread - scroll_.y * kPinchPixelsPerNotch * 0.5f;
+  if (isMouseAsTouch && !anyRealFinger && !mouseFinger_ && worldScroll_.y != 0.0f) {
+    float previousHalf = kPinchHalfSpread - worldScroll_.y * kPinchPixelsPerNotch * 0.5f;
     for (int side = 0; side < 2; ++side) {
       float sign = side == 0 ? -1.0f : 1.0f;
       Finger f;
@@ -257,6 +308,7 @@ void Input::EmulateMouseTouch(bool anyRealFinger) {
       f.touch.deltaPosition = f.touch.position - f.touch.startPosition;
       pinchFingers_.push_back(f);
     }
+    worldScroll_.y = 0.0f;  // the notch is the pinch now, not also the wheel
   }
 }
 
@@ -283,11 +335,16 @@ bool Input::Offer(const PointerEvent& event, int& owner) {
 namespace {
 std::optional<PointerPhase> PointerPhaseOf(TouchPhase phase) {
   switch (phase) {
-    case TouchPhase::Began: return PointerPhase::Down;
-    case TouchPhase::Moved: return PointerPhase::Move;
-    case TouchPhase::Ended: return PointerPhase::Up;
-    case TouchPhase::Canceled: return PointerPhase::Cancel;
-    case TouchPhase::Stationary: return std::nullopt;
+    case TouchPhase::Began:
+      return PointerPhase::Down;
+    case TouchPhase::Moved:
+      return PointerPhase::Move;
+    case TouchPhase::Ended:
+      return PointerPhase::Up;
+    case TouchPhase::Canceled:
+      return PointerPhase::Cancel;
+    case TouchPhase::Stationary:
+      return std::nullopt;
   }
   return std::nullopt;
 }
@@ -342,8 +399,12 @@ float Input::Value(Axis axis) const {
     case Axis::Vertical:
       device = std::max(held(Key::W), held(Key::UpArrow)) - std::max(held(Key::S), held(Key::DownArrow));
       break;
-    case Axis::MouseX: device = relative_.x * mouseLookScale; break;
-    case Axis::MouseY: device = -relative_.y * mouseLookScale; break;
+    case Axis::MouseX:
+      device = relative_.x * mouseLookScale;
+      break;
+    case Axis::MouseY:
+      device = -relative_.y * mouseLookScale;
+      break;
   }
   float v = device + scriptedAxes_[i] + virtualAxes_[i];
   if (axis == Axis::Horizontal || axis == Axis::Vertical) v = std::clamp(v, -1.0f, 1.0f);
@@ -391,7 +452,19 @@ glm::vec2 Input::mousePosition() {
 }
 glm::vec2 Input::mouseScrollDelta() {
   Input* in = CurrentOrNull();
-  return in ? in->scroll_ : glm::vec2(0.0f);
+  return in ? in->worldScroll_ : glm::vec2(0.0f);
+}
+
+float Input::zoomDelta() {
+  Input* in = CurrentOrNull();
+  if (!in) return 0.0f;
+  float zoom = in->worldScroll_.y * kPinchPixelsPerNotch;
+  const auto& t = in->worldTouches_;
+  if (t.size() == 2) {
+    glm::vec2 q0 = t[0].position - t[0].deltaPosition, q1 = t[1].position - t[1].deltaPosition;
+    zoom += glm::distance(t[0].position, t[1].position) - glm::distance(q0, q1);
+  }
+  return zoom;
 }
 
 int Input::touchCount() {

@@ -19,14 +19,23 @@
 //   press both as a touch and as a mouse click; SdlInput drops the mouse
 //   events SDL synthesizes from touches and the touches it synthesizes from
 //   the mouse.
-// - Mouse as touch (isMouseAsTouch, off by default; the desktop loop turns it
-//   on): while no real finger is down, the left mouse button is reported as a
-//   touch with fingerId Touch::kMouseFingerId (Began on press, Moved or
-//   Stationary while held, Ended on release) and NOT as mouse button 0, so
-//   code that reads touches and mouse alike still sees it once. Each wheel
-//   notch reads as two fingers about the pointer (ids kMouseFingerId + 1 and
-//   + 2, phase Moved) spreading (wheel up) or pinching (wheel down) by
-//   kPinchPixelsPerNotch pixels.
+// - Mouse as touch (isMouseAsTouch, on by default: every world, desktop or
+//   headless, reads input as a desktop player gives it): while no real finger
+//   is down, the left mouse button is reported as a touch with fingerId
+//   Touch::kMouseFingerId (Began on press, Moved or Stationary while held,
+//   Ended on release) and NOT as mouse button 0, so code that reads touches
+//   and mouse alike still sees it once.
+// - The wheel, once. Each notch reaches one reader, in this order:
+//   1. the wheel consumers (the UI: over a widget the UI takes the wheel, a
+//      scroll view under the pointer scrolls, and the world sees nothing);
+//   2. with mouse as touch and no finger down (neither a real one nor the
+//      left button), the notch reads as two fingers about the pointer (ids
+//      kMouseFingerId + 1 and + 2, phase Moved) spreading (wheel up) or
+//      pinching (wheel down) by kPinchPixelsPerNotch pixels, and
+//      mouseScrollDelta() reads 0;
+//   3. otherwise mouseScrollDelta() carries it.
+//   So a reader gets the wheel or the pinch, never both. A top-down camera
+//   reads zoomDelta(), which is both kinds in one number.
 // - A press and release inside one frame is reported over two frames (down,
 //   then up), so that no press is lost.
 // - Pointer consumers (the UI, then the touch controls) are offered every new
@@ -119,6 +128,9 @@ struct PointerEvent {
 // Returns true on Down to claim the pointer; later events of a claimed pointer
 // go to its owner only.
 using PointerConsumer = std::function<bool(const PointerEvent&)>;
+// Offered every frame's wheel notches (+y up) at the mouse position; true
+// takes them from the world.
+using WheelConsumer = std::function<bool(glm::vec2 position, glm::vec2 notches)>;
 
 class Input {
  public:
@@ -144,7 +156,13 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
   static glm::vec2 mousePosition();
+  // Wheel notches this frame that reached the world as the wheel (+y up).
   static glm::vec2 mouseScrollDelta();
+  // The zoom of this frame in pixels of finger spread (spreading or wheel up
+  // is positive): the change of distance between the two touches when
+  // exactly two reach the world, plus kPinchPixelsPerNotch per notch of
+  // mouseScrollDelta().y. One notch counts once, whichever way it came.
+  static float zoomDelta();
 
   // Touches that reach the world, in the order they began.
   static int touchCount();
@@ -167,6 +185,8 @@ class Input {
 
   int AddPointerConsumer(PointerConsumer consumer, int order = 0);
   void RemovePointerConsumer(int id);
+  int AddWheelConsumer(WheelConsumer consumer, int order = 0);
+  void RemoveWheelConsumer(int id);
 
   // This frame's contribution of the touch controls (reset every frame).
   void SetVirtualAxis(Axis axis, float value);
@@ -174,7 +194,7 @@ class Input {
   void SetPointerCaptured(bool captured);
   bool isPointerCaptured() const;
 
-  bool isMouseAsTouch = false;
+  bool isMouseAsTouch = true;
   float mouseLookScale = 0.1f;
 
  private:
@@ -193,6 +213,7 @@ class Input {
   void Apply(const InputEvent& e);
   Finger* FindFinger(int id);
   void EmulateMouseTouch(bool anyRealFinger);
+  void OfferWheel();
   void OfferPointers();
   bool Offer(const PointerEvent& event, int& owner);
   void BuildWorldView();
@@ -210,6 +231,7 @@ class Input {
   std::array<Edge, 3> buttons_{};
   glm::vec2 mousePosition_{0.0f}, previousMousePosition_{0.0f};
   glm::vec2 scroll_{0.0f}, relative_{0.0f};
+  glm::vec2 worldScroll_{0.0f};  // what is left of scroll_ for mouseScrollDelta()
 
   // Mouse as touch.
   std::optional<Finger> mouseFinger_;
@@ -222,6 +244,12 @@ class Input {
     PointerConsumer fn;
   };
   std::vector<Consumer> consumers_;
+  struct Wheel {
+    int id;
+    int order;
+    WheelConsumer fn;
+  };
+  std::vector<Wheel> wheelConsumers_;
   int lastConsumerId_ = 0;
 
   std::array<float, kAxisCount> scriptedAxes_{};

@@ -19,7 +19,9 @@ namespace {
 // How far a pointer moves (window pixels) before a press turns into a drag.
 constexpr float kDragThreshold = 10.0f;
 
-PointerTarget* AsTarget(Component* c) { return c ? dynamic_cast<PointerTarget*>(c) : nullptr; }
+PointerTarget* AsTarget(Component* c) {
+  return c ? dynamic_cast<PointerTarget*>(c) : nullptr;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
@@ -33,7 +35,9 @@ bool HasCanvasAbove(const Transform& t) {
   return false;
 }
 
-bool IsIdentity(const glm::quat& q) { return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f; }
+bool IsIdentity(const glm::quat& q) {
+  return q.w == 1.0f && q.x == 0.0f && q.y == 0.0f && q.z == 0.0f;
+}
 
 }  // namespace
 
@@ -41,7 +45,8 @@ static_assert(kMousePointer == Touch::kMouseFingerId);
 
 UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
   // Before the renderer's own hook (order 0), which may then ask for the draw list.
-  renderHook_ = runtime.AddStageHook(Stage::Render, [this] { Layout(); }, -100);
+  renderHook_ = runtime.AddStageHook(
+      Stage::Render, [this] { Layout(); }, -100);
   // Input polls at order -1000 and offers presses to consumers in order: the
   // UI goes before the touch controls (100).
   Input& input = runtime.Get<Input>();
@@ -49,24 +54,39 @@ UiSystem::UiSystem(Runtime& runtime) : runtime_(runtime) {
       [this](const engine::PointerEvent& e) {
         PointerPhase phase = PointerPhase::Cancel;
         switch (e.phase) {
-          case engine::PointerPhase::Down: phase = PointerPhase::Down; break;
-          case engine::PointerPhase::Move: phase = PointerPhase::Move; break;
-          case engine::PointerPhase::Up: phase = PointerPhase::Up; break;
-          case engine::PointerPhase::Cancel: phase = PointerPhase::Cancel; break;
+          case engine::PointerPhase::Down:
+            phase = PointerPhase::Down;
+            break;
+          case engine::PointerPhase::Move:
+            phase = PointerPhase::Move;
+            break;
+          case engine::PointerPhase::Up:
+            phase = PointerPhase::Up;
+            break;
+          case engine::PointerPhase::Cancel:
+            phase = PointerPhase::Cancel;
+            break;
         }
         return HandlePointer(phase, e.position, e.pointerId);
       },
       -100);
-  inputHook_ = runtime.AddStageHook(Stage::Input, [this] { ReadInput(); }, -900);
+  wheelConsumer_ = input.AddWheelConsumer([this](glm::vec2 position, glm::vec2 notches) {
+    return !canvases_.empty() && HandleScroll(position, notches);
+  });
+  inputHook_ = runtime.AddStageHook(
+      Stage::Input, [this] { ReadInput(); }, -900);
 }
 
 UiSystem::~UiSystem() {
   runtime_.RemoveStageHook(renderHook_);
   runtime_.RemoveStageHook(inputHook_);
-  if (Input* input = runtime_.Find<Input>()) input->RemovePointerConsumer(pointerConsumer_);
+  if (Input* input = runtime_.Find<Input>()) {
+    input->RemovePointerConsumer(pointerConsumer_);
+    input->RemoveWheelConsumer(wheelConsumer_);
+  }
 }
 
-// Hover and the wheel: the mouse without a button does not pass through the consumers.
+// Hover: the mouse without a button does not pass through the consumers.
 void UiSystem::ReadInput() {
   if (canvases_.empty()) return;
   glm::vec2 mouse = Input::mousePosition();
@@ -75,8 +95,6 @@ void UiSystem::ReadInput() {
     Pointer& p = pointers_[kMousePointer];
     if (!p.isDown) SetHover(p, FindHandler(Raycast(mouse), &PointerTarget::WantsPress));
   }
-  glm::vec2 wheel = Input::mouseScrollDelta();
-  if (wheel != glm::vec2(0.0f)) HandleScroll(mouse, wheel);
 }
 
 void UiSystem::MarkTaken(Pointer& p) {
@@ -84,7 +102,9 @@ void UiSystem::MarkTaken(Pointer& p) {
   consumedFrame_ = runtime_.frameCount;
 }
 
-UiSystem& UiSystem::Get() { return Runtime::Current().Get<UiSystem>(); }
+UiSystem& UiSystem::Get() {
+  return Runtime::Current().Get<UiSystem>();
+}
 
 void UiSystem::Register(Canvas& canvas) {
   if (std::find(canvases_.begin(), canvases_.end(), &canvas) == canvases_.end()) canvases_.push_back(&canvas);
@@ -132,7 +152,8 @@ void UiSystem::LayoutTree(Transform& node, glm::vec2 parentSize, const Affine2& 
       glm::vec2 ref = aMin + (aMax - aMin) * w->pivot;
       glm::vec3 lp = node.localPosition();
       Affine2 local = Affine2::Translate(ref + w->anchoredPosition + glm::vec2(lp));
-      if (glm::quat q = node.localRotation(); !IsIdentity(q)) local = local * Affine2::Rotate(EulerFromQuat(q).z);
+      if (glm::quat q = node.localRotation(); !IsIdentity(q))
+        local = local * Affine2::Rotate(EulerFromQuat(q).z);
       if (glm::vec3 ls = node.localScale(); ls.x != 1.0f || ls.y != 1.0f) local = local * Affine2::Scale(ls);
       local = local * Affine2::Translate(-w->pivot * size);
       toWindow = parentToWindow * local;

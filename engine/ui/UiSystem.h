@@ -12,7 +12,9 @@
 // until it is released) never reaches the world, the touch controls or
 // Input::pointerDowns(). pointerConsumedThisFrame() says whether the UI took
 // any pointer or wheel event this frame, for world code that reads pointers
-// some other way. Mouse hover and the wheel are read from Input each frame.
+// some other way. The UI is also the first wheel consumer: a wheel notch over
+// a widget scrolls the scroll view under it, if any, and never reaches the
+// world (see Input.h, "The wheel, once"). Mouse hover is read each frame.
 //
 // Layout runs every frame at the start of the Render stage (before the
 // renderer's own hook) and again before each pointer event, so a panel shown
@@ -21,7 +23,6 @@
 // went down on the UI stays with the UI until it is released.
 // Threads: main thread only, like the scene it serves.
 #include <glm/glm.hpp>
-
 #include <map>
 #include <string_view>
 #include <vector>
@@ -111,6 +112,7 @@ class UiSystem {
   int renderHook_ = 0;
   int inputHook_ = 0;
   int pointerConsumer_ = 0;
+  int wheelConsumer_ = 0;
   glm::vec2 lastMousePosition_{-1.0f};
   int consumedFrame_ = -1;
   std::vector<Canvas*> canvases_;

@@ -218,7 +218,8 @@ TEST_F(InputTest, UnknownAxisWarnsOnceAndReadsZero) {
   EXPECT_TRUE(world.log().ContainsSubstring("Touch index 3 is out of range"));
 }
 
-TEST_F(InputTest, MouseButtonsPositionAndScroll) {
+TEST_F(InputTest, MouseButtonsPositionAndScrollWithMouseAsTouchOff) {
+  input().isMouseAsTouch = false;
   script().ClickMouse({400, 300}, 1);
   script().Scroll(-2);
   world.Step();
@@ -226,7 +227,7 @@ TEST_F(InputTest, MouseButtonsPositionAndScroll) {
   EXPECT_TRUE(Input::GetMouseButtonDown(1));
   EXPECT_FALSE(Input::GetMouseButtonDown(0));
   EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0, -2));
-  EXPECT_EQ(Input::touchCount(), 0);  // mouse as touch is off by default
+  EXPECT_EQ(Input::touchCount(), 0);  // with mouse as touch off the wheel is no pinch
   world.Step();
   EXPECT_TRUE(Input::GetMouseButtonUp(1));
   EXPECT_EQ(Input::mouseScrollDelta(), glm::vec2(0));
@@ -335,6 +336,7 @@ TEST_F(InputTest, ClaimedPressesAreHiddenFromTheWorld) {
   EXPECT_EQ(seen.front(), PointerPhase::Down);
   EXPECT_EQ(seen.back(), PointerPhase::Up);  // the owner sees the drag to its end
 
+  input().isMouseAsTouch = false;  // the left button as a pointer of its own
   script().ClickMouse({20, 20});
   world.Step();
   EXPECT_FALSE(Input::GetMouseButtonDown(0));
