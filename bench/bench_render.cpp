@@ -13,6 +13,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Window.h"
@@ -137,6 +138,30 @@ void BM_ShopSceneWithMovieCapture(benchmark::State& state) { RenderShopScene(sta
 BENCHMARK(BM_ShopScene1280x720)->Arg(1024)->Arg(2048)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShopScene1280x720NoShadows)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ShopSceneWithMovieCapture)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The CPU side of one burst of 64 pieces in one frame: its pieces advanced
+// (the Update stage) and handed to the frame (the Render stage). Headless;
+// the GPU's share is in the scene figures above.
+void BM_ParticleBurst64(benchmark::State& state) {
+  testing::TestWorld world;
+  ParticleBurst* burst = nullptr;
+  {
+    Scene::BuildScope scope(world.scene());
+    SceneObject& o = world.scene().CreateObject("Burst");
+    burst = &o.AddComponent<ParticleBurst>();
+  }
+  burst->count = 64;
+  burst->lifetimeVariation = 0;
+  std::vector<ParticlePiece> frame;
+  for (auto _ : state) {
+    if (!burst->isPlaying()) burst->Play();
+    burst->Advance(1.0f / 60.0f);
+    frame.clear();
+    burst->AppendPieces(frame);
+    benchmark::DoNotOptimize(frame.data());
+  }
+}
+BENCHMARK(BM_ParticleBurst64)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/GlOutlinePass.h"
+#include "engine/render/GlParticlePass.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlScenePass.h"
 #include "engine/render/GlShadowPass.h"
@@ -20,6 +21,7 @@ struct GlRenderer::Impl {
   GlShadowPass shadow;
   GlScenePass scene;
   GlOutlinePass outline;
+  GlParticlePass particles;
   GlUiPass ui;
   int screenWidth = 0, screenHeight = 0;
   bool drewScreen = false;
@@ -33,7 +35,8 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
   Impl& g = *r->impl_;
   std::string why;
-  bool ok = g.resources.Create(why) && g.scene.Create(why) && g.outline.Create(why) && g.ui.Create(why);
+  bool ok = g.resources.Create(why) && g.scene.Create(why) && g.outline.Create(why) &&
+            g.particles.Create(why) && g.ui.Create(why);
   glUseProgram(0);
   if (!ok) {
     if (error) *error = why;
@@ -100,6 +103,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
     // What an overlay shows floats before the eye: the world's shadows do not reach it.
     GLuint shadowMap = shadows && !pass.isOverlay ? g.shadow.map() : 0;
     g.scene.Draw(frame, pass, viewProj, queues, lightViewProj, shadowMap, g.resources, stats_);
+    g.particles.Draw(frame, pass, viewProj, stats_);
     g.outline.Draw(frame, queues, viewProj, w, h, g.resources, stats_);
     glDepthMask(GL_TRUE);
   }

@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderTarget.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ CameraPass MakePass(const Camera& cam, std::shared_ptr<RenderTarget> target, int
   p.clearColor = !cam.isOverlay;
   p.clearColorValue = cam.clearColor;
   uint32_t mask = cam.effectiveMask();
+  p.cullingMask = mask;
   for (int i = 0; i < static_cast<int>(items.size()); ++i) {
     int layer = items[i].layer;
     if (layer >= 0 && layer < 32 && ((mask >> layer) & 1u)) p.items.push_back(i);
@@ -47,11 +49,14 @@ CameraPass MakePass(const Camera& cam, std::shared_ptr<RenderTarget> target, int
 }
 }  // namespace
 
-RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime), renderer_(std::make_unique<NullRenderer>()) {
+RenderSystem::RenderSystem(Runtime& runtime)
+    : runtime_(runtime), renderer_(std::make_unique<NullRenderer>()) {
   hookId_ = runtime.AddStageHook(Stage::Render, [this] { OnRenderStage(); });
 }
 
-RenderSystem::~RenderSystem() { runtime_.RemoveStageHook(hookId_); }
+RenderSystem::~RenderSystem() {
+  runtime_.RemoveStageHook(hookId_);
+}
 
 RenderSystem* RenderSystem::Current() {
   if (!Runtime::HasCurrent()) return nullptr;
@@ -86,12 +91,30 @@ void RenderSystem::RemoveCapture(int id) {
   std::erase_if(captures_, [id](const Capture& c) { return c.id == id; });
 }
 
-void RenderSystem::Add(MeshRenderer& r) { AddOnce(meshRenderers_, &r); }
-void RenderSystem::Remove(MeshRenderer& r) { Erase(meshRenderers_, &r); }
-void RenderSystem::Add(Light& l) { AddOnce(lights_, &l); }
-void RenderSystem::Remove(Light& l) { Erase(lights_, &l); }
-void RenderSystem::Add(Outline& o) { AddOnce(outlines_, &o); }
-void RenderSystem::Remove(Outline& o) { Erase(outlines_, &o); }
+void RenderSystem::Add(MeshRenderer& r) {
+  AddOnce(meshRenderers_, &r);
+}
+void RenderSystem::Remove(MeshRenderer& r) {
+  Erase(meshRenderers_, &r);
+}
+void RenderSystem::Add(Light& l) {
+  AddOnce(lights_, &l);
+}
+void RenderSystem::Remove(Light& l) {
+  Erase(lights_, &l);
+}
+void RenderSystem::Add(Outline& o) {
+  AddOnce(outlines_, &o);
+}
+void RenderSystem::Remove(Outline& o) {
+  Erase(outlines_, &o);
+}
+void RenderSystem::Add(ParticleBurst& b) {
+  AddOnce(bursts_, &b);
+}
+void RenderSystem::Remove(ParticleBurst& b) {
+  Erase(bursts_, &b);
+}
 
 RenderFrame RenderSystem::BuildFrame() {
   RenderFrame f;
@@ -137,6 +160,8 @@ RenderFrame RenderSystem::BuildFrame() {
     f.items.push_back(std::move(item));
   }
 
+  for (const ParticleBurst* b : bursts_) b->AppendPieces(f.particles);
+
   std::vector<Camera*> cameras = Camera::allCameras();
   for (Camera* c : cameras) {
     if (c->isOverlay || !c->targetTexture) continue;
@@ -148,7 +173,8 @@ RenderFrame RenderSystem::BuildFrame() {
   for (const Capture& cap : captures_)
     f.passes.push_back(MakePass(*cap.camera, cap.target, cap.target->width(), cap.target->height(), f.items));
   Camera* main = Camera::main();
-  if (main && !main->targetTexture) f.passes.push_back(MakePass(*main, nullptr, f.screenWidth, f.screenHeight, f.items));
+  if (main && !main->targetTexture)
+    f.passes.push_back(MakePass(*main, nullptr, f.screenWidth, f.screenHeight, f.items));
   for (Camera* c : cameras) {
     if (!c->isOverlay) continue;
     auto rt = std::dynamic_pointer_cast<RenderTarget>(c->targetTexture);

@@ -18,6 +18,7 @@ class Camera;
 class MeshRenderer;
 class Light;
 class Outline;
+class ParticleBurst;
 
 class RenderSystem {
  public:
@@ -65,6 +66,8 @@ class RenderSystem {
   void Remove(Light& l);
   void Add(Outline& o);
   void Remove(Outline& o);
+  void Add(ParticleBurst& b);
+  void Remove(ParticleBurst& b);
   // Outlines that are on and live, in the order they came on.
   const std::vector<Outline*>& outlines() const { return outlines_; }
   int meshRendererCount() const { return static_cast<int>(meshRenderers_.size()); }
@@ -78,6 +81,7 @@ class RenderSystem {
   std::vector<MeshRenderer*> meshRenderers_;
   std::vector<Light*> lights_;
   std::vector<Outline*> outlines_;
+  std::vector<ParticleBurst*> bursts_;
   struct Source {
     int id;
     std::function<const ui::DrawList&()> fn;

@@ -5,6 +5,7 @@
 //   MeshRenderer   a procedural mesh (Mesh.h) with a Material, on the object's layer
 //   Light          the directional light; RenderSystem::ambientColor lights everything
 //   Outline        the highlight around an object, switched with SetEnabled
+//   ParticleBurst  a short burst of small flat-shaded pieces, played at will
 //   Camera         (engine/camera) what to draw and where; targetTexture = a RenderTarget
 //
 // Each frame, at the Render stage, the RenderSystem (a Runtime service) turns the
@@ -27,6 +28,7 @@
 #include "engine/core/Image.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/ui/DrawList.h"
 
 namespace engine {
@@ -53,7 +55,8 @@ struct CameraPass {
   bool clearColor = true;                // overlays keep the picture, clear only the depth
   glm::vec4 clearColorValue{0, 0, 0, 1};
   bool isOverlay = false;
-  std::vector<int> items;  // indices into RenderFrame::items that this camera draws
+  std::vector<int> items;      // indices into RenderFrame::items that this camera draws
+  uint32_t cullingMask = ~0u;  // the layers it draws (particles are picked by it)
 };
 
 struct DirectionalLight {
@@ -67,7 +70,8 @@ struct DirectionalLight {
 struct RenderFrame {
   int screenWidth = 0, screenHeight = 0;
   std::vector<DrawItem> items;
-  std::vector<CameraPass> passes;  // in drawing order
+  std::vector<ParticlePiece> particles;  // every live burst's pieces
+  std::vector<CameraPass> passes;        // in drawing order
   DirectionalLight light;
   glm::vec3 ambientColor{0.4f};
   bool shadows = true;

@@ -14,6 +14,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/render/Window.h"
@@ -125,6 +126,35 @@ TEST_F(GlFixture, RedCubeInFrontOfTheCameraFillsTheCentre) {
   camera->SetLayerVisible(0, false);
   img = Draw();
   EXPECT_TRUE(Near(At(*img, 320, 180), {0, 0, 0}, 2));
+}
+
+TEST_F(GlFixture, ABurstDrawsItsPiecesOnItsLayerOnly) {
+  ParticleBurst* burst = nullptr;
+  {
+    Scene::BuildScope scope(world.scene());
+    SceneObject& o = world.scene().CreateObject("Burst");
+    o.transform().SetPosition({0, -1, 0});
+    burst = &o.AddComponent<ParticleBurst>();
+  }
+  burst->gravity = 0;
+  burst->spread = 25;
+  burst->size = 0.25f;
+  burst->count = 64;
+  burst->colors = {{0.9f, 0.1f, 0.1f, 1.0f}};
+  burst->Play();
+  burst->Advance(0.2f);
+  auto count = [](const Image& img) {
+    int red = 0;
+    for (int y = 0; y < img.height; y += 2)
+      for (int x = 0; x < img.width; x += 2) red += Reddish(At(img, x, y));
+    return red;
+  };
+  auto img = Draw();
+  ASSERT_TRUE(img);
+  Keep(*img, "burst.png");
+  EXPECT_GT(count(*img), 100);
+  camera->SetLayerVisible(0, false);
+  EXPECT_EQ(count(*Draw()), 0);
 }
 
 TEST_F(GlFixture, LitFacesAreBrighterThanFacesAwayFromTheLight) {
