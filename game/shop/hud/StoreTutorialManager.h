@@ -16,7 +16,7 @@
 #include "engine/core/RunState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SingleInstance.h"
-#include "game/shop/hud/TutorialStep.h"
+#include "game/shell/TutorialStep.h"
 
 namespace engine::ui {
 class Text;

@@ -1,5 +1,5 @@
 #pragma once
-// One step of the shop tutorial: what to do, and the arrow over where to do it.
+// One step of a tutorial: what to do, and the arrow over where to do it.
 #include <string>
 
 #include "engine/core/Ref.h"
