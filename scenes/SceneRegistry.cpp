@@ -17,6 +17,7 @@ void RegisterAll() {
   engine::Runtime::RegisterScene(kMenuScene, BuildMenu);
   engine::Runtime::RegisterScene(kShopScene, BuildShop);
   engine::Runtime::RegisterScene(kStudioScene, BuildStudio);
+  engine::Runtime::RegisterScene(kMovieSetScene, BuildMovieSet);
 }
 
 void InstallHeadless(engine::Runtime& runtime) {

@@ -44,9 +44,7 @@ void ModeSelectionManager::LoadTradingCardMode() {
 
 void ModeSelectionManager::LoadMovieProductionMode() {
   const int played = PlayerPrefManager::GetIsTutorialPlayed();
-  std::string target = played != 0 ? "Gameplay" : "Movie Set";
-  // Until the studio's tutorial scene ships, a first visit opens the lot itself.
-  if (!engine::Runtime::SceneExists(target)) target = "Gameplay";
+  const std::string target = played != 0 ? "Gameplay" : "Movie Set";
   if (ShowNoticeIfMissing(target)) return;
   if (GameAnalytics::Instance) GameAnalytics::Instance->LogModeEvent(1);
   Interstitial();

@@ -19,6 +19,8 @@ class BuildingManager;
 class CameraController;
 class CharacterSelectionManager;
 class HudHandler;
+class ObjectiveManager;
+class TutorialManager;
 }  // namespace game
 
 namespace scenes::studio {
@@ -46,6 +48,12 @@ struct Studio {
   // panel live under it.
   engine::SceneObject* hirePanel = nullptr;
   game::CharacterSelectionManager* selection = nullptr;
+
+  // The shoot's buttons the tutorial points at (none until the shoot is built).
+  engine::SceneObject* recordButton = nullptr;
+  engine::SceneObject* videoListButton = nullptr;
+  game::ObjectiveManager* objectives = nullptr;
+  game::TutorialManager* tutorial = nullptr;
 };
 
 // Grass, roads, fence, entrance and exit, light, and the walkable surface.
@@ -62,5 +70,7 @@ void BuildLaborers(Studio& studio);
 void BuildStaff(Studio& studio);
 // The movie shoot, its recording and the recordings list.
 void BuildMovie(Studio& studio);
+// The objective line, and for "Movie Set" the tutorial with its arrows and end panel.
+void BuildGuidance(Studio& studio, bool withTutorial);
 
 }  // namespace scenes::studio

@@ -5,7 +5,10 @@
 
 namespace scenes {
 
-void BuildStudio(engine::Scene& scene) {
+namespace {
+
+// One builder for both scenes, so the tutorial's lot never drifts from the studio's.
+void Build(engine::Scene& scene, bool withTutorial) {
   PlaceRunManagers(scene);
   studio::Studio studio;
   studio.scene = &scene;
@@ -16,6 +19,17 @@ void BuildStudio(engine::Scene& scene) {
   studio::BuildLaborers(studio);
   studio::BuildStaff(studio);
   studio::BuildMovie(studio);
+  studio::BuildGuidance(studio, withTutorial);
+}
+
+}  // namespace
+
+void BuildStudio(engine::Scene& scene) {
+  Build(scene, false);
+}
+
+void BuildMovieSet(engine::Scene& scene) {
+  Build(scene, true);
 }
 
 }  // namespace scenes

@@ -6,7 +6,10 @@
 namespace scenes {
 
 inline constexpr const char* kStudioScene = "Gameplay";
+// The same lot with the first-visit tutorial.
+inline constexpr const char* kMovieSetScene = "Movie Set";
 
 void BuildStudio(engine::Scene& scene);
+void BuildMovieSet(engine::Scene& scene);
 
 }  // namespace scenes

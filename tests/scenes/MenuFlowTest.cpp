@@ -75,8 +75,9 @@ TEST_F(MenuFlowTest, TheLoadingScreenStaysUpAtLeastFiveSeconds) {
 }
 
 TEST_F(MenuFlowTest, TheStudioChoiceOpensTheLotThroughTheLoadingScreen) {
-  // Without the tutorial scene a first visit opens the lot too.
-  for (int played : {0, 1}) {
+  // A first visit opens the lot with the tutorial, later ones the lot alone.
+  const std::pair<int, const char*> cases[] = {{0, kMovieSetScene}, {1, kStudioScene}};
+  for (auto [played, expected] : cases) {
     SCOPED_TRACE(played);
     Start(kMenuScene);
     game::PlayerPrefManager::SetIsTutorialPlayed(played);
@@ -86,7 +87,7 @@ TEST_F(MenuFlowTest, TheStudioChoiceOpensTheLotThroughTheLoadingScreen) {
     world->Advance(4.5f);
     EXPECT_EQ(SceneName(), kMenuScene);
     world->Advance(1.0f);
-    EXPECT_EQ(SceneName(), kStudioScene);
+    EXPECT_EQ(SceneName(), expected);
     EXPECT_TRUE(world->log().Contains("GetIsTutorialPlayed: " + std::to_string(played)));
     EXPECT_EQ(world->log().CountAtLevel(engine::LogLevel::Error), 0);
   }

@@ -15,6 +15,7 @@
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/HudHandler.h"
 #include "game/studio/construction/Labor.h"
+#include "game/studio/guidance/TutorialManager.h"
 
 namespace game {
 
@@ -86,11 +87,11 @@ void Building::UpdateRemainingTimeUI(float seconds) {
 }
 
 void Building::CheckForLaborStartBuilding() {
-  if (onLaborStartBuilding.get()) onLaborStartBuilding.get()();
+  if (TutorialManager::Instance) TutorialManager::isMoveAround = true;
 }
 
 void Building::CheckForBuildingCompleted() {
-  if (onBuildingCompleted.get()) onBuildingCompleted.get()();
+  if (TutorialManager::Instance) TutorialManager::isBuildingBuilt = true;
 }
 
 void Building::OnUpdate() {
@@ -168,6 +169,7 @@ void Building::CompleteConstruction() {
   }
   if (HudHandler::Instance) HudHandler::Instance->DefaultCameraTransform();
   laborAtBuilding.clear();
+  CheckForBuildingCompleted();
   OnBuildingComplete.Invoke();
 }
 

@@ -50,10 +50,6 @@ class Building : public engine::Component {
   float elapsedTime = 0.0f;
   bool isTimerSkipped = false;
 
-  // The studio tutorial, when present, sets its flags through these.
-  static inline engine::RunValue<std::function<void()>> onLaborStartBuilding{nullptr};
-  static inline engine::RunValue<std::function<void()>> onBuildingCompleted{nullptr};
-
   void OnStart() override;
   void OnUpdate() override;
 

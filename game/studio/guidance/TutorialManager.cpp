@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shell/TouchPlayer.h"
+#include "game/studio/construction/HudHandler.h"
 
 namespace game {
 
@@ -21,6 +22,7 @@ void Show(const engine::Ref<engine::SceneObject>& o, bool show) {
 
 void ResetCash() {
   PlayerPrefManager::SetCash(kStartingCash);
+  if (HudHandler::Instance) HudHandler::Instance->UpdatePlayerCash();
 }
 
 }  // namespace

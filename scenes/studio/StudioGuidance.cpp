@@ -1,0 +1,167 @@
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/tween/Tween.h"
+#include "game/studio/construction/Building.h"
+#include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/guidance/TutorialManager.h"
+#include "scenes/kit/Props.h"
+#include "scenes/kit/UiKit.h"
+#include "scenes/studio/StudioParts.h"
+
+namespace scenes::studio {
+
+namespace p = scenes::props;
+using namespace scenes::ui;
+using engine::SceneObject;
+
+namespace {
+
+struct StepText {
+  const char* desktop;
+  const char* touch;
+};
+
+// One action each, in the tutorial's order; the touch texts name taps and fingers.
+constexpr StepText kStepTexts[game::TutorialManager::kStepCount] = {
+    {"Click Hire to take on a laborer: he walks to the building site and starts work. Drag with the "
+     "mouse to look around; the wheel zooms.",
+     "Tap Hire to take on a laborer: he walks to the building site and starts work. Drag a finger to "
+     "look around; pinch to zoom."},
+    {"Wait for the writers' office to go up, or click Skip to finish it now.",
+     "Wait for the writers' office to go up, or tap Skip to finish it now."},
+    {"Hire a writer: click Hire, or drag a writer onto the writers' office.",
+     "Hire a writer: tap Hire, or drag a writer onto the writers' office with your finger."},
+    {"Hire a director: click Hire, or drag a director onto the director's office.",
+     "Hire a director: tap Hire, or drag a director onto the director's office with your finger."},
+    {"Hire an actor: click Hire, or drag an actor onto the actors' trailer.",
+     "Hire an actor: tap Hire, or drag an actor onto the actors' trailer with your finger."},
+    {"Hire the production team: click Hire, or drag them onto the production office.",
+     "Hire the production team: tap Hire, or drag them onto the production office with your finger."},
+    {"Open the recorder, pose your actor and click Record to film your movie.",
+     "Open the recorder, pose your actor and tap Record to film your movie."},
+    {"Open the list of movies and click Play to watch yours.",
+     "Open the list of movies and tap Play to watch yours."},
+};
+
+constexpr glm::vec4 kArrowColor{1.0f, 0.48f, 0.10f, 1.0f};
+
+// A big arrow standing above a place on the lot, pointing down at it and bobbing.
+SceneObject& WorldArrow(engine::Scene& scene, const std::string& name, glm::vec3 at, float height) {
+  SceneObject& arrow = p::Node(scene, name, at + glm::vec3(0, height, 0));
+  SceneObject& bob = p::Node(scene, "Bob", {0, 0, 0}, &arrow);
+  p::Block(scene, "Shaft", {0, 1.6f, 0}, {0.5f, 2.0f, 0.5f}, kArrowColor, p::Collide::None, &bob);
+  SceneObject& head = p::Node(scene, "Head", {0, 0.35f, 0}, &bob, {0, 0, 45});
+  p::Block(scene, "Tip", {0, 0, 0}, {1.1f, 1.1f, 0.5f}, kArrowColor, p::Collide::None, &head);
+  engine::Tweens::LocalMove(bob.transform(), {0, 0.8f, 0}, 0.6f)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+  arrow.SetActive(false);
+  return arrow;
+}
+
+// A screen arrow just above a button, pointing down at it.
+SceneObject& ScreenArrow(SceneObject& button, const std::string& name) {
+  auto& label = Label(button, name, "\u25BC", Alignment::Top, {0, -62}, {60, 56}, 48, kArrowColor);
+  label.object().SetActive(false);
+  engine::Tweens::LocalMove(label.object().transform(),
+                            label.object().transform().localPosition() + glm::vec3(0, -10, 0), 0.6f)
+      .SetEase(engine::Ease::InOutSine)
+      .SetLoops(-1, engine::LoopType::Yoyo);
+  return label.object();
+}
+
+glm::vec3 BuildingTop(const Studio& studio, size_t index) {
+  if (index < studio.buildings.size() && studio.buildings[index])
+    return studio.buildings[index]->object().transform().position() + glm::vec3(0, 6.5f, 0);
+  engine::Log::Warning("The studio has no building {} for the tutorial's arrow.", index);
+  return glm::vec3(0, 6.5f, 0);
+}
+
+void BuildObjectiveLine(Studio& studio) {
+  SceneObject& panel =
+      Panel(*studio.canvas, "Objective", Alignment::TopLeft, {24, 20}, {360, 52}, colors::kPanel, 14);
+  auto& objectives = studio.scene->CreateObject("Studio Objectives").AddComponent<game::ObjectiveManager>();
+  objectives.objectivePanel = panel;
+  objectives.objectiveTextUI =
+      Label(panel, "Text", "", Alignment::Center, {0, 0}, {336, 44}, 24, colors::kText, Alignment::Center);
+  studio.objectives = &objectives;
+}
+
+SceneObject& BuildEndPanel(SceneObject& canvas, game::TutorialManager& tutorial) {
+  SceneObject& shade = FullPanel(canvas, "Tutorial Complete", colors::kShade);
+  SceneObject& window = Panel(shade, "Window", Alignment::Center, {0, 0}, {620, 330}, colors::kCard, 18);
+  Label(window, "Title", "Tutorial complete!", Alignment::Top, {0, 26}, {560, 56}, 40, colors::kDarkText)
+      .bold = true;
+  Label(window, "Text", "Your studio has made its first movie. Your cash starts again at 500.",
+        Alignment::Top, {0, 100}, {560, 80}, 24, colors::kDarkText);
+  engine::Ref<game::TutorialManager> owner(tutorial);
+  Button(
+      window, "Keep Playing", "Keep playing", Alignment::Bottom, {-140, -30}, {250, 64},
+      [owner] {
+        if (owner) owner->LoadTheScene("Gameplay");
+      },
+      colors::kGreen);
+  Button(
+      window, "Menu", "Main menu", Alignment::Bottom, {140, -30}, {250, 64},
+      [owner] {
+        if (owner) owner->LoadTheScene("Menu");
+      },
+      colors::kBlue);
+  shade.SetActive(false);
+  return shade;
+}
+
+void BuildTutorial(Studio& studio) {
+  engine::Scene& scene = *studio.scene;
+  auto& tutorial = scene.CreateObject("Studio Tutorial").AddComponent<game::TutorialManager>();
+
+  SceneObject& side = Panel(*studio.canvas, "Tutorial Side Panel", Alignment::TopLeft, {24, 86}, {360, 176},
+                            colors::kCard, 14);
+  tutorial.sidePanel = side;
+  tutorial.progressTextUI = Label(side, "Caption", "TUTORIAL", Alignment::TopLeft, {16, 10}, {300, 22}, 16,
+                                  colors::kAccent, Alignment::Left);
+  tutorial.progressTextUI->bold = true;
+  // The instruction sits over the side panel, not in it, so "Tutorial
+  // Completed!" stays readable once the panel is put away.
+  tutorial.objectiveTextUI = Label(*studio.canvas, "Tutorial Text", "", Alignment::TopLeft, {40, 122},
+                                   {328, 132}, 21, colors::kDarkText, Alignment::Left);
+  tutorial.objectiveTextUI->wrap = true;
+  tutorial.onCompletePanel = BuildEndPanel(*studio.canvas, tutorial);
+
+  // The building under construction and finished; then each kind's room, in
+  // its building; then the shoot's record and list buttons.
+  SceneObject& site = WorldArrow(scene, "Arrow Building", BuildingTop(studio, 0), 1.0f);
+  SceneObject* arrows[game::TutorialManager::kStepCount] = {
+      &site,
+      &site,
+      &WorldArrow(scene, "Arrow Writers Room", BuildingTop(studio, 0), 1.0f),
+      &WorldArrow(scene, "Arrow Directors Room", BuildingTop(studio, 1), 1.5f),
+      &WorldArrow(scene, "Arrow Actors Room", BuildingTop(studio, 2), -1.5f),
+      &WorldArrow(scene, "Arrow Production Room", BuildingTop(studio, 3), 1.0f),
+      studio.recordButton ? &ScreenArrow(*studio.recordButton, "Tutorial Arrow") : nullptr,
+      studio.videoListButton ? &ScreenArrow(*studio.videoListButton, "Tutorial Arrow") : nullptr,
+  };
+  for (int i = 0; i < game::TutorialManager::kStepCount; ++i) {
+    game::TutorialStep step;
+    step.objectiveText = kStepTexts[i].desktop;
+    step.touchObjectiveText = kStepTexts[i].touch;
+    if (arrows[i]) step.arrowPrefab = *arrows[i];
+    tutorial.tutorialSteps.push_back(step);
+  }
+  site.SetActive(true);
+  studio.tutorial = &tutorial;
+}
+
+}  // namespace
+
+void BuildGuidance(Studio& studio, bool withTutorial) {
+  if (!studio.canvas) {
+    engine::Log::Error("The studio's guidance needs the HUD.");
+    return;
+  }
+  BuildObjectiveLine(studio);
+  if (withTutorial) BuildTutorial(studio);
+}
+
+}  // namespace scenes::studio
