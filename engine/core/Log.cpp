@@ -1,7 +1,9 @@
 #include "engine/core/Log.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -104,14 +106,22 @@ void SetStderrLevel(LogLevel level) {
   State().stderrLevel = level;
 }
 
-void SetFile(const std::string& path) {
+bool SetFile(const std::string& path) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
   if (s.file.is_open()) s.file.close();
-  if (path.empty()) return;
+  if (path.empty()) return true;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+  errno = 0;
   s.file.open(path, std::ios::app);
+  if (s.file.is_open()) return true;
+  // Without the file every line still reaches standard error, and it says why once.
+  std::string why = ec ? ec.message() : errno ? std::strerror(errno) : "unknown error";
+  s.stderrLevel = LogLevel::Info;
+  std::fprintf(stderr, "[warning] Cannot open the log file %s (%s); the log goes to standard error only\n",
+               path.c_str(), why.c_str());
+  return false;
 }
 
 }  // namespace Log

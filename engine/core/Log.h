@@ -53,8 +53,9 @@ void AddSink(std::shared_ptr<LogSink> sink);
 void RemoveSink(const std::shared_ptr<LogSink>& sink);
 // Lines below this level are not written to stderr (the file and sinks get all).
 void SetStderrLevel(LogLevel level);
-// Also append to this file ("" stops). The folder is created.
-void SetFile(const std::string& path);
+// Also append to this file ("" stops). The folder is created. When the file
+// cannot be opened, stderr gets every line and one warning says why; false then.
+bool SetFile(const std::string& path);
 
 inline void Info(std::string_view message) { Write(LogLevel::Info, message); }
 inline void Warning(std::string_view message) { Write(LogLevel::Warning, message); }

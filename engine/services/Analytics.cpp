@@ -1,7 +1,12 @@
 #include "engine/services/Analytics.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <random>
 
@@ -81,25 +86,38 @@ bool AnalyticsFacility::Flush() {
   const std::filesystem::path path = file();
   std::error_code ec;
   std::filesystem::create_directories(path.parent_path(), ec);
-  std::string text;
-  for (auto& line : queue_) {
-    text += line;
-    text += '\n';
+  std::string problem;
+  size_t written = 0;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) problem = std::strerror(errno);
+  // One write call per line; a line cut short by a full disk is cut off again,
+  // so the file only ever holds whole lines.
+  while (fd >= 0 && written < queue_.size()) {
+    const std::string line = queue_[written] + '\n';
+    const off_t start = ::lseek(fd, 0, SEEK_END);
+    ssize_t n;
+    do n = ::write(fd, line.data(), line.size());
+    while (n < 0 && errno == EINTR);
+    if (n == static_cast<ssize_t>(line.size())) {
+      ++written;
+      continue;
+    }
+    problem = n < 0 ? std::strerror(errno) : "the disk is full";
+    if (n > 0 && start >= 0 && ::ftruncate(fd, start) != 0)
+      Log::Error("Cannot cut a half-written analytics line off {}: {}", path.string(), std::strerror(errno));
+    break;
   }
-  bool ok = false;
-  if (std::FILE* out = std::fopen(path.c_str(), "ab")) {
-    ok = std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    ok = std::fclose(out) == 0 && ok;
-  }
-  if (!ok) {
+  if (fd >= 0 && ::close(fd) != 0 && problem.empty()) problem = std::strerror(errno);
+  queue_.erase(queue_.begin(), queue_.begin() + static_cast<std::ptrdiff_t>(written));
+  if (!queue_.empty()) {
     // Said once, not every frame, until a write works again.
     if (!lastWriteFailed_)
-      Log::Error("Cannot write analytics events to {}; {} kept for later", path.string(), queue_.size());
+      Log::Error("Cannot write analytics events to {} ({}); {} kept for later", path.string(), problem,
+                 queue_.size());
     lastWriteFailed_ = true;
     return false;
   }
   lastWriteFailed_ = false;
-  queue_.clear();
   return true;
 }
 

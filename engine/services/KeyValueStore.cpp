@@ -1,24 +1,34 @@
 #include "engine/services/KeyValueStore.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <bit>
-#include <chrono>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 #include <ctime>
+#include <limits>
+#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/services/DataFolder.h"
+#include "engine/services/SaveNotice.h"
 
 namespace engine {
 
 namespace {
 
 constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS store ("
+    "CREATE TABLE store ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind INTEGER NOT NULL,"
-    " value)";  // no declared type: SQLite keeps exactly what was bound
+    " value)";  // no declared type: SQLite keeps the INTEGER, REAL or TEXT that was bound
 
 // Resets a statement and its bindings when the read or write is done.
 struct StatementUse {
@@ -71,7 +81,7 @@ std::string Timestamp() {
 
 // Whether the last failure says the file's content is not a usable store.
 KeyValueStore::OpenResult Classify(sqlite3* db) {
-  switch (sqlite3_errcode(db)) {
+  switch (sqlite3_errcode(db) & 0xff) {
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
       return KeyValueStore::OpenResult::BadContent;
@@ -82,6 +92,151 @@ KeyValueStore::OpenResult Classify(sqlite3* db) {
 
 void BindKey(sqlite3_stmt* stmt, std::string_view key) {
   sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+}
+
+// A float as the double of its shortest decimal form, so that the file reads
+// 257.23 where the game shows 257.23, and it comes back as the same float.
+double StoredDouble(float value) {
+  if (!std::isfinite(value)) return static_cast<double>(value);
+  char text[32];
+  auto [end, ec] = std::to_chars(text, text + sizeof text, value);
+  double result = static_cast<double>(value);
+  if (ec == std::errc()) std::from_chars(text, end, result);
+  return result;
+}
+
+void BindValue(sqlite3_stmt* stmt, int index, const StoreValue& value) {
+  if (auto* i = std::get_if<int32_t>(&value)) {
+    sqlite3_bind_int64(stmt, index, *i);
+  } else if (auto* f = std::get_if<float>(&value)) {
+    // SQLite keeps NaN as NULL, which reads back as NaN for a float.
+    sqlite3_bind_double(stmt, index, StoredDouble(*f));
+  } else {
+    const std::string& text = std::get<std::string>(value);
+    sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  }
+}
+
+std::string ColumnText(sqlite3_stmt* stmt, int column) {
+  const unsigned char* text = sqlite3_column_text(stmt, column);
+  return std::string(text ? reinterpret_cast<const char*>(text) : "",
+                     static_cast<size_t>(sqlite3_column_bytes(stmt, column)));
+}
+
+// The value in `column` read as `kind`, whatever type another tool stored it as.
+std::optional<StoreValue> ReadValue(sqlite3_stmt* stmt, int kindColumn, int column, bool legacy) {
+  const int type = sqlite3_column_type(stmt, column);
+  int kind = sqlite3_column_int(stmt, kindColumn);
+  if (kind < 0 || kind > static_cast<int>(StoreKind::String))  // a row written by hand
+    kind = type == SQLITE_INTEGER ? 0 : type == SQLITE_FLOAT ? 1 : 2;
+  switch (static_cast<StoreKind>(kind)) {
+    case StoreKind::Int: {
+      double v = 0;
+      if (type == SQLITE_INTEGER) {
+        int64_t i = sqlite3_column_int64(stmt, column);
+        return static_cast<int32_t>(
+            std::clamp<int64_t>(i, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+      }
+      if (type == SQLITE_FLOAT)
+        v = sqlite3_column_double(stmt, column);
+      else if (type != SQLITE_TEXT || !(std::istringstream(ColumnText(stmt, column)) >> v))
+        return std::nullopt;
+      if (!std::isfinite(v)) return std::nullopt;
+      return static_cast<int32_t>(std::clamp<double>(std::round(v), std::numeric_limits<int32_t>::min(),
+                                                     std::numeric_limits<int32_t>::max()));
+    }
+    case StoreKind::Float:
+      if (legacy && type == SQLITE_INTEGER)
+        return std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(stmt, column)));
+      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        return static_cast<float>(sqlite3_column_double(stmt, column));
+      if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+      {
+        double v = 0;
+        if (!(std::istringstream(ColumnText(stmt, column)) >> v)) return std::nullopt;
+        return static_cast<float>(v);
+      }
+    case StoreKind::String:
+      return ColumnText(stmt, column);
+  }
+  return std::nullopt;
+}
+
+// The folder or file that refuses writes, in words for a sentence.
+std::string WhyNotWritable(const std::filesystem::path& file, const std::string& fallback) {
+  auto reason = [](int error) {
+    std::string text = std::strerror(error);
+    if (!text.empty()) text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+  };
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    return fmt::format("{} is a folder, not a store", file.string());
+  // The folder first: the store needs it for its journal even when the file could be written.
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : ".";
+  if (std::filesystem::exists(folder, ec) && ::access(folder.c_str(), W_OK) != 0)
+    return fmt::format("the folder {} cannot be written ({})", folder.string(), reason(errno));
+  if (std::filesystem::exists(file, ec) && ::access(file.c_str(), W_OK) != 0)
+    return fmt::format("{} cannot be written ({})", file.string(), reason(errno));
+  return fallback;
+}
+
+// One line of SQLite's report on a damaged file ("*** in database main ***\nPage 3: ...").
+std::string OneLine(std::string text) {
+  if (text.rfind("*** in database main ***", 0) == 0) text.erase(0, 24);
+  for (char& c : text)
+    if (c == '\n' || c == '\r') c = ' ';
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string::npos ? std::string() : text.substr(start);
+}
+
+// A file name inside an SQLite URI.
+std::string UriPath(const std::filesystem::path& path) {
+  std::string uri = "file:";
+  for (unsigned char c : path.string()) {
+    if (c == '?' || c == '#' || c == '%' || c < 0x20)
+      uri += fmt::format("%{:02X}", c);
+    else
+      uri += static_cast<char>(c);
+  }
+  return uri;
+}
+
+enum class Shape { Missing, Current, Legacy, Damaged };
+
+// What the file's table looks like, and so how to use it.
+Shape ReadShape(sqlite3* db, std::string& what) {
+  std::string version;
+  if (!QueryText(db, "PRAGMA user_version", version, what)) return Shape::Damaged;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('store')", -1, &stmt, nullptr) !=
+      SQLITE_OK) {
+    what = ErrorText(db);
+    return Shape::Damaged;
+  }
+  bool any = false, keyIsPrimary = false, hasKind = false, hasValue = false;
+  int primaryColumns = 0;
+  while (sqlite3_step(stmt) == SQLITE_ROW) {
+    any = true;
+    std::string name = ColumnText(stmt, 0);
+    int pk = sqlite3_column_int(stmt, 1);
+    primaryColumns += pk > 0;
+    if (name == "key") keyIsPrimary = pk == 1;
+    hasKind = hasKind || name == "kind";
+    hasValue = hasValue || name == "value";
+  }
+  sqlite3_finalize(stmt);
+  if (!any) return Shape::Missing;
+  if (!hasKind || !hasValue) {
+    what = "its table \"store\" lacks the columns kind and value";
+    return Shape::Damaged;
+  }
+  // Without the key as primary key a write adds a second row and the old one is read.
+  if (!keyIsPrimary || primaryColumns != 1) {
+    what = "its table \"store\" lacks the primary key on \"key\"";
+    return Shape::Damaged;
+  }
+  return version == "0" ? Shape::Legacy : Shape::Current;
 }
 
 }  // namespace
@@ -98,99 +253,207 @@ const char* StoreKindName(StoreKind kind) {
   return "?";
 }
 
-struct KeyValueStore::Statements {
+struct KeyValueStore::Connection {
+  sqlite3* db = nullptr;
+  bool legacy = false;  // floats as bit patterns, read from a file that cannot be brought up to date
+  bool hasTable = true;
   sqlite3_stmt* write = nullptr;
   sqlite3_stmt* read = nullptr;
   sqlite3_stmt* remove = nullptr;
   sqlite3_stmt* removeAll = nullptr;
   sqlite3_stmt* list = nullptr;
-  ~Statements() {
+  ~Connection() {
     for (sqlite3_stmt* s : {write, read, remove, removeAll, list}) sqlite3_finalize(s);
+    if (db) sqlite3_close_v2(db);
+  }
+
+  bool Prepare(std::string& error) {
+    if (!hasTable) return true;
+    struct {
+      sqlite3_stmt** target;
+      const char* sql;
+    } const prepared[] = {
+        {&write, "INSERT OR REPLACE INTO store(key, kind, value) VALUES(?1, ?2, ?3)"},
+        {&read, "SELECT kind, value FROM store WHERE key = ?1"},
+        {&remove, "DELETE FROM store WHERE key = ?1"},
+        {&removeAll, "DELETE FROM store"},
+        {&list, "SELECT key, kind, value FROM store ORDER BY key"},
+    };
+    for (auto& p : prepared) {
+      if (sqlite3_prepare_v3(db, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.target, nullptr) != SQLITE_OK) {
+        error = ErrorText(db);
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // Floats from bit patterns to REAL, in one transaction, after a copy of the file.
+  bool Migrate(const std::filesystem::path& file, std::string& error) {
+    const std::filesystem::path backup = file.string() + ".v0-backup";
+    std::error_code ec;
+    if (!std::filesystem::exists(backup, ec)) {
+      sqlite3_stmt* copy = nullptr;
+      bool copied = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &copy, nullptr) == SQLITE_OK &&
+                    sqlite3_bind_text(copy, 1, backup.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                    sqlite3_step(copy) == SQLITE_DONE;
+      if (!copied) error = fmt::format("a backup {} could not be made: {}", backup.string(), ErrorText(db));
+      sqlite3_finalize(copy);
+      if (!copied) return false;
+    }
+    if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
+    sqlite3_stmt* rows = nullptr;
+    sqlite3_stmt* update = nullptr;
+    bool ok =
+        sqlite3_prepare_v2(db, "SELECT key, value FROM store WHERE kind = 1 AND typeof(value) = 'integer'",
+                           -1, &rows, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "UPDATE store SET value = ?2 WHERE key = ?1", -1, &update, nullptr) ==
+            SQLITE_OK;
+    int rc = SQLITE_DONE;
+    while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+      std::string key = ColumnText(rows, 0);
+      float value = std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(rows, 1)));
+      BindKey(update, key);
+      BindValue(update, 2, value);
+      ok = sqlite3_step(update) == SQLITE_DONE;
+      sqlite3_reset(update);
+    }
+    ok = ok && rc == SQLITE_DONE;
+    if (!ok) error = ErrorText(db);
+    sqlite3_finalize(rows);
+    sqlite3_finalize(update);
+    ok = ok && Exec(db, fmt::format("PRAGMA user_version = {}", kVersion).c_str(), error) &&
+         Exec(db, "COMMIT", error);
+    if (!ok) {
+      std::string ignored;
+      Exec(db, "ROLLBACK", ignored);
+      return false;
+    }
+    Log::Info(fmt::format("The store {} was brought to the new format; the old file is kept as {}",
+                          file.string(), backup.filename().string()));
+    return true;
   }
 };
 
-KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
-  std::string error;
-  OpenResult result = OpenFile(file_, error);
-  if (result == OpenResult::Ok) return;
-  Close();
-  // Only a file whose content is bad is moved aside; a locked or unwritable
-  // one may be fine and is left alone.
-  if (result == OpenResult::BadContent && MoveAside(error)) {
-    if (OpenFile(file_, error) == OpenResult::Ok) return;
-    Close();
-    Log::Error("Cannot open a fresh store at {}: {}", file_.string(), error);
-  } else if (result != OpenResult::BadContent) {
-    Log::Error("Cannot open the store {}: {}", file_.string(), error);
+namespace {
+
+enum class Mode { Write, Read };
+
+// Opens `path` for writing (creating it) or only for reading.
+KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
+                               std::unique_ptr<KeyValueStore::Connection>& out, std::string& error) {
+  using Result = KeyValueStore::OpenResult;
+  auto c = std::make_unique<KeyValueStore::Connection>();
+  std::error_code ec;
+  if (mode == Mode::Write && path.has_parent_path())
+    std::filesystem::create_directories(path.parent_path(), ec);
+  const int flags =
+      (mode == Mode::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
+      SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
+  std::string check;
+  auto opened = [&](const std::string& name) {
+    c = std::make_unique<KeyValueStore::Connection>();
+    if (sqlite3_open_v2(name.c_str(), &c->db, flags, nullptr) != SQLITE_OK) {
+      error = ErrorText(c->db);
+      return false;
+    }
+    sqlite3_extended_result_codes(c->db, 1);
+    sqlite3_busy_timeout(c->db, 5000);
+    // A file of random bytes fails here, on its first read.
+    return QueryText(c->db, "PRAGMA quick_check", check, error);
+  };
+  if (!opened(UriPath(path))) {
+    if (mode == Mode::Write || Classify(c->db) == Result::BadContent) return Classify(c->db);
+    // A folder that cannot be written has no room for the WAL's index: read the file as it stands.
+    if (!opened(UriPath(path) + "?immutable=1")) return Classify(c->db);
   }
-  if (OpenFile(":memory:", error) != OpenResult::Ok) Log::Error("Cannot open a store in memory: {}", error);
-  Log::Warning("Progress is kept in memory only for this run");
+  if (check != "ok") {
+    error = "damaged: " + OneLine(check);
+    return Result::BadContent;
+  }
+  if (mode == Mode::Write) {
+    if (sqlite3_db_readonly(c->db, "main") == 1) {
+      error = "the file is read-only";
+      return Result::Unavailable;
+    }
+    std::string journal;
+    if (!QueryText(c->db, "PRAGMA journal_mode=WAL", journal, error) ||
+        !Exec(c->db, "PRAGMA synchronous=FULL", error))
+      return Classify(c->db);
+  }
+  switch (ReadShape(c->db, error)) {
+    case Shape::Damaged:
+      return Result::BadContent;
+    case Shape::Missing:
+      if (mode == Mode::Read) {
+        c->hasTable = false;
+        break;
+      }
+      if (!Exec(c->db, "BEGIN IMMEDIATE", error) || !Exec(c->db, kSchema, error) ||
+          !Exec(c->db, fmt::format("PRAGMA user_version = {}", KeyValueStore::kVersion).c_str(), error) ||
+          !Exec(c->db, "COMMIT", error))
+        return Classify(c->db);
+      break;
+    case Shape::Legacy:
+      if (mode == Mode::Read)
+        c->legacy = true;
+      else if (!c->Migrate(path, error))
+        return Result::Unavailable;
+      break;
+    case Shape::Current:
+      break;
+  }
+  if (!c->Prepare(error)) return Classify(c->db);
+  out = std::move(c);
+  return Result::Ok;
 }
 
-KeyValueStore::~KeyValueStore() {
-  Close();
+}  // namespace
+
+KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+  std::string error;
+  OpenResult result = OpenForWriting(error);
+  if (result == OpenResult::Ok) return;
+  // Never replaced nor reset: what can be read is shown, and writes wait.
+  problem_ = WhyNotWritable(file_, error);
+  problemCount_ = 1;
+  std::error_code ec;
+  std::string readError;
+  if (std::filesystem::is_regular_file(file_, ec) &&
+      Open(file_, Mode::Read, db_, readError) == OpenResult::Ok) {
+    Log::Warning(fmt::format(
+        "The store {} can be read but not written: {}; progress is kept in memory until it can be saved",
+        file_.string(), problem_));
+    return;
+  }
+  if (result != OpenResult::BadContent)
+    Log::Error(fmt::format("Cannot open the store {}: {}", file_.string(), problem_));
+  Log::Warning("Progress is kept in memory until it can be saved");
 }
+
+KeyValueStore::~KeyValueStore() = default;
 
 std::filesystem::path KeyValueStore::DefaultFile() {
   return DataFolder::Get() / "prefs.sqlite";
 }
 
-KeyValueStore::OpenResult KeyValueStore::OpenFile(const std::filesystem::path& path, std::string& error) {
-  Close();
-  bool inMemory = path == ":memory:";
-  if (!inMemory && path.has_parent_path()) {
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-  }
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-  if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
-    error = ErrorText(db_);
-    return OpenResult::Unavailable;
-  }
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 5000);
-  if (!inMemory && sqlite3_db_readonly(db_, "main") == 1) {
-    error = "the file is read-only";
-    return OpenResult::Unavailable;
-  }
-  // A file of random bytes fails here, on its first read.
-  std::string mode, check;
-  if (!QueryText(db_, "PRAGMA journal_mode=WAL", mode, error) ||
-      !Exec(db_, "PRAGMA synchronous=FULL", error) || !QueryText(db_, "PRAGMA quick_check", check, error))
-    return Classify(db_);
-  if (check != "ok") {
-    error = "damaged: " + check;
-    return OpenResult::BadContent;
-  }
-  if (!Exec(db_, kSchema, error)) return Classify(db_);
-
-  auto statements = std::make_unique<Statements>();
-  struct {
-    sqlite3_stmt** target;
-    const char* sql;
-  } const prepared[] = {
-      {&statements->write, "INSERT OR REPLACE INTO store(key, kind, value) VALUES(?1, ?2, ?3)"},
-      {&statements->read, "SELECT kind, value FROM store WHERE key = ?1"},
-      {&statements->remove, "DELETE FROM store WHERE key = ?1"},
-      {&statements->removeAll, "DELETE FROM store"},
-      {&statements->list, "SELECT key, kind, value FROM store ORDER BY key"},
-  };
-  for (auto& p : prepared) {
-    // A table of the same name with other columns is not our store.
-    if (sqlite3_prepare_v3(db_, p.sql, -1, SQLITE_PREPARE_PERSISTENT, p.target, nullptr) != SQLITE_OK) {
-      error = ErrorText(db_);
-      return sqlite3_errcode(db_) == SQLITE_ERROR ? OpenResult::BadContent : Classify(db_);
+KeyValueStore::OpenResult KeyValueStore::OpenForWriting(std::string& error) {
+  std::unique_ptr<Connection> c;
+  OpenResult result = Open(file_, Mode::Write, c, error);
+  // Only a file whose content is bad is moved aside; a locked or unwritable
+  // one may be fine and is left alone.
+  if (result == OpenResult::BadContent) {
+    c.reset();
+    if (MoveAside(error)) {
+      result = Open(file_, Mode::Write, c, error);
+      if (result != OpenResult::Ok)
+        Log::Error(fmt::format("Cannot open a fresh store at {}: {}", file_.string(), error));
     }
   }
-  statements_ = std::move(statements);
-  isPersistent_ = !inMemory;
-  return OpenResult::Ok;
-}
-
-void KeyValueStore::Close() {
-  statements_.reset();
-  if (db_) sqlite3_close_v2(db_);
-  db_ = nullptr;
+  if (result != OpenResult::Ok) return result;
+  db_ = std::move(c);
+  writable_ = true;
+  return result;
 }
 
 bool KeyValueStore::MoveAside(const std::string& reason) {
@@ -203,8 +466,9 @@ bool KeyValueStore::MoveAside(const std::string& reason) {
   for (int n = 2; std::filesystem::exists(aside, ec); ++n) aside = base.string() + "-" + std::to_string(n);
   std::filesystem::rename(file_, aside, ec);
   if (ec) {
-    Log::Error("The store {} cannot be read and cannot be moved aside ({}); it is left as it is",
-               file_.string(), ec.message());
+    Log::Error(
+        fmt::format("The store {} is not usable ({}) and cannot be moved aside ({}), so it is left as it is",
+                    file_.string(), reason, ec.message()));
     return false;
   }
   for (const char* suffix : {"-wal", "-shm", "-journal"}) {
@@ -213,93 +477,117 @@ bool KeyValueStore::MoveAside(const std::string& reason) {
     std::filesystem::rename(side, aside.string() + suffix, ec);
     if (ec) std::filesystem::remove(side, ec);
   }
-  Log::Error("The store {} could not be read ({}); it was kept as {} and a fresh store was started",
-             file_.string(), reason, aside.filename().string());
+  Log::Error(
+      fmt::format("The store {} could not be read ({}), so it was kept as {} and a fresh store was started",
+                  file_.string(), reason, aside.filename().string()));
   return true;
 }
 
-template <typename Bind>
-void KeyValueStore::Write(std::string_view key, StoreKind kind, Bind&& bind) {
-  std::lock_guard lock(mutex_);
-  if (!statements_) return;
-  sqlite3_stmt* stmt = statements_->write;
-  StatementUse use{stmt};
-  BindKey(stmt, key);
-  sqlite3_bind_int(stmt, 2, static_cast<int>(kind));
-  bind(stmt);
-  // Outside a transaction each statement commits (and syncs the WAL) on its own.
-  if (sqlite3_step(stmt) != SQLITE_DONE)
-    Log::Error("Cannot write \"{}\" to the store: {}", std::string(key), ErrorText(db_));
+void KeyValueStore::SaveFailed(std::string reason) {
+  if (problem_.empty()) {
+    ++problemCount_;
+    Log::Error(fmt::format(
+        "Progress cannot be saved to {}: {}; it is kept in memory and tried again at the next save",
+        file_.string(), reason));
+  }
+  problem_ = std::move(reason);
 }
 
-template <typename Read>
-bool KeyValueStore::ReadRow(std::string_view key, StoreKind kind, Read&& read) const {
-  std::lock_guard lock(mutex_);
-  if (!statements_) return false;
-  sqlite3_stmt* stmt = statements_->read;
+bool KeyValueStore::SaveLocked() {
+  if (pending_.empty() && !pendingClear_) return true;
+  if (!writable_) {
+    std::string error;
+    if (OpenForWriting(error) != OpenResult::Ok) {
+      SaveFailed(WhyNotWritable(file_, error));
+      return false;
+    }
+  }
+  sqlite3* db = db_->db;
+  std::string error;
+  bool ok = Exec(db, "BEGIN IMMEDIATE", error);
+  if (ok && pendingClear_) {
+    StatementUse use{db_->removeAll};
+    ok = sqlite3_step(db_->removeAll) == SQLITE_DONE;
+  }
+  for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+    sqlite3_stmt* stmt = it->second ? db_->write : db_->remove;
+    StatementUse use{stmt};
+    BindKey(stmt, it->first);
+    if (it->second) {
+      sqlite3_bind_int(stmt, 2, static_cast<int>(it->second->index()));
+      BindValue(stmt, 3, *it->second);
+    }
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+  }
+  if (!ok) error = ErrorText(db);
+  if (ok) ok = Exec(db, "COMMIT", error);
+  if (!ok) {
+    std::string ignored;
+    Exec(db, "ROLLBACK", ignored);
+    SaveFailed(WhyNotWritable(file_, error));
+    return false;
+  }
+  pending_.clear();
+  pendingClear_ = false;
+  if (!problem_.empty()) Log::Info(fmt::format("Progress is saved to {} again", file_.string()));
+  problem_.clear();
+  return true;
+}
+
+std::optional<StoreValue> KeyValueStore::ReadLocked(std::string_view key) const {
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+  if (pendingClear_ || !db_ || !db_->hasTable) return std::nullopt;
+  sqlite3_stmt* stmt = db_->read;
   StatementUse use{stmt};
   BindKey(stmt, key);
   int rc = sqlite3_step(stmt);
-  if (rc == SQLITE_ROW) {
-    if (sqlite3_column_int(stmt, 0) != static_cast<int>(kind)) return false;
-    read(stmt);
-    return true;
-  }
+  if (rc == SQLITE_ROW) return ReadValue(stmt, 0, 1, db_->legacy);
   if (rc != SQLITE_DONE)
-    Log::Error("Cannot read \"{}\" from the store: {}", std::string(key), ErrorText(db_));
-  return false;
+    Log::Error(fmt::format("Cannot read \"{}\" from the store: {}", std::string(key), ErrorText(db_->db)));
+  return std::nullopt;
 }
 
 void KeyValueStore::SetInt(std::string_view key, int32_t value) {
-  Write(key, StoreKind::Int, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, value); });
+  std::lock_guard lock(mutex_);
+  pending_[std::string(key)] = StoreValue(value);
+  SaveLocked();
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
-  // The bit pattern, so that every float (-0, NaN payloads included) comes back as it went in.
-  uint32_t bits = std::bit_cast<uint32_t>(value);
-  Write(key, StoreKind::Float, [&](sqlite3_stmt* s) { sqlite3_bind_int64(s, 3, bits); });
+  std::lock_guard lock(mutex_);
+  pending_[std::string(key)] = StoreValue(value);
+  SaveLocked();
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  Write(key, StoreKind::String, [&](sqlite3_stmt* s) {
-    sqlite3_bind_text64(s, 3, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-  });
+  std::lock_guard lock(mutex_);
+  pending_[std::string(key)] = StoreValue(std::string(value));
+  SaveLocked();
 }
 
 int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) const {
-  int32_t result = defaultValue;
-  ReadRow(key, StoreKind::Int,
-          [&](sqlite3_stmt* s) { result = static_cast<int32_t>(sqlite3_column_int64(s, 1)); });
-  return result;
+  std::lock_guard lock(mutex_);
+  auto v = ReadLocked(key);
+  return v && std::holds_alternative<int32_t>(*v) ? std::get<int32_t>(*v) : defaultValue;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
-  float result = defaultValue;
-  ReadRow(key, StoreKind::Float, [&](sqlite3_stmt* s) {
-    result = std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(s, 1)));
-  });
-  return result;
+  std::lock_guard lock(mutex_);
+  auto v = ReadLocked(key);
+  return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  std::string result(defaultValue);
-  ReadRow(key, StoreKind::String, [&](sqlite3_stmt* s) {
-    const unsigned char* text = sqlite3_column_text(s, 1);
-    result.assign(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(s, 1));
-  });
-  return result;
+  std::lock_guard lock(mutex_);
+  auto v = ReadLocked(key);
+  return v && std::holds_alternative<std::string>(*v) ? std::get<std::string>(*v) : std::string(defaultValue);
 }
 
 std::optional<StoreKind> KeyValueStore::KindOf(std::string_view key) const {
   std::lock_guard lock(mutex_);
-  if (!statements_) return std::nullopt;
-  sqlite3_stmt* stmt = statements_->read;
-  StatementUse use{stmt};
-  BindKey(stmt, key);
-  if (sqlite3_step(stmt) != SQLITE_ROW) return std::nullopt;
-  int kind = sqlite3_column_int(stmt, 0);
-  if (kind < 0 || kind > static_cast<int>(StoreKind::String)) return std::nullopt;
-  return static_cast<StoreKind>(kind);
+  auto v = ReadLocked(key);
+  if (!v) return std::nullopt;
+  return static_cast<StoreKind>(v->index());
 }
 
 bool KeyValueStore::HasKey(std::string_view key) const {
@@ -308,51 +596,36 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 
 void KeyValueStore::DeleteKey(std::string_view key) {
   std::lock_guard lock(mutex_);
-  if (!statements_) return;
-  StatementUse use{statements_->remove};
-  BindKey(statements_->remove, key);
-  if (sqlite3_step(statements_->remove) != SQLITE_DONE)
-    Log::Error("Cannot delete \"{}\" from the store: {}", std::string(key), ErrorText(db_));
+  pending_[std::string(key)] = std::nullopt;
+  SaveLocked();
 }
 
 void KeyValueStore::DeleteAll() {
   std::lock_guard lock(mutex_);
-  if (!statements_) return;
-  StatementUse use{statements_->removeAll};
-  if (sqlite3_step(statements_->removeAll) != SQLITE_DONE)
-    Log::Error("Cannot clear the store: {}", ErrorText(db_));
+  pending_.clear();
+  pendingClear_ = true;
+  SaveLocked();
 }
 
 std::vector<StoreEntry> KeyValueStore::Entries() const {
-  std::vector<StoreEntry> entries;
   std::lock_guard lock(mutex_);
-  if (!statements_) return entries;
-  sqlite3_stmt* stmt = statements_->list;
-  StatementUse use{stmt};
-  int rc;
-  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-    StoreEntry entry;
-    entry.key.assign(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)),
-                     sqlite3_column_bytes(stmt, 0));
-    switch (sqlite3_column_int(stmt, 1)) {
-      case static_cast<int>(StoreKind::Int):
-        entry.value = static_cast<int32_t>(sqlite3_column_int64(stmt, 2));
-        break;
-      case static_cast<int>(StoreKind::Float):
-        entry.value = std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(stmt, 2)));
-        break;
-      case static_cast<int>(StoreKind::String): {
-        const unsigned char* text = sqlite3_column_text(stmt, 2);
-        entry.value =
-            std::string(text ? reinterpret_cast<const char*>(text) : "", sqlite3_column_bytes(stmt, 2));
-        break;
-      }
-      default:
-        continue;  // a kind this build does not know
-    }
-    entries.push_back(std::move(entry));
+  std::map<std::string, StoreValue, std::less<>> all;
+  if (db_ && db_->hasTable && !pendingClear_) {
+    sqlite3_stmt* stmt = db_->list;
+    StatementUse use{stmt};
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+      if (auto value = ReadValue(stmt, 1, 2, db_->legacy)) all[ColumnText(stmt, 0)] = std::move(*value);
+    if (rc != SQLITE_DONE) Log::Error(fmt::format("Cannot list the store: {}", ErrorText(db_->db)));
   }
-  if (rc != SQLITE_DONE) Log::Error("Cannot list the store: {}", ErrorText(db_));
+  for (auto& [key, value] : pending_) {
+    if (value)
+      all[key] = *value;
+    else
+      all.erase(key);
+  }
+  std::vector<StoreEntry> entries;
+  for (auto& [key, value] : all) entries.push_back({key, value});
   return entries;
 }
 
@@ -362,6 +635,26 @@ std::vector<std::string> KeyValueStore::Keys() const {
   return keys;
 }
 
+bool KeyValueStore::isPersistent() const {
+  std::lock_guard lock(mutex_);
+  return writable_ && pending_.empty() && !pendingClear_;
+}
+
+bool KeyValueStore::isReadOnly() const {
+  std::lock_guard lock(mutex_);
+  return !writable_ && db_ != nullptr;
+}
+
+std::string KeyValueStore::saveProblem() const {
+  std::lock_guard lock(mutex_);
+  return problem_;
+}
+
+int KeyValueStore::saveProblemCount() const {
+  std::lock_guard lock(mutex_);
+  return problemCount_;
+}
+
 // ---- The runtime's store ----
 
 namespace {
@@ -369,6 +662,38 @@ namespace {
 struct StoreService {
   std::unique_ptr<KeyValueStore> store;
   std::filesystem::path folder;
+  Runtime* runtime = nullptr;
+  int hookId = 0;
+  int noticesShown = 0;
+  double noticeUntil = -1;
+
+  StoreService() = default;
+  // A world's store tells its player once on screen each time saving starts to fail.
+  explicit StoreService(Runtime& r) : runtime(&r) {
+    hookId = r.AddStageHook(Stage::LateUpdate, [this] { Notice(); });
+  }
+  ~StoreService() {
+    if (runtime) runtime->RemoveStageHook(hookId);
+  }
+  StoreService(const StoreService&) = delete;
+  StoreService& operator=(const StoreService&) = delete;
+
+  void Notice() {
+    if (!store) return;
+    const double now = runtime->unscaledTime;
+    if (int count = store->saveProblemCount(); count > noticesShown) {
+      noticesShown = count;
+      if (std::string why = store->saveProblem(); !why.empty()) {
+        ShowSaveNotice(runtime->scene(), why);
+        noticeUntil = now + kSaveNoticeSeconds;
+      }
+    }
+    if (noticeUntil >= 0 && now >= noticeUntil) {
+      noticeUntil = -1;
+      if (SceneObject* notice = runtime->scene().FindIncludingInactive("SaveNotice"))
+        runtime->scene().Destroy(*notice);
+    }
+  }
 
   KeyValueStore& Current() {
     std::filesystem::path now = DataFolder::Get();
@@ -376,6 +701,7 @@ struct StoreService {
       store.reset();  // close the old file before a new one opens
       folder = now;
       store = std::make_unique<KeyValueStore>(folder / "prefs.sqlite");
+      noticesShown = 0;
     }
     return *store;
   }

@@ -5,9 +5,16 @@
 // Every write is committed (and synced) before it returns, so a crash never
 // loses a write that was made. Each value remembers its kind: reading a key as
 // another kind than it was written gives the default, as does a missing key.
-// A file that is not a usable store is moved aside as
-// <name>.corrupt-<timestamp> with one error in the log, and a fresh store
-// takes its place.
+// Values are kept as SQLite's own INTEGER, REAL and TEXT, so that other tools
+// read them; a store of the older format (floats as bit patterns) is brought
+// up to date once, with a copy of the old file kept as <name>.v0-backup.
+//
+// A file that is not a usable store (not SQLite, damaged, or a table without
+// the key as its primary key) is moved aside as <name>.corrupt-<timestamp>
+// with one error in the log, and a fresh store takes its place. A file that
+// can be read but not written (read-only file or folder, full disk) is never
+// replaced: its values are read, writes are kept in memory and tried again at
+// every later write, and saveProblem() says why they did not reach the file.
 //
 //   engine::Store().SetFloat("PlayerCash", 500.0f);
 //   float cash = engine::Store().GetFloat("PlayerCash", 0.0f);
@@ -16,6 +23,7 @@
 // there and hand it to the worker for the length of its job.
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -24,25 +32,24 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace engine {
 
 enum class StoreKind { Int = 0, Float = 1, String = 2 };
 
 const char* StoreKindName(StoreKind kind);
 
+using StoreValue = std::variant<int32_t, float, std::string>;
+
 struct StoreEntry {
   std::string key;
-  std::variant<int32_t, float, std::string> value;
+  StoreValue value;
   StoreKind kind() const { return static_cast<StoreKind>(value.index()); }
 };
 
 class KeyValueStore {
  public:
-  // Opens (or creates) the store file; never fails: when neither the file nor
-  // a fresh one can be used, the store lives in memory for this run.
+  // Opens (or creates) the store file; never fails: when the file cannot be
+  // written, what it holds is read and writes wait in memory.
   explicit KeyValueStore(std::filesystem::path file);
   ~KeyValueStore();
   KeyValueStore(const KeyValueStore&) = delete;
@@ -72,26 +79,38 @@ class KeyValueStore {
 
   const std::filesystem::path& file() const { return file_; }
 
+  // The format version kept in the file's user_version.
+  static constexpr int kVersion = 1;
+
+  // True while every write made has reached the file.
+  bool isPersistent() const;
+  // The file is there and was read, but cannot be written.
+  bool isReadOnly() const;
+  // Why writes do not reach the file, as part of a sentence ("the folder /x
+  // cannot be written (read-only file system)"); empty while they do.
+  std::string saveProblem() const;
+  // Counts the times saving started to fail, so a notice can be given once each time.
+  int saveProblemCount() const;
+
   enum class OpenResult { Ok, BadContent, Unavailable };
-  // False when the store fell back to memory (nothing will outlast the run).
-  bool isPersistent() const { return isPersistent_; }
+  struct Connection;
 
  private:
-  struct Statements;
-  OpenResult OpenFile(const std::filesystem::path& path, std::string& error);
-  void Close();
+  OpenResult OpenForWriting(std::string& error);
   bool MoveAside(const std::string& reason);
-  // `bind` binds the value as parameter 3 of the write statement.
-  template <typename Bind>
-  void Write(std::string_view key, StoreKind kind, Bind&& bind);
-  // Calls `read(statement)` on the row of `key` when it exists with `kind`.
-  template <typename Read>
-  bool ReadRow(std::string_view key, StoreKind kind, Read&& read) const;
+  // Writes what waits in memory; false (kept waiting) when it cannot.
+  bool SaveLocked();
+  void SaveFailed(std::string reason);
+  std::optional<StoreValue> ReadLocked(std::string_view key) const;
 
   std::filesystem::path file_;
-  sqlite3* db_ = nullptr;
-  std::unique_ptr<Statements> statements_;
-  bool isPersistent_ = false;
+  std::unique_ptr<Connection> db_;
+  bool writable_ = false;
+  // Writes not yet in the file: a value, or nullopt for a removed key.
+  std::map<std::string, std::optional<StoreValue>, std::less<>> pending_;
+  bool pendingClear_ = false;  // every key in the file is to be removed
+  std::string problem_;
+  int problemCount_ = 0;
   mutable std::mutex mutex_;
 };
 
