@@ -4,14 +4,15 @@
 #include <fmt/ranges.h>
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 #include <optional>
 #include <random>
 
+#include "app/CommandNumbers.h"
 #include "app/Commands.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -43,18 +44,8 @@ std::string ParseErrorSentence(const CLI::ParseError& e) {
   return text + "; see --help.";
 }
 
-// Digits only: no sign, no fraction, no exponent, no spaces.
-std::optional<uint64_t> WholeNumber(const std::string& text) {
-  if (text.empty() || text.size() > 19) return std::nullopt;
-  uint64_t value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text[0] == '+' || text[0] == '-')
-    return std::nullopt;
-  return value;
-}
-
 constexpr int kFramesPerSecond = 60;
-constexpr uint64_t kMaxFrames = std::numeric_limits<int>::max();
+constexpr int64_t kMaxFrames = std::numeric_limits<int>::max();
 constexpr double kMaxSeconds = static_cast<double>(kMaxFrames / kFramesPerSecond);
 
 // Checks the play flags given as text; an empty result means they are sound.
@@ -64,28 +55,20 @@ std::string CheckPlayFlags(const CLI::App& cli, const std::string& frames, const
   if (play.headless && cli.count("--screenshot") > 0)
     return "--screenshot pictures the window, which --headless does not open; leave one of them out.";
   if (hasFrames && hasSeconds) return "--frames and --seconds cannot be given together; give one of them.";
+  std::string error;
   if (hasFrames) {
-    auto n = WholeNumber(frames);
-    if (!n) return fmt::format("--frames must be a whole number of 0 or more, not '{}'.", frames);
-    if (*n > kMaxFrames) return fmt::format("--frames must be at most {}, not '{}'.", kMaxFrames, frames);
+    auto n = ReadWhole("--frames", frames, 0, kMaxFrames, error);
+    if (!n) return error + ".";
     play.frames = static_cast<int>(*n);
   }
   if (hasSeconds) {
-    double value = 0;
-    const char* first = seconds.data();
-    const char* last = first + seconds.size();
-    auto [end, ec] = std::from_chars(first, last, value);
-    if (seconds.empty() || ec != std::errc() || end != last || !std::isfinite(value) || value < 0)
-      return fmt::format("--seconds must be a number of 0 or more, not '{}'.", seconds);
-    if (value > kMaxSeconds)
-      return fmt::format("--seconds must be at most {}, not '{}'.", kMaxSeconds, seconds);
-    play.seconds = static_cast<float>(value);
+    auto value = ReadNumber("--seconds", seconds, 0, kMaxSeconds, error);
+    if (!value) return error + ".";
+    play.seconds = static_cast<float>(*value);
   }
   if (cli.count("--seed") > 0) {
-    auto n = WholeNumber(seed);
-    if (!n || *n > std::numeric_limits<uint32_t>::max())
-      return fmt::format("--seed must be a whole number from 0 to {}, not '{}'.",
-                         std::numeric_limits<uint32_t>::max(), seed);
+    auto n = ReadWhole("--seed", seed, 0, std::numeric_limits<uint32_t>::max(), error);
+    if (!n) return error + ".";
     play.seed = static_cast<uint32_t>(*n);
     play.seedGiven = true;
   }
@@ -93,6 +76,13 @@ std::string CheckPlayFlags(const CLI::App& cli, const std::string& frames, const
     if (ads != "fill" && ads != "nofill" && ads != "off")
       return fmt::format("--ads must be fill, nofill or off, not '{}'.", ads);
     play.ads = ads;
+  }
+  if (cli.count("--data-dir") > 0) {
+    // Never the real save folder by accident.
+    if (play.dataDir.empty()) return "--data-dir needs a folder; an empty one is refused.";
+    std::error_code ec;
+    if (std::filesystem::exists(play.dataDir, ec) && !std::filesystem::is_directory(play.dataDir, ec))
+      return fmt::format("--data-dir \"{}\" is a file, not a folder.", play.dataDir);
   }
   return {};
 }
@@ -146,7 +136,7 @@ int Run(int argc, char** argv) {
   std::string framesText, secondsText, seedText, adsText;
   cli.add_option("--frames", framesText, "Quit after this many frames")->type_name("N");
   cli.add_option("--seconds", secondsText, "Quit after this many seconds of game time")->type_name("S");
-  cli.add_option("--data-dir", play.dataDir, "Where progress is kept");
+  cli.add_option("--data-dir", play.dataDir, "Where progress is kept")->type_name("DIR");
   cli.add_option("--seed", seedText, "Seed for random draws")->type_name("N");
   cli.add_option("--scene", play.scene, "Start in this scene");
   cli.add_option("--screenshot", play.screenshot, "Write a PNG of the window when quitting");
@@ -157,7 +147,10 @@ int Run(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp&) {
-    std::printf("%s", cli.help().c_str());
+    // The help of the command it was asked of.
+    const CLI::App* asked = &cli;
+    while (!asked->get_subcommands().empty()) asked = asked->get_subcommands().front();
+    std::printf("%s", asked->help().c_str());
     return 0;
   } catch (const CLI::ExtrasError& e) {
     std::vector<std::string> extra = cli.remaining(true);
@@ -170,6 +163,7 @@ int Run(int argc, char** argv) {
   if (std::string problem = CheckPlayFlags(cli, framesText, secondsText, seedText, adsText, play);
       !problem.empty())
     return UsageError(problem);
+  if (std::string refused = RefusedFlag(cli); !refused.empty()) return UsageError(refused);
   if (int code = RunChosenCommand(cli, play); code >= 0) return code;
   return Play(play);
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <ostream>
 
+#include "app/CommandNumbers.h"
 #include "app/scenario/Bot.h"
 #include "app/scenario/WindowView.h"
 #include "scenes/SceneRegistry.h"
@@ -15,10 +16,10 @@ namespace app {
 void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& r) {
   r.command = cli.add_subcommand("autoplay", "Let a bot play the game and report how it went");
   r.command->add_option("MODE", r.mode, "What to play: shop")->required()->check(CLI::IsMember({"shop"}));
-  r.command->add_option("--minutes", r.minutes, "Game minutes to play")->check(CLI::Range(0.01, 24.0 * 60.0));
+  r.command->add_option("--minutes", r.minutes, "Game minutes to play, 0.01 to 1440 (default 10)")
+      ->type_name("M");
   r.command->add_flag("--window", r.window, "Show the bot's game in the window");
   r.command->add_option("--report", r.report, "Write the figures as JSON to this file");
-  r.command->add_option("--seed", r.seed, "Seed of the game's random draws");
   r.command->add_flag("--verbose", r.verbose, "Print each thing the bot does");
   r.command->fallthrough();
 }
@@ -28,6 +29,12 @@ bool AutoplayChosen(const AutoplayRequest& r) {
 }
 
 int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) {
+  std::string error;
+  auto minutes = ReadNumber("--minutes", r.minutes, 0.01, 24.0 * 60.0, error);
+  if (!minutes) {
+    err << "packs-pictures: " << error << ".\n";
+    return 2;
+  }
   scenes::RegisterAll();
   std::unique_ptr<scenario::FrameView> view;
   if (!scenario::OpenWindowIfAsked(r.window, view, err)) return 1;
@@ -41,8 +48,9 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
     }
   }
   scenario::BotOptions options;
-  options.minutes = r.minutes;
+  options.minutes = *minutes;
   options.seed = r.seed;
+  options.dataDir = r.dataDir;
   options.view = view.get();
   const scenario::BotReport report = scenario::PlayShop(options, out, r.verbose);
   out << fmt::format(

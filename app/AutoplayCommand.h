@@ -1,8 +1,9 @@
 #pragma once
-// packs-pictures autoplay shop --minutes M [--window] [--report FILE] [--seed N] [--verbose]
-// A bot plays the card shop (app/scenario/Bot.h) and prints what it did;
+// packs-pictures autoplay shop [--minutes M] [--window] [--report FILE] [--seed N] [--data-dir DIR]
+// [--verbose] A bot plays the card shop (app/scenario/Bot.h) and prints what it did;
 // --report writes the same figures as JSON.
 #include <CLI/CLI.hpp>
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -11,16 +12,18 @@ namespace app {
 struct AutoplayRequest {
   CLI::App* command = nullptr;
   std::string mode;
-  double minutes = 10;
+  std::string minutes = "10";
   bool window = false;
   bool verbose = false;
-  unsigned seed = 7;
   std::string report;
+  // From the program's --seed and --data-dir.
+  unsigned seed = 7;
+  std::filesystem::path dataDir;
 };
 
 void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& request);
 bool AutoplayChosen(const AutoplayRequest& request);
-// 0 played (the report says how well), 1 it could not play or write the report.
+// 0 played (the report says how well), 1 it could not play or write the report, 2 misuse.
 int RunAutoplay(const AutoplayRequest& request, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -12,7 +12,7 @@ namespace app {
 struct CardsRequest {
   CLI::App* command = nullptr;
   CLI::App* generate = nullptr;
-  int count = 40;
+  std::string count = "40";
   uint32_t seed = 1;
   // "16,12,8,4": draw until there are this many cards of each rarity, with
   // no name twice.

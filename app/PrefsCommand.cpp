@@ -3,11 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <filesystem>
+#include <limits>
 #include <ostream>
 
+#include "app/CommandNumbers.h"
 #include "engine/services/Files.h"
 #include "engine/services/KeyValueStore.h"
 
@@ -35,20 +36,17 @@ std::string ValueText(const engine::StoreEntry& entry) {
 }
 
 std::optional<int32_t> ParseInt(const std::string& text) {
-  int32_t v = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data() + (!text.empty() && text[0] == '+' ? 1 : 0), end, v);
-  if (ec != std::errc() || ptr != end || text.empty()) return std::nullopt;
-  return v;
+  auto v = StrictWhole(text);
+  if (!v || *v < std::numeric_limits<int32_t>::min() || *v > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
+  return static_cast<int32_t>(*v);
 }
 
+// Finite as a float too: 1e300 would be stored as infinity.
 std::optional<float> ParseFloat(const std::string& text) {
-  if (text.empty() || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-  char* end = nullptr;
-  errno = 0;
-  float v = std::strtof(text.c_str(), &end);
-  if (end != text.c_str() + text.size() || errno == ERANGE || !std::isfinite(v)) return std::nullopt;
-  return v;
+  auto v = StrictNumber(text);
+  if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(*v);
 }
 
 int Show(engine::KeyValueStore& store, std::ostream& out) {
@@ -82,6 +80,9 @@ int Set(engine::KeyValueStore& store, const PrefsRequest& r, std::ostream& out, 
   const bool chosen = kind.has_value();
   // Without a flag a key keeps the kind it has; a new key takes the first kind the value reads as.
   if (!kind) kind = store.KindOf(r.key);
+  if (!kind && StrictNumber(r.value) && !ParseFloat(r.value))
+    return Fail(err, 2,
+                fmt::format("\"{}\" is not a finite number (add --string to store text instead)", r.value));
   if (!kind)
     kind = ParseInt(r.value)     ? engine::StoreKind::Int
            : ParseFloat(r.value) ? engine::StoreKind::Float
@@ -110,6 +111,8 @@ int Set(engine::KeyValueStore& store, const PrefsRequest& r, std::ostream& out, 
       store.SetString(r.key, r.value);
       break;
   }
+  if (!store.isPersistent())
+    return Fail(err, 1, fmt::format("\"{}\" was not saved: {}", r.key, store.saveProblem()));
   // Read back, so that what is printed is what the store now holds.
   for (auto& e : store.Entries())
     if (e.key == r.key) {
@@ -146,6 +149,9 @@ bool PrefsChosen(const PrefsRequest& r) {
 
 int RunPrefsCommand(const PrefsRequest& r, std::ostream& out, std::ostream& err) {
   const auto file = engine::KeyValueStore::DefaultFile();
+  std::error_code ec;
+  if (std::filesystem::is_directory(file, ec))
+    return Fail(err, 1, fmt::format("{} is a folder, not a store", file.string()));
   const bool exists = engine::Files::FileExists(file);
   // Looking must not leave a store behind where there was none.
   if (!exists && (r.show->parsed() || r.get->parsed() || r.reset->parsed())) {
@@ -154,14 +160,21 @@ int RunPrefsCommand(const PrefsRequest& r, std::ostream& out, std::ostream& err)
     return 0;
   }
   engine::KeyValueStore store(file);
-  if (!store.isPersistent())
-    return Fail(err, 1, fmt::format("the store at {} cannot be used", file.string()));
+  // A store that can only be read can still be looked at.
+  const bool readable = store.isPersistent() || store.isReadOnly();
+  if (!readable)
+    return Fail(err, 1, fmt::format("the store {} cannot be used: {}", file.string(), store.saveProblem()));
   if (r.show->parsed()) return Show(store, out);
   if (r.get->parsed()) return Get(store, r.key, out, err);
+  if (!store.isPersistent())
+    return Fail(err, 1,
+                fmt::format("the store {} cannot be changed: {}", file.string(), store.saveProblem()));
   if (r.set->parsed()) return Set(store, r, out, err);
   if (r.reset->parsed()) {
     const size_t count = store.Keys().size();
     store.DeleteAll();
+    if (!store.isPersistent())
+      return Fail(err, 1, fmt::format("the store {} was not reset: {}", file.string(), store.saveProblem()));
     out << fmt::format("Removed {} {} from {}.\n", count, count == 1 ? "key" : "keys", file.string());
     return 0;
   }

@@ -32,7 +32,7 @@ int RunScenarios(const RunRequest& r, std::ostream& out, std::ostream& err) {
   int passed = 0, failed = 0;
   nlohmann::ordered_json results = nlohmann::ordered_json::array();
   for (const std::string& file : r.files) {
-    scenario::ScenarioResult result = scenario::RunScenario(file, out, view.get());
+    scenario::ScenarioResult result = scenario::RunScenario(file, out, view.get(), {r.seed, r.dataDir});
     out << scenario::DescribeResult(result) << "\n" << std::flush;
     (result.passed ? passed : failed)++;
     results.push_back({{"file", result.file},

@@ -1,8 +1,10 @@
 #pragma once
-// packs-pictures run FILE... [--window] [--report FILE]
+// packs-pictures run FILE... [--window] [--report FILE] [--data-dir DIR] [--seed N] [--ads ...]
 // Plays scenario scripts (app/scenario/Runner.h) and prints each one's result
 // and a closing "N passed, N failed"; exit 1 when any failed.
 #include <CLI/CLI.hpp>
+#include <cstdint>
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -14,6 +16,9 @@ struct RunRequest {
   std::vector<std::string> files;
   bool window = false;
   std::string report;
+  // From the program's --data-dir and --seed: each script's own "data" and "seed" come first.
+  std::filesystem::path dataDir;
+  uint32_t seed = 7;
 };
 
 void AddRunCommand(CLI::App& cli, RunRequest& request);

@@ -40,7 +40,7 @@ namespace {
 using engine::SceneObject;
 using engine::testing::TestWorld;
 
-constexpr uint32_t kDefaultSeed = 7;
+constexpr double kOneGameDay = 24 * 60 * 60;
 // A key press or tap is given this long to be seen before the next command.
 constexpr float kPressSeconds = 0.1f;
 constexpr float kGotoDistance = 1.4f;
@@ -142,8 +142,12 @@ using Condition = std::function<std::optional<std::string>()>;
 
 class Scenario {
  public:
-  Scenario(::app::scenario::Script script, std::ostream& out, FrameView* view)
-      : script_(std::move(script)), out_(out), view_(view) {}
+  Scenario(::app::scenario::Script script, std::ostream& out, FrameView* view, const RunDefaults& defaults)
+      : script_(std::move(script)),
+        out_(out),
+        view_(view),
+        seed_(defaults.seed),
+        dataDir_(defaults.dataDir) {}
   ~Scenario() { EndWorld(); }
 
   ScenarioResult Run() {
@@ -253,9 +257,11 @@ class Scenario {
     if (!n) Fail(fmt::format("{} must be a number, not '{}'", what, word));
     return *n;
   }
+  // Frames are counted in an int: one game day at most.
   static double Duration(const std::string& word, const char* what) {
     double d = Number(word, what);
-    if (d < 0) Fail(fmt::format("{} must be 0 or more, not '{}'", what, word));
+    if (d < 0 || d > kOneGameDay)
+      Fail(fmt::format("{} must be from 0 to {} seconds (one game day), not '{}'", what, kOneGameDay, word));
     return d;
   }
   static double OptionSeconds(const Command& c, const char* option, double fallback) {
@@ -574,25 +580,29 @@ class Scenario {
                        *whole <= std::numeric_limits<int32_t>::max();
     if (kind == engine::StoreKind::Int && !isInt)
       Fail(fmt::format("\"{}\" is not a whole number from -2147483648 to 2147483647", value));
+    // Finite as a float too: 1e300 would be stored as infinity.
+    const std::optional<double> number =
+        ParseNumber(value) && std::fabs(*ParseNumber(value)) <= std::numeric_limits<float>::max()
+            ? ParseNumber(value)
+            : std::nullopt;
     if (kind == engine::StoreKind::Float && !ParseNumber(value))
       Fail(fmt::format("\"{}\" is not a number", value));
+    if ((kind == engine::StoreKind::Float || !kind) && ParseNumber(value) && !number)
+      Fail(fmt::format("\"{}\" is not a finite number from -3.4e38 to 3.4e38", value));
     if (!run) return;
     World();
     engine::KeyValueStore& store = engine::Store();
     if (!kind) kind = store.KindOf(key);
     if (!kind)
-      kind = isInt                ? engine::StoreKind::Int
-             : ParseNumber(value) ? engine::StoreKind::Float
-                                  : engine::StoreKind::String;
+      kind = isInt ? engine::StoreKind::Int : number ? engine::StoreKind::Float : engine::StoreKind::String;
     switch (*kind) {
       case engine::StoreKind::Int:
         if (!isInt) Fail(fmt::format("\"{}\" holds a whole number, and \"{}\" is not one", key, value));
         store.SetInt(key, static_cast<int32_t>(*whole));
         break;
       case engine::StoreKind::Float:
-        if (!ParseNumber(value))
-          Fail(fmt::format("\"{}\" holds a number, and \"{}\" is not one", key, value));
-        store.SetFloat(key, static_cast<float>(*ParseNumber(value)));
+        if (!number) Fail(fmt::format("\"{}\" holds a number, and \"{}\" is not a finite one", key, value));
+        store.SetFloat(key, static_cast<float>(*number));
         break;
       case engine::StoreKind::String:
         store.SetString(key, value);
@@ -773,14 +783,15 @@ class Scenario {
   std::ostream& out_;
   FrameView* view_;
   std::unique_ptr<TestWorld> world_;
-  uint32_t seed_ = kDefaultSeed;
+  uint32_t seed_;
   std::filesystem::path dataDir_;
   int frames_ = 0;
 };
 
 }  // namespace
 
-ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out, FrameView* view) {
+ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out, FrameView* view,
+                           const RunDefaults& defaults) {
   ScriptError error;
   std::optional<Script> script = ReadScript(file, error);
   if (!script) {
@@ -797,7 +808,7 @@ ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out,
     result.message = "the file holds no commands";
     return result;
   }
-  Scenario scenario(std::move(*script), out, view);
+  Scenario scenario(std::move(*script), out, view, defaults);
   return scenario.Run();
 }
 

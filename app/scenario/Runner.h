@@ -17,6 +17,7 @@
 // Input commands wait for what they started: a key press takes its hold
 // plus 0.1 s, a tap 0.1 s, an axis or gesture its --for; click and slider
 // one frame, scene two, goto settles 0.5 s.
+#include <cstdint>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
@@ -51,8 +52,15 @@ struct ScenarioResult {
   double wallSeconds = 0;
 };
 
+// What a script starts with until its own "seed" or "data" says otherwise.
+struct RunDefaults {
+  uint32_t seed = 7;
+  std::filesystem::path dataDir;  // empty: a fresh temporary folder
+};
+
 // Runs one file; its notes, dumps and result go to `out`.
-ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out, FrameView* view = nullptr);
+ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out, FrameView* view = nullptr,
+                           const RunDefaults& defaults = {});
 
 // The one-line summary of a result ("PASS ..." or "FAIL file:line: ...").
 std::string DescribeResult(const ScenarioResult& result);

@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "app/CommandNumbers.h"
+
 namespace app::scenario {
 
 namespace {
@@ -103,6 +105,8 @@ std::optional<Script> ParseScript(std::string_view text, const std::filesystem::
                                   ScriptError& error) {
   Script script;
   script.file = file;
+  // Editors on some systems start a UTF-8 file with a byte order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNumber = 0;
   size_t start = 0;
   while (start <= text.size()) {
@@ -162,19 +166,11 @@ std::optional<Script> ReadScript(const std::filesystem::path& file, ScriptError&
 }
 
 std::optional<double> ParseNumber(std::string_view text) {
-  if (text.empty() || text[0] == '+') return std::nullopt;
-  double value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
-  return value;
+  return StrictNumber(text);
 }
 
 std::optional<long long> ParseWhole(std::string_view text) {
-  if (text.empty() || text[0] == '+') return std::nullopt;
-  long long value = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return value;
+  return StrictWhole(text);
 }
 
 }  // namespace app::scenario

@@ -19,6 +19,8 @@ expect_failure(1 "there is no object \"HUD/PricePanl/Window/Done\" in scene \"Sh
 expect_failure(1 "FAIL ${DIR}/missing.scn: there is no such file" "${DIR}/missing.scn")
 expect_failure(1 "1 passed, 1 failed" "${DIR}/../shop-floor.scn" "${DIR}/missing.scn")
 expect_failure(2 "FILE is required")
+expect_failure(1 "FAIL ${DIR}/wait-too-long.scn:3: wait 1e9\n     the time to wait must be from 0 to 86400 seconds (one game day), not '1e9'" "${DIR}/wait-too-long.scn")
+expect_failure(1 "FAIL ${DIR}/prefs-infinite.scn:2: prefs set PlayerCash 1e300 --float\n     \"1e300\" is not a finite number from -3.4e38 to 3.4e38" "${DIR}/prefs-infinite.scn")
 
 # The report holds each scenario's result.
 set(report "${CMAKE_CURRENT_BINARY_DIR}/bad-scripts-report.json")

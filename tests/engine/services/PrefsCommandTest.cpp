@@ -4,7 +4,9 @@
 
 #include "app/PrefsCommand.h"
 #include "engine/services/DataFolder.h"
+#include "engine/services/Files.h"
 #include "engine/services/KeyValueStore.h"
+#include "tests/support/Faults.h"
 #include "tests/support/TestWorld.h"
 
 namespace app {
@@ -161,6 +163,44 @@ TEST_F(PrefsCommandTest, MisuseGetsOneSentenceExitTwoAndChangesNothing) {
   EXPECT_EQ(store.GetFloat("PlayerCash"), 10.0f);
   EXPECT_EQ(store.GetInt("Tutorial"), 1);
   EXPECT_EQ(store.Keys().size(), 2u);
+}
+
+TEST_F(PrefsCommandTest, AStoreThatCannotBeWrittenCanBeLookedAtAndIsNeverChanged) {
+  {
+    auto store = Store();
+    store.SetFloat("PlayerCash", 257.23f);
+  }
+  if (!engine::testing::MakeReadOnly(folder_)) GTEST_SKIP() << "this process cannot make a read-only folder";
+  struct Case {
+    std::vector<std::string> args;
+    int code;
+    std::string printed;  // a part of what it prints on stdout or stderr
+  };
+  const Case cases[] = {
+      {{"prefs", "show"}, 0, "PlayerCash  float   257.23\n"},
+      {{"prefs", "get", "PlayerCash"}, 0, "257.23\n"},
+      {{"prefs", "set", "PlayerCash", "1"},
+       1,
+       "cannot be changed: the folder " + folder_.string() + " cannot be written"},
+      {{"prefs", "reset"}, 1, "cannot be changed: the folder "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    auto r = Run(c.args);
+    EXPECT_EQ(r.code, c.code) << r.err;
+    EXPECT_NE((r.out + r.err).find(c.printed), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), c.code == 0 ? 0 : 1);
+  }
+  engine::testing::MakeWritable(folder_);
+  EXPECT_EQ(Store().GetFloat("PlayerCash"), 257.23f);
+  EXPECT_TRUE(engine::Files::ListFiles(folder_, "prefs.sqlite.*").empty());  // nothing moved aside
+}
+
+TEST_F(PrefsCommandTest, APathThatIsAFolderIsSaidToBeOne) {
+  fs::create_directories(folder_ / "prefs.sqlite");
+  auto r = Run({"prefs", "show"});
+  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.err, "packs-pictures: " + (folder_ / "prefs.sqlite").string() + " is a folder, not a store\n");
 }
 
 }  // namespace
