@@ -15,6 +15,9 @@ struct Image {
   std::vector<uint8_t> rgba;  // width * height * 4 bytes
   uint64_t version = 1;
   std::string name;
+  // Set on a render target's picture (RenderTarget::texture()): the renderer
+  // shows what was last drawn into that target, and rgba stays empty.
+  std::weak_ptr<const void> liveSource;
 
   static std::shared_ptr<Image> Create(int w, int h, uint32_t fillRgba = 0xffffffffu) {
     auto img = std::make_shared<Image>();

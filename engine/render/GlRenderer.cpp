@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/GlOutlinePass.h"
 #include "engine/render/GlParticlePass.h"
+#include "engine/render/GlReadbacks.h"
 #include "engine/render/GlResources.h"
 #include "engine/render/GlScenePass.h"
 #include "engine/render/GlShadowPass.h"
@@ -23,6 +24,7 @@ struct GlRenderer::Impl {
   GlOutlinePass outline;
   GlParticlePass particles;
   GlUiPass ui;
+  GlReadbacks readbacks;
   int screenWidth = 0, screenHeight = 0;
   bool drewScreen = false;
 };
@@ -54,6 +56,8 @@ void GlRenderer::Render(const RenderFrame& frame) {
   ++frameCount_;
   stats_ = {};
   g.resources.PurgeExpired();
+  // Last frame's readbacks are usually done by now; the rest wait for a later frame.
+  g.readbacks.Complete(false);
   g.screenWidth = std::max(frame.screenWidth, 1);
   g.screenHeight = std::max(frame.screenHeight, 1);
 
@@ -69,21 +73,20 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
   g.drewScreen = true;
 
-  // Shadows follow the camera that draws the window (else the first one).
-  const CameraPass* shadowPass = nullptr;
-  for (const CameraPass& p : frame.passes)
-    if (!p.isOverlay && (!shadowPass || (!p.target && shadowPass->target))) shadowPass = &p;
-  bool shadows = shadowPass && GlShadowPass::Wanted(frame);
+  bool shadows = GlShadowPass::Wanted(frame);
   glm::mat4 lightViewProj(1.0f);
-  if (shadows) lightViewProj = g.shadow.Draw(frame, *shadowPass, shadowDistance, g.resources, stats_);
-
   for (const CameraPass& pass : frame.passes) {
-    GLuint fbo = 0;
+    GLuint fbo = 0, drawingInto = 0;
     if (pass.target) {
       GpuTarget* t = g.resources.TargetFor(pass.target);
       if (!t) continue;
       fbo = t->fbo;
+      drawingInto = t->color;
     }
+    // Every camera of the world gets a shadow map fitted to what it sees; an
+    // overlay's objects float before the eye and get none.
+    if (shadows && !pass.isOverlay)
+      lightViewProj = g.shadow.Draw(frame, pass, shadowDistance, g.resources, stats_);
     glBindFramebuffer(GL_FRAMEBUFFER, fbo);
     int w = pass.target ? pass.target->width() : g.screenWidth;
     int h = pass.target ? pass.target->height() : g.screenHeight;
@@ -102,9 +105,10 @@ void GlRenderer::Render(const RenderFrame& frame) {
     CameraQueues queues = QueueCamera(frame, pass, viewProj, stats_);
     // What an overlay shows floats before the eye: the world's shadows do not reach it.
     GLuint shadowMap = shadows && !pass.isOverlay ? g.shadow.map() : 0;
-    g.scene.Draw(frame, pass, viewProj, queues, lightViewProj, shadowMap, g.resources, stats_);
+    g.scene.Draw(frame, pass, viewProj, queues, lightViewProj, shadowMap, drawingInto, g.resources, stats_);
     g.particles.Draw(frame, pass, viewProj, stats_);
-    g.outline.Draw(frame, queues, viewProj, w, h, g.resources, stats_);
+    // The highlight is for the player at the window, never part of a picture.
+    if (!pass.target) g.outline.Draw(frame, queues, viewProj, w, h, g.resources, stats_);
     glDepthMask(GL_TRUE);
   }
 
@@ -125,6 +129,19 @@ void GlRenderer::Finish() {
 std::shared_ptr<Image> GlRenderer::ReadScreen() {
   if (!impl_->drewScreen) return nullptr;
   return ReadFramebuffer(0, impl_->screenWidth, impl_->screenHeight, true);
+}
+
+void GlRenderer::ReadPixelsAsync(RenderTarget& target, ReadbackDone done) {
+  const GpuTarget* t = impl_->resources.FindTarget(target);
+  if (!t) {
+    done(nullptr, false);
+    return;
+  }
+  impl_->readbacks.Start(t->fbo, t->width, t->height, std::move(done));
+}
+
+void GlRenderer::FinishReadbacks() {
+  impl_->readbacks.Complete(true);
 }
 
 std::shared_ptr<Image> GlRenderer::ReadPixels(RenderTarget& target) {

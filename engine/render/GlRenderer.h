@@ -3,9 +3,10 @@
 // when created, when drawing and when destroyed.
 //
 // A frame is a sequence of passes over shared resources (GlResources.h):
-//   GlShadowPass   the light's depth map, fitted to the window's camera
-//   per camera:    GlScenePass (opaque near to far, see-through far to near,
-//                  flat-shaded, lit and shadowed), then GlOutlinePass
+//   per camera:    GlShadowPass (the light's depth map, fitted to what this
+//                  camera sees), GlScenePass (opaque near to far, see-through
+//                  far to near, flat-shaded, lit and shadowed), then
+//                  GlOutlinePass into the window only (never into a target)
 //   GlUiPass       the UI draw lists over the window, last
 // One directional light with a soft shadow map, and a sky/ground ambient.
 #include <memory>
@@ -28,6 +29,9 @@ class GlRenderer : public Renderer {
   std::shared_ptr<Image> ReadScreen() override;
   // Null when this renderer never drew into the target.
   std::shared_ptr<Image> ReadPixels(RenderTarget& target) override;
+  // Through pixel buffers: the pixels arrive at a later Render (GlReadbacks.h).
+  void ReadPixelsAsync(RenderTarget& target, ReadbackDone done) override;
+  void FinishReadbacks() override;
 
   using Stats = GlStats;
   const Stats& lastStats() const { return stats_; }

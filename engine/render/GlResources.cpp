@@ -33,6 +33,7 @@ GlResources::~GlResources() {
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
   for (auto& [key, t] : targets_) Delete(t);
   glDeleteTextures(1, &white_);
+  glDeleteTextures(1, &black_);
 }
 
 bool GlResources::Create(std::string& error) {
@@ -41,6 +42,12 @@ bool GlResources::Create(std::string& error) {
   glGenTextures(1, &white_);
   glBindTexture(GL_TEXTURE_2D, white_);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const uint8_t black[4] = {0, 0, 0, 255};
+  glGenTextures(1, &black_);
+  glBindTexture(GL_TEXTURE_2D, black_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   return true;
@@ -115,6 +122,11 @@ GpuMesh& GlResources::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
 }
 
 GLuint GlResources::TextureFor(const std::shared_ptr<Image>& image, bool mipmaps) {
+  if (image && !image->liveSource.expired()) {
+    std::shared_ptr<const void> source = image->liveSource.lock();
+    auto it = source ? targets_.find(static_cast<const RenderTarget*>(source.get())) : targets_.end();
+    return it != targets_.end() ? it->second.color : black_;
+  }
   if (!image || image->width <= 0 || image->height <= 0 ||
       image->rgba.size() < static_cast<size_t>(image->width) * image->height * 4)
     return white_;

@@ -44,7 +44,8 @@ class GlResources {
   void PurgeExpired();
 
   GpuMesh& MeshFor(const std::shared_ptr<const Mesh>& mesh);
-  // The white texture for a missing or malformed picture.
+  // The white texture for a missing or malformed picture; a render target's
+  // picture (Image::liveSource) is its colour texture, black before it is drawn.
   GLuint TextureFor(const std::shared_ptr<Image>& image, bool mipmaps);
   // Made (or remade at a new size) on use; null when the driver refuses it.
   GpuTarget* TargetFor(const std::shared_ptr<RenderTarget>& target);
@@ -71,7 +72,7 @@ class GlResources {
   std::unordered_map<uint64_t, GpuMesh> meshes_;
   std::map<std::pair<const Image*, bool>, GpuTexture> textures_;
   std::unordered_map<const RenderTarget*, GpuTarget> targets_;
-  GLuint white_ = 0;
+  GLuint white_ = 0, black_ = 0;
 };
 
 // A framebuffer's pixels, top row first; opaque sets every alpha to 255.

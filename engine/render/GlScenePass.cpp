@@ -114,7 +114,7 @@ bool GlScenePass::Create(std::string& error) {
 
 void GlScenePass::Draw(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& viewProj,
                        const CameraQueues& queues, const glm::mat4& lightViewProj, GLuint shadowMap,
-                       GlResources& res, GlStats& stats) {
+                       GLuint drawingInto, GlResources& res, GlStats& stats) {
   lit_.Use();
   glUniformMatrix4fv(lit_["uViewProj"], 1, GL_FALSE, glm::value_ptr(viewProj));
   glUniformMatrix4fv(lit_["uLightViewProj"], 1, GL_FALSE, glm::value_ptr(lightViewProj));
@@ -150,7 +150,9 @@ void GlScenePass::Draw(const RenderFrame& frame, const CameraPass& pass, const g
     glUniform1i(lit_["uUnlit"], item.material.unlit);
     bool textured = item.material.texture != nullptr;
     glUniform1i(lit_["uHasTexture"], textured);
-    glBindTexture(GL_TEXTURE_2D, textured ? res.TextureFor(item.material.texture, true) : res.white());
+    GLuint texture = textured ? res.TextureFor(item.material.texture, true) : res.white();
+    // Sampling the picture being drawn would be a feedback loop.
+    glBindTexture(GL_TEXTURE_2D, texture == drawingInto ? res.white() : texture);
     GlResources::Draw(mesh);
     ++stats.drawCalls;
     stats.triangles += mesh.indexCount / 3;

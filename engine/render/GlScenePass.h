@@ -27,10 +27,11 @@ CameraQueues QueueCamera(const RenderFrame& frame, const CameraPass& pass, const
 class GlScenePass {
  public:
   bool Create(std::string& error);
-  // shadowMap 0: unshadowed.
+  // shadowMap 0: unshadowed. drawingInto: the colour texture being drawn
+  // into (0: the window), which no material may sample.
   void Draw(const RenderFrame& frame, const CameraPass& pass, const glm::mat4& viewProj,
-            const CameraQueues& queues, const glm::mat4& lightViewProj, GLuint shadowMap, GlResources& res,
-            GlStats& stats);
+            const CameraQueues& queues, const glm::mat4& lightViewProj, GLuint shadowMap, GLuint drawingInto,
+            GlResources& res, GlStats& stats);
 
  private:
   GlProgram lit_;

@@ -7,6 +7,9 @@
 //   std::shared_ptr<engine::Image> frame = target->ReadPixels();   // 640 x 360, top row first
 //
 // `rendered` fires after each frame drawn into it (a recorder reads it there).
+// Shown as a texture (texture()) it is lit and shadowed as the window's camera
+// is; the highlight outline is never drawn into it.
+#include <functional>
 #include <memory>
 
 #include "engine/camera/Camera.h"
@@ -27,6 +30,13 @@ class RenderTarget : public CameraTarget, public std::enable_shared_from_this<Re
   // What was last drawn into it, read back through the current renderer. Before
   // anything is drawn, or without a renderer, a black picture of the right size.
   std::shared_ptr<Image> ReadPixels();
+  // The same without waiting for the GPU (see Renderer::ReadPixelsAsync).
+  void ReadPixelsAsync(std::function<void(std::shared_ptr<Image> pixels, bool bottomRowFirst)> done);
+
+  // The target as a picture that a UI image or a material shows: always what
+  // was last drawn into it (black before that). The same Image every call.
+  // A camera never sees its own target: drawing into it, that picture is white.
+  const std::shared_ptr<Image>& texture();
 
   // Frames drawn into it so far.
   int frameCount() const { return frameCount_; }
@@ -42,6 +52,7 @@ class RenderTarget : public CameraTarget, public std::enable_shared_from_this<Re
  private:
   int width_, height_;
   int frameCount_ = 0;
+  std::shared_ptr<Image> texture_;
 };
 
 }  // namespace engine

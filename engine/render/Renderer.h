@@ -20,6 +20,7 @@
 //   rs.SetRenderer(engine::GlRenderer::Create());        // the desktop loop does this
 //   rs.AddOverlaySource([&]() -> const engine::ui::DrawList& { return ui.drawList(); });
 //   rs.SaveScreenshot("shot.png");                       // after a frame, before the swap
+#include <functional>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -89,6 +90,14 @@ class Renderer {
   // The window's picture (top row first); null when there is none.
   virtual std::shared_ptr<Image> ReadScreen() = 0;
   virtual std::shared_ptr<Image> ReadPixels(RenderTarget& target) = 0;
+  // What was last drawn into the target, read without waiting for the GPU:
+  // `done` gets the pixels in a later frame's Render (the GL renderer), or at
+  // once where there is no GPU. bottomRowFirst: rows as GL stores them.
+  // Readbacks complete in the order they were asked for. Main thread.
+  using ReadbackDone = std::function<void(std::shared_ptr<Image> pixels, bool bottomRowFirst)>;
+  virtual void ReadPixelsAsync(RenderTarget& target, ReadbackDone done) { done(ReadPixels(target), false); }
+  // Completes every readback still in flight now, waiting for the GPU if need be.
+  virtual void FinishReadbacks() {}
   int frameCount() const { return frameCount_; }
 
  protected:

@@ -1,0 +1,250 @@
+#include "engine/media/VideoRecorder.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/Time.h"
+#include "engine/media/MediaSystem.h"
+#include "engine/media/VideoEncoder.h"
+
+namespace engine {
+
+namespace {
+
+// Pictures waiting for the encoder; at 640 x 360 each is 0.9 MB.
+constexpr size_t kQueueCapacity = 8;
+
+std::string PartialName(const std::string& folder) {
+  static std::atomic<int> counter{0};
+  auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::milliseconds(1);
+  std::filesystem::path p = std::filesystem::path(folder) /
+                            fmt::format("recording-{}-{}-{}.mp4.part", stamp, ::getpid(), ++counter);
+  return p.string();
+}
+
+void Remove(const std::string& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+}  // namespace
+
+// Shared by the main loop and the encoder's thread.
+struct VideoRecorder::Worker {
+  struct Entry {
+    std::shared_ptr<const Image> picture;
+    bool bottomRowFirst = false;
+    int frames = 1;
+  };
+  RecorderSettings settings;
+  std::string path;
+  std::shared_ptr<MainThreadQueue> mainLoop;
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::condition_variable room;  // a picture left the queue
+  std::deque<Entry> queue;
+  bool finish = false, cancel = false;
+  std::atomic<int> encoded{0};
+  std::thread thread;
+
+  std::optional<RecordingResult> result;  // set by the thread when it ends uncancelled
+
+  void Run() {
+    auto encoder = std::make_unique<VideoEncoder>();
+    bool failed = !encoder->Open(settings, path);
+    if (failed) Log::Error(fmt::format("Recording '{}' failed: {}", path, encoder->error()));
+    bool cancelled = false;
+    for (;;) {
+      Entry entry;
+      {
+        std::unique_lock lock(mutex);
+        wake.wait(lock, [&] { return cancel || finish || !queue.empty(); });
+        cancelled = cancel;
+        if (cancel || queue.empty()) break;  // cancelled, or finishing with everything written
+        entry = std::move(queue.front());
+        queue.pop_front();
+      }
+      room.notify_all();
+      // After a failure the pictures are only taken off the queue.
+      if (failed) continue;
+      failed = !encoder->Write(entry.picture->rgba.data(), entry.bottomRowFirst, entry.frames);
+      encoded.store(encoder->framesWritten());
+      if (failed) Log::Error(fmt::format("Recording '{}' failed: {}", path, encoder->error()));
+    }
+    if (!cancelled && !failed) {
+      failed = !encoder->Close();
+      if (failed) Log::Error(fmt::format("Recording '{}' failed: {}", path, encoder->error()));
+    }
+    RecordingResult r;
+    r.ok = !cancelled && !failed;
+    r.path = r.ok ? path : "";
+    r.error = failed ? encoder->error() : "";
+    encoder.reset();
+    if (!r.ok) Remove(path);
+    std::lock_guard lock(mutex);
+    if (!cancelled) result = std::move(r);
+  }
+};
+
+VideoRecorder::VideoRecorder(RecorderSettings settings, std::string folder)
+    : settings_(std::move(settings)),
+      partialPath_(PartialName(folder)),
+      alive_(std::make_shared<bool>(true)) {
+  worker_ = std::make_shared<Worker>();
+  worker_->settings = settings_;
+  worker_->path = partialPath_;
+  worker_->mainLoop = MainLoopQueue();
+  std::weak_ptr<bool> alive = alive_;
+  worker_->thread = std::thread([w = worker_.get(), alive, this] {
+    w->Run();
+    // `this` is touched on the main loop only, and only while the recorder lives.
+    if (w->mainLoop)
+      w->mainLoop->Post([alive, this] {
+        if (!alive.expired()) Deliver();
+      });
+  });
+}
+
+VideoRecorder::~VideoRecorder() {
+  alive_.reset();
+  {
+    std::lock_guard lock(worker_->mutex);
+    // A result not yet handed over is abandoned with its file.
+    if (!result_) worker_->cancel = true;
+    worker_->queue.clear();
+  }
+  worker_->wake.notify_all();
+  if (worker_->thread.joinable()) worker_->thread.join();
+  if (!result_) Remove(partialPath_);
+}
+
+double VideoRecorder::Now() const {
+  if (settings_.clock == RecorderClock::GameTime) return Time::unscaledTimeAsDouble();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void VideoRecorder::Queue(std::shared_ptr<const Image> picture, bool bottomRowFirst, int frames) {
+  if (frames <= 0) return;
+  bool full;
+  {
+    std::unique_lock lock(worker_->mutex);
+    // On the game's clock the world does not run in real time: the encoder
+    // is waited for, so that every run writes the same file.
+    if (settings_.clock == RecorderClock::GameTime)
+      worker_->room.wait(lock, [&] { return worker_->queue.size() < kQueueCapacity || worker_->cancel; });
+    full = worker_->queue.size() >= kQueueCapacity;
+    if (full)
+      // The encoder is behind: the picture before stands in for this one, so the length holds.
+      worker_->queue.back().frames += frames;
+    else
+      worker_->queue.push_back({std::move(picture), bottomRowFirst, frames});
+  }
+  if (full) {
+    if (dropped_++ == 0)
+      Log::Warning(
+          fmt::format("Recording '{}': the encoder fell behind, a picture was dropped", partialPath_));
+    return;
+  }
+  worker_->wake.notify_one();
+}
+
+void VideoRecorder::Commit(std::shared_ptr<const Image> picture, double time, bool bottomRowFirst) {
+  if (finishing_ || !picture) return;
+  if (picture->width != settings_.width || picture->height != settings_.height ||
+      picture->rgba.size() < static_cast<size_t>(picture->width) * picture->height * 4) {
+    if (!warnedSize_)
+      Log::Warning(fmt::format("Recording '{}': a picture of {} x {} is not {} x {}, not recorded",
+                               partialPath_, picture->width, picture->height, settings_.width,
+                               settings_.height));
+    warnedSize_ = true;
+    return;
+  }
+  if (committed_++ == 0) startTime_ = time;
+  // The first frame of the file whose time is at or after this picture's; a
+  // thousandth of a frame absorbs the clock's rounding.
+  auto slot = static_cast<long long>(std::ceil((time - startTime_) * settings_.frameRate - 1e-3));
+  if (current_ && slot > framesTaken_) {
+    Queue(current_, currentBottomRowFirst_, static_cast<int>(slot - framesTaken_));
+    framesTaken_ = slot;
+  }
+  current_ = std::move(picture);
+  currentBottomRowFirst_ = bottomRowFirst;
+}
+
+void VideoRecorder::Finish(std::function<void(const RecordingResult&)> done) {
+  if (finishing_) return;
+  finishing_ = true;
+  done_ = std::move(done);
+  if (current_) {
+    auto end = static_cast<long long>(std::ceil((Now() - startTime_) * settings_.frameRate - 1e-3));
+    long long frames = std::max(end - framesTaken_, framesTaken_ == 0 ? 1LL : 0LL);
+    Queue(std::move(current_), currentBottomRowFirst_, static_cast<int>(frames));
+    framesTaken_ += frames;
+  }
+  if (dropped_ > 0)
+    Log::Warning(fmt::format("Recording '{}': {} pictures dropped while the encoder was behind", partialPath_,
+                             dropped_));
+  {
+    std::lock_guard lock(worker_->mutex);
+    worker_->finish = true;
+  }
+  worker_->wake.notify_all();
+  // Without a main loop to hand the result to, it is waited for here.
+  if (!worker_->mainLoop) Deliver();
+}
+
+void VideoRecorder::Deliver() {
+  if (worker_->thread.joinable()) worker_->thread.join();
+  if (!worker_->result) return;
+  result_ = worker_->result;
+  if (done_) done_(*result_);
+}
+
+RecorderStats VideoRecorder::stats() const {
+  return {committed_, worker_->encoded.load(), dropped_};
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void VideoRecorder::WarmUp(std::function<void(bool, const std::string&)> done) {
+  MediaSystem* system = MediaSystem::Current();
+  std::shared_ptr<MainThreadQueue> mainLoop = MainLoopQueue();
+  auto work = [mainLoop, done = std::move(done)] {
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec) folder = ".";
+    std::string path = PartialName(folder.string());
+    RecorderSettings settings;
+    std::string error;
+    {
+      VideoEncoder encoder;
+      std::vector<uint8_t> black(static_cast<size_t>(settings.width) * settings.height * 4, 0);
+      if (!encoder.Open(settings, path) || !encoder.Write(black.data(), false) || !encoder.Close())
+        error = encoder.error();
+    }
+    Remove(path);
+    if (!error.empty()) Log::Warning(fmt::format("Encoder warm-up failed: {}", error));
+    if (done && mainLoop)
+      mainLoop->Post([done, error] { done(error.empty(), error); });
+    else if (done)
+      done(error.empty(), error);
+  };
+  if (system)
+    system->RunInBackground(std::move(work));
+  else
+    work();
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+// The recorder headless: which picture each frame of the file shows, the
+// null renderer's recording, the result on the main loop, and leaving no file.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <thread>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/media/CameraFeed.h"
+#include "engine/media/VideoRecorder.h"
+#include "engine/render/RenderSystem.h"
+#include "tests/engine/media/MediaTestKit.h"
+#include "tests/support/TestWorld.h"
+
+namespace engine {
+namespace {
+
+using testing::FilesIn;
+using testing::NumberedPicture;
+using testing::ReadAllNumbers;
+
+RecorderSettings Small() {
+  RecorderSettings s;
+  s.width = 96;
+  s.height = 64;
+  s.clock = RecorderClock::GameTime;
+  return s;
+}
+
+// Waits on the world's frames for the result, as the game does.
+const RecordingResult& FinishAndWait(testing::TestWorld& world, VideoRecorder& recorder) {
+  recorder.Finish();
+  EXPECT_TRUE(testing::WaitFor(world, [&] { return recorder.result().has_value(); }));
+  static RecordingResult none;
+  return recorder.result() ? *recorder.result() : none;
+}
+
+struct TakingCase {
+  const char* name;
+  std::vector<double> times;  // when each picture was committed, from the first
+  double end;                 // when the recording finished
+  std::vector<int> frames;    // the picture each frame of the file shows
+};
+
+class TakesFramesByTime : public ::testing::TestWithParam<TakingCase> {};
+
+TEST_P(TakesFramesByTime, EachFrameShowsTheLastPictureAtOrBeforeIt) {
+  const TakingCase& c = GetParam();
+  testing::TestWorld world;
+  auto folder = testing::MakeTempFolder("pp-rec");
+  RecorderSettings s = Small();
+  s.frameRate = 10;
+  VideoRecorder recorder(s, folder.string());
+  double base = recorder.Now();
+  for (size_t i = 0; i < c.times.size(); ++i)
+    recorder.Commit(NumberedPicture(s.width, s.height, static_cast<int>(i)), base + c.times[i]);
+  while (recorder.Now() < base + c.end - 1e-9) world.Step();
+  const RecordingResult& r = FinishAndWait(world, recorder);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(ReadAllNumbers(r.path), c.frames);
+  EXPECT_EQ(recorder.stats().committed, static_cast<int>(c.times.size()));
+  EXPECT_EQ(recorder.stats().encoded, static_cast<int>(c.frames.size()));
+  EXPECT_EQ(recorder.stats().dropped, 0);
+  std::filesystem::remove_all(folder);
+}
+
+// The file runs at 10 fps: frame k is at k / 10 s.
+INSTANTIATE_TEST_SUITE_P(
+    Recorder, TakesFramesByTime,
+    ::testing::Values(
+        TakingCase{"SameRate", {0, 0.1, 0.2, 0.3}, 0.4, {0, 1, 2, 3}},
+        TakingCase{"TwiceTheRateTakesEveryOther", {0, 0.05, 0.1, 0.15, 0.2, 0.25}, 0.3, {0, 2, 4}},
+        TakingCase{"SlowFrameRepeatsThePictureBefore", {0, 0.1, 0.45, 0.5}, 0.6, {0, 1, 1, 1, 1, 3}},
+        TakingCase{"OnePictureMakesOneFrame", {0}, 0, {0}},
+        TakingCase{"FinishedLateHoldsTheLastPicture", {0, 0.1}, 0.35, {0, 1, 1, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Recorder, HeadlessFeedRecordsTheClearColourIntoAValidFile) {
+  testing::TestWorld world;
+  auto folder = testing::MakeTempFolder("pp-rec");
+  world.runtime().Get<RenderSystem>();
+  Camera* camera;
+  {
+    Scene::BuildScope scope(world.scene());
+    SceneObject& o = world.scene().CreateObject("Movie Camera");
+    camera = &o.AddComponent<Camera>();
+    camera->clearColor = {0.9f, 0.1f, 0.1f, 1};
+  }
+  RecorderSettings s = Small();
+  VideoRecorder recorder(s, folder.string());
+  {
+    CameraFeed feed(recorder, *camera);
+    world.Advance(1.0f);
+  }
+  std::thread::id mainThread = std::this_thread::get_id(), calledOn;
+  recorder.Finish([&](const RecordingResult&) { calledOn = std::this_thread::get_id(); });
+  ASSERT_TRUE(testing::WaitFor(world, [&] { return recorder.result().has_value(); }));
+  const RecordingResult& r = *recorder.result();
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(calledOn, mainThread);
+  // Written in the destination's folder, under a name the recordings list does not take.
+  EXPECT_EQ(std::filesystem::path(r.path).parent_path(), folder);
+  EXPECT_NE(std::filesystem::path(r.path).extension(), ".mp4");
+
+  VideoDecoder decoder;
+  ASSERT_TRUE(decoder.Open(r.path)) << decoder.error();
+  EXPECT_NEAR(decoder.info().frameCount, 30, 1);
+  EXPECT_EQ(decoder.info().width, 96);
+  std::vector<uint8_t> rgba;
+  int index;
+  ASSERT_TRUE(decoder.Next(rgba, index));
+  const uint8_t* mid = rgba.data() + (32 * 96 + 48) * 4;
+  EXPECT_NEAR(mid[0], 230, 12);
+  EXPECT_NEAR(mid[1], 26, 12);
+  EXPECT_EQ(recorder.stats().committed, 60);
+  EXPECT_EQ(recorder.stats().dropped, 0);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Recorder, DisposedBeforeItsResultStopsAndLeavesNoFile) {
+  testing::TestWorld world;
+  auto folder = testing::MakeTempFolder("pp-rec");
+  RecorderSettings s = Small();
+  for (bool finished : {false, true}) {
+    {
+      VideoRecorder recorder(s, folder.string());
+      for (int i = 0; i < 20; ++i)
+        recorder.Commit(NumberedPicture(s.width, s.height, i), recorder.Now() + i / 30.0);
+      if (finished)
+        recorder.Finish([](const RecordingResult&) { ADD_FAILURE() << "called after the recorder went"; });
+    }
+    world.Step(3);
+    EXPECT_TRUE(FilesIn(folder).empty()) << (finished ? "finished" : "unfinished");
+  }
+  std::filesystem::remove_all(folder);
+}
+
+TEST(Recorder, WarmUpOpensTheEncoderAndLeavesNoFile) {
+  testing::TestWorld world;
+  bool done = false, ok = false;
+  VideoRecorder::WarmUp([&](bool success, const std::string&) {
+    done = true;
+    ok = success;
+  });
+  ASSERT_TRUE(testing::WaitFor(world, [&] { return done; }));
+  EXPECT_TRUE(ok);
+  // Its file was named after this process, in the temporary folder.
+  std::string mine = fmt::format("-{}-", ::getpid());
+  for (const std::string& name : FilesIn(std::filesystem::temp_directory_path()))
+    EXPECT_TRUE(name.find("recording-") == std::string::npos || name.find(mine) == std::string::npos) << name;
+}
+
+}  // namespace
+}  // namespace engine
