@@ -1,21 +1,39 @@
 #include "app/AutoplayCommand.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include <fstream>
+#include <map>
 #include <memory>
 #include <ostream>
 
 #include "app/CommandNumbers.h"
-#include "app/scenario/Bot.h"
+#include "app/scenario/ShopBot.h"
 #include "app/scenario/WindowView.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app {
 
+namespace {
+
+using PlayMode = scenario::BotResult (*)(const scenario::BotOptions&, std::ostream&, bool);
+
+// Each mode's bot strategy, by the name `autoplay MODE` takes.
+const std::map<std::string, PlayMode>& Modes() {
+  static const std::map<std::string, PlayMode> modes = {{"shop", scenario::AutoplayShop}};
+  return modes;
+}
+
+}  // namespace
+
 void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& r) {
   r.command = cli.add_subcommand("autoplay", "Let a bot play the game and report how it went");
-  r.command->add_option("MODE", r.mode, "What to play: shop")->required()->check(CLI::IsMember({"shop"}));
+  std::vector<std::string> names;
+  for (auto& [name, play] : Modes()) names.push_back(name);
+  r.command->add_option("MODE", r.mode, "What to play: " + fmt::format("{}", fmt::join(names, ", ")))
+      ->required()
+      ->check(CLI::IsMember(names));
   r.command->add_option("--minutes", r.minutes, "Game minutes to play, 0.01 to 1440 (default 10)")
       ->type_name("M");
   r.command->add_flag("--window", r.window, "Show the bot's game in the window");
@@ -52,17 +70,12 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
   options.seed = r.seed;
   options.dataDir = r.dataDir;
   options.view = view.get();
-  const scenario::BotReport report = scenario::PlayShop(options, out, r.verbose);
-  out << fmt::format(
-      "autoplay shop: {:.1f} game minutes, {} served, revenue ${:.2f}, cash ${:.2f} -> ${:.2f}, {} packs "
-      "opened, "
-      "{} errors, {} warnings, {:.1f} s wall time ({:.0f}x)\n",
-      report.minutes, report.served, report.revenue, report.cashStart, report.cashEnd, report.packsOpened,
-      report.errors, report.warnings, report.wallSeconds, report.ratio);
-  for (const std::string& line : report.errorLines) out << "error: " << line << "\n";
-  if (!report.stoppedBy.empty()) out << "stopped: " << report.stoppedBy << "\n";
+  const scenario::BotResult result = Modes().at(r.mode)(options, out, r.verbose);
+  out << result.summary << "\n";
+  for (const std::string& line : result.run.errorLines) out << "error: " << line << "\n";
+  if (!result.run.stoppedBy.empty()) out << "stopped: " << result.run.stoppedBy << "\n";
   if (!r.report.empty()) {
-    if (!(file << scenario::ReportToJson(report).dump(2) << "\n" << std::flush)) {
+    if (!(file << result.report.dump(2) << "\n" << std::flush)) {
       err << fmt::format("packs-pictures: the report \"{}\" could not be written\n", r.report);
       return 1;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// packs-pictures autoplay shop [--minutes M] [--window] [--report FILE] [--seed N] [--data-dir DIR]
-// [--verbose] A bot plays the card shop (app/scenario/Bot.h) and prints what it did;
+// packs-pictures autoplay MODE [--minutes M] [--window] [--report FILE] [--seed N] [--data-dir DIR]
+// [--verbose] A bot plays a mode (app/scenario/Bot.h, one strategy a mode) and prints what it did;
 // --report writes the same figures as JSON.
 #include <CLI/CLI.hpp>
 #include <filesystem>

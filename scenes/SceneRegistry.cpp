@@ -4,6 +4,7 @@
 #include "scenes/menu/MenuScenes.h"
 #include "scenes/shop/ShopScene.h"
 #include "scenes/studio/StudioScene.h"
+#include "scenes/shop/ShopState.h"
 
 namespace scenes {
 
@@ -18,6 +19,7 @@ void RegisterAll() {
   engine::Runtime::RegisterScene(kShopScene, BuildShop);
   engine::Runtime::RegisterScene(kStudioScene, BuildStudio);
   engine::Runtime::RegisterScene(kMovieSetScene, BuildMovieSet);
+  RegisterShopState();
 }
 
 void InstallHeadless(engine::Runtime& runtime) {

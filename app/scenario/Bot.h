@@ -1,44 +1,33 @@
 #pragma once
-// A bot that runs the card shop the way a good player would, through the
-// player's own input only: keys, taps on what it sees, UI clicks by path.
-// It decides from the state dump and the texts on screen, never by calling
-// the game's components.
+// The bot's harness: a headless world (or the window), the player's driver,
+// the game log and the clock, around a strategy that plays one mode the way
+// a good player would, through the player's own input only. A strategy
+// decides from the state dump and the texts on screen, never by calling the
+// game's components.
 //
-//   orders stock it can afford on the laptop, stocks shelves from delivery
-//   boxes, prices each kind a little above cost, opens the shop, serves the
-//   queue at the counter (card keypad and cash register), closes the ads,
-//   and opens packs and lays their cards out on the display tables.
-//
-// It starts past the first visit's tutorial ("ShopTutorial" = 1) with the
-// 500 the tutorial gives a new player.
+//   ShopStrategy strategy;               // app/scenario/ShopBot.h
+//   BotRun run = RunBot(strategy, options, std::cout, verbose);
 #include <filesystem>
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "app/scenario/Driver.h"
 #include "app/scenario/Runner.h"
 
 namespace app::scenario {
 
 struct BotOptions {
-  double minutes = 10;  // game minutes to play
+  double minutes = 10;  // game minutes at most
+  int cycles = 1;       // whole rounds, for a mode that plays in rounds
   uint32_t seed = 7;
-  float startCash = 500;
   std::filesystem::path dataDir;  // empty: a fresh temporary folder
   FrameView* view = nullptr;      // the window, or none (headless)
 };
 
-struct BotReport {
-  double minutes = 0;  // game minutes played
-  int served = 0;
-  double revenue = 0;  // cash taken from sales
-  double spent = 0;    // cash paid for stock
-  double cashStart = 0;
-  double cashEnd = 0;
-  int packsOpened = 0;
-  int cardsLaid = 0;
-  int ordersPlaced = 0;
+// What every run reports, whatever it played.
+struct BotRun {
   int errors = 0;
   int warnings = 0;
   std::vector<std::string> errorLines;  // the first few of each
@@ -49,9 +38,45 @@ struct BotReport {
   double ratio = 0;  // simulated seconds per wall second
 };
 
-// Plays one session; notes on what it does go to `out` when `verbose`.
-BotReport PlayShop(const BotOptions& options, std::ostream& out, bool verbose = false);
+class BotStrategy {
+ public:
+  virtual ~BotStrategy() = default;
+  // Before the first frame: the store as the strategy wants it, the first
+  // scene loaded. A sentence stops the run before it starts.
+  virtual std::string Begin(Driver& driver) = 0;
+  // One decision and what it does. Throwing Stopped with a reason gives up.
+  virtual void Turn(Driver& driver) = 0;
+  // Everything asked for has been played.
+  virtual bool Finished() const { return false; }
+  // After each run of frames, for the strategy's bookkeeping; no frames here.
+  virtual void AfterFrames(Driver& driver) { (void)driver; }
+  // After the last frame, however the run ended; no frames here.
+  virtual void End(Driver& driver) { (void)driver; }
 
-nlohmann::ordered_json ReportToJson(const BotReport& report);
+  void SetNotes(std::ostream* out) { notes_ = out; }
+
+ protected:
+  // "[  12.3 s] text", when the run is verbose.
+  void Note(const Driver& driver, const std::string& text);
+  bool verbose() const { return notes_ != nullptr; }
+
+ private:
+  std::ostream* notes_ = nullptr;
+};
+
+// Plays until the strategy has finished or gives up, the minutes run out or
+// the window closes. Notes go to `out` when `verbose`, with the game's
+// warnings and errors as they are logged.
+BotRun RunBot(BotStrategy& strategy, const BotOptions& options, std::ostream& out, bool verbose = false);
+
+// The run's figures after a mode's own, in one order for every mode.
+void AddRunFields(const BotRun& run, nlohmann::ordered_json& report);
+
+// What a mode's bot played, as `autoplay MODE` prints and writes it.
+struct BotResult {
+  std::string summary;  // one line
+  nlohmann::ordered_json report;
+  BotRun run;
+};
 
 }  // namespace app::scenario

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scenario/Driver.h"
+#include "engine/camera/Camera.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/Shape.h"
@@ -38,7 +40,8 @@ float Reach(SceneObject& o, glm::vec3 dir) {
     const float support = std::abs(glm::dot(dir, t.right())) * half.x +
                           std::abs(glm::dot(dir, t.up())) * half.y +
                           std::abs(glm::dot(dir, t.forward())) * half.z;
-    reach = std::max(reach, glm::dot(t.TransformPoint(box->center) - o.transform().position(), dir) + support);
+    reach =
+        std::max(reach, glm::dot(t.TransformPoint(box->center) - o.transform().position(), dir) + support);
   }
   return reach;
 }
@@ -50,7 +53,8 @@ bool AimAt(engine::FirstPersonController& controller, glm::vec3 target) {
   const glm::vec3 to = target - eye;
   if (glm::length(to) < 1e-4f) return false;
   const glm::vec3 d = glm::normalize(to);
-  controller.SetLook(glm::degrees(std::atan2(-d.x, -d.z)), glm::degrees(std::asin(glm::clamp(d.y, -1.0f, 1.0f))));
+  controller.SetLook(glm::degrees(std::atan2(-d.x, -d.z)),
+                     glm::degrees(std::asin(glm::clamp(d.y, -1.0f, 1.0f))));
   return true;
 }
 
@@ -68,6 +72,77 @@ Stand StandBefore(SceneObject& target, glm::vec3 middle, float standOff) {
     front = {in.x, 0, in.y};
   }
   return {at + front * (Reach(target, front) + standOff), front};
+}
+
+std::unique_ptr<FirstPersonPlacement> FirstPersonPlacement::Find(engine::Scene& scene) {
+  SceneObject* body = scene.Find("Player");
+  auto* controller = body ? body->GetComponent<engine::FirstPersonController>() : nullptr;
+  if (!controller) return nullptr;
+  return std::make_unique<FirstPersonPlacement>(*body, *controller);
+}
+
+FirstPersonPlacement::FirstPersonPlacement(SceneObject& body, engine::FirstPersonController& controller)
+    : body_(body), controller_(controller) {}
+
+Outcome FirstPersonPlacement::Look(Driver& driver, glm::vec3 point) {
+  if (AimAt(controller_, point)) driver.Frames(2);
+  return Outcome::Done();
+}
+
+Outcome FirstPersonPlacement::Goto(Driver& driver, SceneObject& target, float settleSeconds) {
+  glm::vec3 middle(0.0f);
+  if (SceneObject* room = driver.scene().Find("Room")) middle = room->transform().position();
+  const Stand stand = StandBefore(target, middle, kStandOff);
+  const float y = body_.transform().position().y;
+  body_.transform().SetPosition({stand.position.x, y, stand.position.z});
+  controller_.SetLook(glm::degrees(std::atan2(stand.facing.x, stand.facing.z)), 0.0f);
+  driver.Seconds(settleSeconds);
+  return Look(driver, Centre(target));
+}
+
+void FirstPersonPlacement::StandAt(Driver& driver, glm::vec3 feet, glm::vec3 target, float settleSeconds) {
+  body_.transform().SetPosition({feet.x, body_.transform().position().y, feet.z});
+  driver.Seconds(settleSeconds);
+  Look(driver, target);
+}
+
+std::unique_ptr<OverheadPlacement> OverheadPlacement::Find(engine::Scene& scene) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera || &camera->scene() != &scene) return nullptr;
+  const glm::vec3 forward = camera->transform().forward();
+  if (forward.y > -std::sin(glm::radians(kMinDownDegrees))) return nullptr;
+  // The rig is what the camera hangs from: moving it moves the view.
+  engine::Transform* rig = &camera->transform();
+  while (rig->parent()) rig = rig->parent();
+  return std::make_unique<OverheadPlacement>(rig->object());
+}
+
+Outcome OverheadPlacement::Look(Driver& driver, glm::vec3 point) {
+  engine::Camera* camera = engine::Camera::main();
+  if (!camera) return Outcome::Refused("there is no camera to look with");
+  const glm::vec3 eye = camera->transform().position();
+  const glm::vec3 forward = camera->transform().forward();
+  if (forward.y >= -1e-3f) return Outcome::Refused("the camera does not look down");
+  // Where the view's middle meets the point's height, moved onto the point.
+  const float along = (point.y - eye.y) / forward.y;
+  glm::vec3 shift = point - (eye + forward * along);
+  shift.y = 0;
+  if (glm::length(shift) < 1e-3f) return Outcome::Done();
+  rig_.transform().SetPosition(rig_.transform().position() + shift);
+  driver.Frames(2);
+  return Outcome::Done();
+}
+
+Outcome OverheadPlacement::Goto(Driver& driver, SceneObject& target, float settleSeconds) {
+  Outcome looked = Look(driver, Centre(target));
+  driver.Seconds(settleSeconds);
+  return looked;
+}
+
+std::unique_ptr<Placement> PlacementFor(engine::Scene& scene) {
+  if (auto fp = FirstPersonPlacement::Find(scene)) return fp;
+  if (auto overhead = OverheadPlacement::Find(scene)) return overhead;
+  return nullptr;
 }
 
 }  // namespace app::scenario

@@ -1,7 +1,10 @@
 #pragma once
 // Where a scripted player stands and looks: shared by scenario scripts and
 // the bot, so that `goto` and the bot's walks put the player in one place.
+// A first-person scene moves its "Player" and turns its eyes; a top-down
+// scene frames the object with its overhead camera.
 #include <glm/glm.hpp>
+#include <memory>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -12,6 +15,58 @@ class FirstPersonController;
 }  // namespace engine
 
 namespace app::scenario {
+
+class Driver;
+class Outcome;
+
+class Placement {
+ public:
+  virtual ~Placement() = default;
+  // Brings the point to the middle of the player's view.
+  virtual Outcome Look(Driver& driver, glm::vec3 point) = 0;
+  // Takes the player before the object, facing it, and looks at its middle.
+  virtual Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds) = 0;
+};
+
+// A "Player" with a first-person controller; it stands `standOff` before
+// objects, met from the side of the scene's "Room" when they face away.
+class FirstPersonPlacement : public Placement {
+ public:
+  static constexpr float kStandOff = 1.4f;
+  // Null when the scene has no first-person player.
+  static std::unique_ptr<FirstPersonPlacement> Find(engine::Scene& scene);
+  FirstPersonPlacement(engine::SceneObject& body, engine::FirstPersonController& controller);
+
+  Outcome Look(Driver& driver, glm::vec3 point) override;
+  Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds) override;
+  // Feet on this spot (the floor plane), then eyes on the target.
+  void StandAt(Driver& driver, glm::vec3 feet, glm::vec3 target, float settleSeconds);
+
+ private:
+  engine::SceneObject& body_;
+  engine::FirstPersonController& controller_;
+};
+
+// The main camera looking down on the scene: looking at a point moves the
+// camera's rig over the ground so the point is in the middle of the
+// screen, at the same height and angle; going to an object is looking at it.
+class OverheadPlacement : public Placement {
+ public:
+  // Pitched down by at least this much, the main camera counts as overhead.
+  static constexpr float kMinDownDegrees = 30.0f;
+  // Null when the scene's main camera does not look down on it.
+  static std::unique_ptr<OverheadPlacement> Find(engine::Scene& scene);
+  explicit OverheadPlacement(engine::SceneObject& rig) : rig_(rig) {}
+
+  Outcome Look(Driver& driver, glm::vec3 point) override;
+  Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds) override;
+
+ private:
+  engine::SceneObject& rig_;
+};
+
+// The first that fits the scene; null when none does.
+std::unique_ptr<Placement> PlacementFor(engine::Scene& scene);
 
 // The object's solid, switched-on shapes, its children's included.
 std::vector<engine::Shape*> SolidShapes(engine::SceneObject& o);

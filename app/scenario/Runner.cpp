@@ -13,39 +13,25 @@
 #include <ostream>
 #include <set>
 
-#include "app/scenario/Placement.h"
+#include "app/scenario/Driver.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StateDump.h"
-#include "engine/camera/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Screen.h"
-#include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
-#include "engine/input/ScriptedInput.h"
-#include "engine/physics/BoxShape.h"
-#include "engine/physics/Shape.h"
 #include "engine/services/KeyValueStore.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "engine/ui/Toggle.h"
-#include "tests/support/TestWorld.h"
 
 namespace app::scenario {
 
 namespace {
 
+using engine::HeadlessWorld;
 using engine::SceneObject;
-using engine::testing::TestWorld;
 
 constexpr double kOneGameDay = 24 * 60 * 60;
-// A key press or tap is given this long to be seen before the next command.
-constexpr float kPressSeconds = 0.1f;
-constexpr float kGotoDistance = 1.4f;
 constexpr float kGotoSettleSeconds = 0.5f;
-constexpr float kPinchStartDistance = 200.0f;
 
 // A failed line: what was wanted, and what was found instead.
 struct Failure {
@@ -54,6 +40,11 @@ struct Failure {
 
 [[noreturn]] void Fail(std::string message) {
   throw Failure{std::move(message)};
+}
+
+// An action of the driver that must be done.
+void Must(const Outcome& outcome) {
+  if (!outcome) Fail(outcome.why());
 }
 
 std::string Quote(const std::string& s) {
@@ -188,6 +179,10 @@ class Scenario {
       result.line = c.line;
       result.command = c.text;
       result.message = f.message;
+    } catch (const Stopped& stopped) {
+      result.line = c.line;
+      result.command = c.text;
+      result.message = stopped.reason;
     } catch (const std::exception& e) {
       result.line = c.line;
       result.command = c.text;
@@ -197,48 +192,29 @@ class Scenario {
   }
 
   ScenarioResult& Finish(ScenarioResult& result, std::chrono::steady_clock::time_point started) {
-    result.frames = frames_;
-    result.gameSeconds = frames_ * static_cast<double>(TestWorld::kFrameTime);
+    result.frames = driver_ ? static_cast<int>(driver_->frames()) : 0;
+    result.gameSeconds = result.frames * static_cast<double>(Driver::kFrameTime);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     return result;
   }
 
   // ---- the world ----
 
-  TestWorld& World() {
-    if (!world_) {
-      TestWorld::Options options;
+  Driver& Player() {
+    if (!driver_) {
+      HeadlessWorld::Options options;
       options.seed = seed_;
       options.dataDir = dataDir_;
-      world_ = std::make_unique<TestWorld>(options);
-      if (view_) view_->Attach(world_->runtime());
+      driver_ = std::make_unique<Driver>(options, view_);
     }
-    return *world_;
+    return *driver_;
   }
-  void EndWorld() {
-    if (!world_) return;
-    if (view_) view_->Detach();
-    world_.reset();
-  }
+  HeadlessWorld& World() { return Player().world(); }
+  void EndWorld() { driver_.reset(); }
   engine::Scene& CurrentScene() { return World().scene(); }
-  engine::ScriptedInput& Fingers() {
-    World();
-    engine::ScriptedInput* script = engine::Input::Current().scripted();
-    if (!script) Fail("scripted input is not installed");
-    return *script;
-  }
-
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      World().Step();
-      ++frames_;
-      if (view_ && !view_->AfterFrame()) Fail("the window was closed");
-    }
-  }
-  static int FramesFor(double seconds) {
-    return static_cast<int>(std::ceil(seconds / TestWorld::kFrameTime - 1e-4));
-  }
-  void Seconds(double seconds) { Frames(FramesFor(seconds)); }
+  void Frames(int n) { Player().Frames(n); }
+  static int FramesFor(double seconds) { return HeadlessWorld::FramesFor(seconds); }
+  void Seconds(double seconds) { Player().Seconds(seconds); }
 
   // ---- words ----
 
@@ -271,58 +247,13 @@ class Scenario {
 
   // ---- objects ----
 
-  // The names below the deepest part of a path that exists, for a message.
-  std::string PathHint(const std::string& path) {
-    engine::Scene& scene = CurrentScene();
-    size_t slash = path.rfind('/');
-    while (slash != std::string::npos) {
-      std::string prefix = path.substr(0, slash);
-      if (SceneObject* parent = scene.FindIncludingInactive(prefix)) {
-        std::string names;
-        int n = 0;
-        for (engine::Transform* child : parent->transform().children()) {
-          if (child->object().isDestroyed()) continue;
-          if (n++ == 12) {
-            names += ", ...";
-            break;
-          }
-          names += (names.empty() ? "" : ", ") + Quote(child->object().name);
-        }
-        return fmt::format(" (\"{}\" holds {})", prefix, names.empty() ? "nothing" : names);
-      }
-      slash = prefix.rfind('/');
-    }
-    return "";
-  }
-  [[noreturn]] void NotFound(const std::string& path) {
-    Fail(fmt::format("there is no object \"{}\" in scene \"{}\"{}", path, CurrentScene().name(),
-                     PathHint(path)));
-  }
+  std::string PathHint(const std::string& path) { return Player().PathHint(path); }
+  [[noreturn]] void NotFound(const std::string& path) { Fail(Player().NotFoundMessage(path)); }
   SceneObject& ActiveObject(const std::string& path) {
-    if (SceneObject* o = CurrentScene().Find(path)) return *o;
-    if (CurrentScene().FindIncludingInactive(path)) Fail(fmt::format("\"{}\" is hidden", path));
-    NotFound(path);
-  }
-  template <typename T>
-  T& ActiveUi(const std::string& path, const char* kind) {
-    SceneObject& o = ActiveObject(path);
-    T* t = o.GetComponent<T>();
-    if (!t) Fail(fmt::format("\"{}\" is not a {}", path, kind));
-    return *t;
-  }
-
-  struct PlayerParts {
-    SceneObject* body;
-    engine::FirstPersonController* controller;
-  };
-  PlayerParts Player() {
-    SceneObject* body = CurrentScene().Find("Player");
-    auto* controller = body ? body->GetComponent<engine::FirstPersonController>() : nullptr;
-    if (!controller) Fail(fmt::format("scene \"{}\" has no first-person player", CurrentScene().name()));
-    return {body, controller};
-  }
-  void LookAt(glm::vec3 target) {
-    if (AimAt(*Player().controller, target)) Frames(2);
+    std::string why;
+    SceneObject* o = Player().Shown(path, &why);
+    if (!o) Fail(why);
+    return *o;
   }
 
   // ---- commands ----
@@ -335,14 +266,14 @@ class Scenario {
       Fail(fmt::format("the seed must be a whole number from 0 to 4294967295, not '{}'", c.words[0]));
     if (!run) return;
     seed_ = static_cast<uint32_t>(*n);
-    if (world_) engine::Random::InitState(seed_);
+    if (driver_) engine::Random::InitState(seed_);
   }
 
   void Data(const Command& c, bool run) {
     Arity(c, 1, 1, "data DIR");
     Options(c, {});
     if (!run) return;
-    if (world_) Fail("data must come before the first command that starts the game");
+    if (driver_) Fail("data must come before the first command that starts the game");
     std::error_code ec;
     std::filesystem::path dir = c.words[0];
     if (std::filesystem::exists(dir, ec) && !std::filesystem::is_directory(dir, ec))
@@ -388,8 +319,7 @@ class Scenario {
     if (!key || *key == engine::Key::None) Fail(fmt::format("there is no key named '{}'", c.words[0]));
     double hold = OptionSeconds(c, "--hold", 0.0);
     if (!run) return;
-    Fingers().PressKey(*key, static_cast<float>(hold));
-    Seconds(hold + kPressSeconds);
+    Must(Player().Key(*key, static_cast<float>(hold)));
   }
 
   void AxisCmd(const Command& c, bool run) {
@@ -403,32 +333,21 @@ class Scenario {
     double value = Number(c.words[1], "the axis value");
     double seconds = OptionSeconds(c, "--for", 0.0);
     if (!run) return;
-    Fingers().SetAxis(c.words[0], static_cast<float>(value), static_cast<float>(seconds));
-    Frames(std::max(1, FramesFor(seconds)));
+    Must(Player().Axis(c.words[0], static_cast<float>(value), static_cast<float>(seconds)));
   }
 
   void Look(const Command& c, bool run) {
     Arity(c, 1, 1, "look OBJECT");
     Options(c, {});
     if (!run) return;
-    LookAt(Centre(ActiveObject(c.words[0])));
+    Must(Player().Look(ActiveObject(c.words[0])));
   }
 
   void Goto(const Command& c, bool run) {
     Arity(c, 1, 1, "goto OBJECT");
     Options(c, {});
     if (!run) return;
-    SceneObject& target = ActiveObject(c.words[0]);
-    PlayerParts p = Player();
-    glm::vec3 middle(0.0f);
-    if (SceneObject* room = CurrentScene().Find("Room")) middle = room->transform().position();
-    const Stand stand = StandBefore(target, middle, kGotoDistance);
-    const glm::vec3 front = stand.facing;
-    const float y = p.body->transform().position().y;
-    p.body->transform().SetPosition({stand.position.x, y, stand.position.z});
-    p.controller->SetLook(glm::degrees(std::atan2(front.x, front.z)), 0.0f);
-    Seconds(kGotoSettleSeconds);
-    LookAt(Centre(target));
+    Must(Player().Goto(ActiveObject(c.words[0]), kGotoSettleSeconds));
   }
 
   void Tap(const Command& c, bool run) {
@@ -439,34 +358,17 @@ class Scenario {
       point =
           glm::vec2(static_cast<float>(Number(c.words[0], "x")), static_cast<float>(Number(c.words[1], "y")));
     if (!run) return;
-    if (!point) {
-      SceneObject& o = ActiveObject(c.words[0]);
-      engine::Camera* camera = engine::Camera::main();
-      if (!camera) Fail("there is no camera to see it with");
-      const glm::vec3 s = camera->WorldToScreenPoint(Centre(o));
-      if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x >= engine::Screen::width() || s.y >= engine::Screen::height())
-        Fail(fmt::format("\"{}\" is not on the screen", c.words[0]));
-      point = glm::vec2(s.x, s.y);
-    }
-    Fingers().Tap(*point);
-    Seconds(kPressSeconds);
+    if (point)
+      Player().Tap(*point);
+    else
+      Must(Player().Tap(ActiveObject(c.words[0])));
   }
 
   void Click(const Command& c, bool run) {
     Arity(c, 1, 1, "click PATH");
     Options(c, {});
     if (!run) return;
-    SceneObject& o = ActiveObject(c.words[0]);
-    if (auto* button = o.GetComponent<engine::ui::Button>()) {
-      if (!button->Press()) Fail(fmt::format("the button \"{}\" cannot be pressed now", c.words[0]));
-    } else if (auto* toggle = o.GetComponent<engine::ui::Toggle>()) {
-      if (!toggle->isActiveAndEnabled() || !toggle->interactable)
-        Fail(fmt::format("the toggle \"{}\" cannot be switched now", c.words[0]));
-      toggle->SetIsOn(!toggle->isOn());
-    } else {
-      Fail(fmt::format("\"{}\" is not a button", c.words[0]));
-    }
-    Frames(1);
+    Must(Player().Click(c.words[0]));
   }
 
   void SliderCmd(const Command& c, bool run) {
@@ -474,13 +376,7 @@ class Scenario {
     Options(c, {});
     double value = Number(c.words[1], "the slider value");
     if (!run) return;
-    auto& slider = ActiveUi<engine::ui::Slider>(c.words[0], "slider");
-    if (!slider.interactable) Fail(fmt::format("the slider \"{}\" cannot be moved now", c.words[0]));
-    const double lo = slider.minValue(), hi = slider.maxValue();
-    if (value < lo - 1e-5 || value > hi + 1e-5)
-      Fail(fmt::format("{:g} is outside the slider's range {:g} to {:g}", value, lo, hi));
-    slider.Slide(static_cast<float>(value));
-    Frames(1);
+    Must(Player().SetSlider(c.words[0], static_cast<float>(value)));
   }
 
   void Drag(const Command& c, bool run) {
@@ -490,8 +386,7 @@ class Scenario {
     glm::vec2 to(Number(c.words[2], "x2"), Number(c.words[3], "y2"));
     double seconds = OptionSeconds(c, "--for", 0.3);
     if (!run) return;
-    Fingers().Drag(from, to, static_cast<float>(seconds));
-    Seconds(seconds + 2 * TestWorld::kFrameTime);
+    Player().Drag(from, to, static_cast<float>(seconds));
   }
 
   void Pinch(const Command& c, bool run) {
@@ -499,14 +394,12 @@ class Scenario {
     Options(c, {"--for"});
     glm::vec2 centre(Number(c.words[0], "x"), Number(c.words[1], "y"));
     double spread = Number(c.words[2], "the spread");
-    if (kPinchStartDistance + spread < 10)
+    if (Driver::kPinchStartDistance + spread < 10)
       Fail(fmt::format("the fingers start {:g} px apart, so the spread must be at least {:g}",
-                       kPinchStartDistance, 10 - kPinchStartDistance));
+                       Driver::kPinchStartDistance, 10 - Driver::kPinchStartDistance));
     double seconds = OptionSeconds(c, "--for", 0.5);
     if (!run) return;
-    Fingers().Pinch(centre, kPinchStartDistance, static_cast<float>(kPinchStartDistance + spread),
-                    static_cast<float>(seconds));
-    Seconds(seconds + 2 * TestWorld::kFrameTime);
+    Must(Player().Pinch(centre, static_cast<float>(spread), static_cast<float>(seconds)));
   }
 
   void Expect(const Command& c, bool run) {
@@ -782,10 +675,9 @@ class Scenario {
   ::app::scenario::Script script_;
   std::ostream& out_;
   FrameView* view_;
-  std::unique_ptr<TestWorld> world_;
+  std::unique_ptr<Driver> driver_;
   uint32_t seed_;
   std::filesystem::path dataDir_;
-  int frames_ = 0;
 };
 
 }  // namespace

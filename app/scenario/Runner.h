@@ -1,5 +1,5 @@
 #pragma once
-// Runs scenario scripts on the headless test world (the real engine at a
+// Runs scenario scripts on the headless world (the real engine at a
 // fixed 1/60 s, a fresh temporary data folder, seed 7), or in a window.
 //
 //   seed 7 | data DIR | scene NAME | wait 2.5 | wait 30 frames

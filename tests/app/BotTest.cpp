@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "app/scenario/Bot.h"
+#include "app/scenario/ShopBot.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app::scenario {

@@ -1,13 +1,14 @@
-#include "tests/support/TestWorld.h"
+#include "engine/headless/HeadlessWorld.h"
+
+#include <unistd.h>
 
 #include <atomic>
 #include <cmath>
-#include <unistd.h>
 
 #include "engine/core/RunState.h"
 #include "engine/services/DataFolder.h"
 
-namespace engine::testing {
+namespace engine {
 
 std::filesystem::path MakeTempFolder(const std::string& prefix) {
   static std::atomic<int> counter{0};
@@ -18,9 +19,9 @@ std::filesystem::path MakeTempFolder(const std::string& prefix) {
   return path;
 }
 
-TestWorld::TestWorld() : TestWorld(Options{}) {}
+HeadlessWorld::HeadlessWorld() : HeadlessWorld(Options{}) {}
 
-TestWorld::TestWorld(Options options) {
+HeadlessWorld::HeadlessWorld(Options options) {
   RunState::ResetAll();
   if (options.dataDir.empty()) {
     dataDir_ = MakeTempFolder();
@@ -40,7 +41,7 @@ TestWorld::TestWorld(Options options) {
   if (!options.scene.empty()) runtime_->LoadSceneNow(options.scene);
 }
 
-TestWorld::~TestWorld() {
+HeadlessWorld::~HeadlessWorld() {
   runtime_.reset();
   Log::RemoveSink(log_);
   DataFolder::Reset();
@@ -50,16 +51,19 @@ TestWorld::~TestWorld() {
   }
 }
 
-void TestWorld::Step(int frames) {
+void HeadlessWorld::Step(int frames) {
   for (int i = 0; i < frames; ++i) runtime_->Frame();
 }
 
-void TestWorld::Advance(float seconds) {
-  int frames = static_cast<int>(std::ceil(seconds / kFrameTime - 1e-4));
-  Step(frames);
+int HeadlessWorld::FramesFor(double seconds) {
+  return static_cast<int>(std::ceil(seconds / kFrameTime - 1e-4));
 }
 
-bool TestWorld::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
+void HeadlessWorld::Advance(float seconds) {
+  Step(FramesFor(seconds));
+}
+
+bool HeadlessWorld::RunUntil(const std::function<bool()>& condition, float maxSeconds) {
   int frames = static_cast<int>(std::ceil(maxSeconds / kFrameTime));
   for (int i = 0; i < frames; ++i) {
     if (condition()) return true;
@@ -68,6 +72,8 @@ bool TestWorld::RunUntil(const std::function<bool()>& condition, float maxSecond
   return condition();
 }
 
-bool TestWorld::LoadScene(const std::string& name) { return runtime_->LoadSceneNow(name); }
+bool HeadlessWorld::LoadScene(const std::string& name) {
+  return runtime_->LoadSceneNow(name);
+}
 
-}  // namespace engine::testing
+}  // namespace engine

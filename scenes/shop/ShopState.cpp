@@ -1,0 +1,224 @@
+#include "scenes/shop/ShopState.h"
+
+#include <cmath>
+#include <vector>
+
+#include "engine/input/FirstPersonController.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/shell/GameConstants.h"
+#include "game/shell/PlayerPrefManager.h"
+#include "game/shop/checkout/CounterManager.h"
+#include "game/shop/customers/StoreNPCController.h"
+#include "game/shop/floor/Box.h"
+#include "game/shop/floor/CardHolder.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/ItemInfoManager.h"
+#include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/floor/Shelf.h"
+#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/ordering/OrderManager.h"
+#include "game/shop/ordering/OrderMenuUI.h"
+#include "game/shop/ordering/ShopManager.h"
+#include "scenes/kit/StateSections.h"
+
+namespace scenes {
+
+namespace {
+
+using state::Centimetres;
+using state::PathOf;
+using state::State;
+
+std::string TextOf(const engine::Ref<engine::ui::Text>& text) {
+  return text ? text->plainText() : std::string();
+}
+
+// Player-wide progress, the same in every scene.
+void Progress(engine::Scene& scene, State& state) {
+  (void)scene;
+  state["cash"] = game::PlayerPrefManager::GetCash();
+  state["collection"] = game::PlayerPrefManager::GetPurchasedCards().size();
+  state["served"] = game::PlayerPrefManager::GetServedCustomer();
+}
+
+// Where the first-person player stands (metres, to the centimetre) and faces (degrees).
+void Player(engine::Scene& scene, State& state) {
+  auto* controller = scene.FindObjectOfType<engine::FirstPersonController>();
+  if (!controller) return;
+  const glm::vec3 at = controller->transform().position();
+  // Whole numbers in double, so the JSON reads "-4.9" and never "-0".
+  auto cm = Centimetres;
+  auto degrees = [](float v) { return std::round(static_cast<double>(v)) + 0.0; };
+  state["player"] = {{"x", cm(at.x)},
+                     {"z", cm(at.z)},
+                     {"yaw", degrees(controller->yaw())},
+                     {"pitch", degrees(controller->pitch())}};
+}
+
+State HeldObject(game::PlayerInteraction& player) {
+  engine::SceneObject* held = player.pickedObject.get();
+  if (!held) return nullptr;
+  State out;
+  out["name"] = held->name;
+  if (auto* box = held->GetComponent<game::Box>()) {
+    game::Item* item = box->GetItem();
+    out["item"] = item ? State(game::ItemTypeName(item->type)) : State(nullptr);
+    out["count"] = box->itemCount();
+  }
+  return out;
+}
+
+// The shop floor: shelves, the card holder, what the player holds, the price panel.
+void ShopFloor(engine::Scene& scene, State& state) {
+  std::vector<game::Shelf*> shelves;
+  for (game::Shelf* shelf : scene.FindObjectsOfType<game::Shelf>(true))
+    if (shelf->object().CompareTag("Shelf")) shelves.push_back(shelf);
+  auto* player = scene.FindObjectOfType<game::PlayerInteraction>();
+  if (shelves.empty() && !player) return;
+  State& shop = state["shop"];
+  shop["cash"] = game::PlayerPrefManager::GetCash();
+  shop["served"] = static_cast<int>(game::GameConstants::totalCustomerServed);
+  State list = State::object();
+  for (game::Shelf* shelf : shelves) {
+    State s;
+    s["item"] =
+        shelf->itemType == game::ItemType::None ? State(nullptr) : State(game::ItemTypeName(shelf->itemType));
+    s["count"] = shelf->itemCount();
+    s["price"] = TextOf(shelf->priceTagText);
+    list[PathOf(shelf->object())] = std::move(s);
+  }
+  shop["shelves"] = std::move(list);
+  if (player) {
+    shop["held"] = HeldObject(*player);
+    if (game::CardHolder* holder = player->cardHolder.get()) shop["holder"]["packs"] = holder->itemCount();
+  }
+  if (auto* panel = scene.FindObjectOfType<game::ItemInfoManager>()) {
+    State p;
+    p["sell"] = panel->sellPriceSlider ? panel->sellPriceSlider->value() : panel->sellPrice;
+    p["text"] = TextOf(panel->sellPriceText);
+    p["profit"] = TextOf(panel->profitText);
+    shop["pricePanel"] = std::move(p);
+  }
+}
+
+// The door, and the laptop's cart and delivery countdown.
+void ShopRun(engine::Scene& scene, State& state) {
+  game::ShopManager* door = game::ShopManager::Instance;
+  game::OrderManager* orders = game::OrderManager::Instance;
+  auto here = [&scene](engine::Component* c) { return c && &c->scene() == &scene; };
+  if (!here(door) && !here(orders)) return;
+  State& shop = state["shop"];
+  shop["open"] = static_cast<bool>(game::ShopManager::isShopOpen);
+  if (!here(orders)) return;
+  State items = State::object();
+  for (int row = 0; row < game::OrderManager::kRows; ++row) {
+    const std::vector<game::StockItem>* list = orders->CartList(row);
+    if (!list || list->empty()) continue;
+    items[list->front().itemName.empty() ? game::ItemTypeName(list->front().type) : list->front().itemName] =
+        list->size();
+  }
+  shop["cart"]["items"] = std::move(items);
+  shop["cart"]["total"] = orders->GetTotalCost();
+  State order;
+  order["placed"] = orders->isOrderPlaced;
+  order["countdown"] = orders->isCountingDown() ? State(orders->timeRemaining()) : State(nullptr);
+  if (game::OrderMenuUI* menu = game::OrderMenuUI::Instance; here(menu)) {
+    order["menu"] = orders->panel && orders->panel->activeInHierarchy();
+    order["status"] = TextOf(menu->statusText);
+    order["timer"] = TextOf(menu->orderTimerText);
+  }
+  shop["order"] = std::move(order);
+}
+
+// The customers in the shop, the queue at the counter and the sale on it.
+void Customers(engine::Scene& scene, State& state) {
+  auto* counter = scene.FindObjectOfType<game::CounterManager>();
+  std::vector<game::StoreNPCController*> customers = scene.FindObjectsOfType<game::StoreNPCController>();
+  if (!counter && customers.empty()) return;
+  State& shop = state["shop"];
+  shop["customers"] = customers.size();
+  if (!counter) return;
+  shop["queue"] = counter->customerQueue.size();
+  shop["atCounter"] =
+      counter->currentCustomer ? State(counter->currentCustomer->object().name) : State(nullptr);
+  shop["counter"] = {{"player", static_cast<bool>(game::CounterManager::isPlayerOnCounter)},
+                     {"bill", counter->TotalBill()},
+                     {"awaitingPayment", counter->isAwaitingPayment()}};
+}
+
+// The objective line and, on the first visits, the tutorial's step.
+void Guidance(engine::Scene& scene, State& state) {
+  auto here = [&scene](engine::Component* c) { return c && &c->scene() == &scene; };
+  game::StoreObjectiveManager* objective = game::StoreObjectiveManager::Instance;
+  game::StoreTutorialManager* tutorial = game::StoreTutorialManager::Instance;
+  // The tutorial is kept across scenes; it counts only in the shop.
+  if (!here(objective) && !(tutorial && (here(objective) || scene.FindObjectOfType<game::ShelfManager>())))
+    return;
+  State& shop = state["shop"];
+  if (here(objective)) {
+    const bool shown = objective->objectivePanel ? objective->objectivePanel->activeInHierarchy() : true;
+    shop["objective"] = shown ? State(TextOf(objective->objectiveTextUI)) : State(nullptr);
+  }
+  if (tutorial)
+    shop["tutorial"] = {{"step", tutorial->currentStepIndex}, {"text", TextOf(tutorial->objectiveTextUI)}};
+  else
+    shop["tutorial"] = nullptr;
+}
+
+// What the heads-up display shows: cash, served, the action buttons on
+// offer and the panels that are up.
+void Hud(engine::Scene& scene, State& state) {
+  game::HUDHandler* hud = game::HUDHandler::Instance;
+  if (!hud || &hud->scene() != &scene) return;
+  State& out = state["hud"];
+  out["cash"] = TextOf(hud->playerCashText);
+  out["served"] = TextOf(hud->customerServedText);
+  State buttons = State::array();
+  State panels = State::array();
+  if (engine::SceneObject* gameplay = hud->gameplayUICanvas.get()) {
+    for (engine::Transform* child : gameplay->transform().children()) {
+      engine::SceneObject& o = child->object();
+      if (!o.activeInHierarchy() || !o.GetComponent<engine::ui::Button>()) continue;
+      auto* label = o.GetComponentInChildren<engine::ui::Text>();
+      buttons.push_back(label && !label->plainText().empty() ? label->plainText() : o.name);
+    }
+    // A panel is up when something of it is drawn: a group without a picture
+    // of its own names its drawn parts ("Ordering/Delivery Timer").
+    if (engine::Transform* canvas = gameplay->transform().parent())
+      for (engine::Transform* child : canvas->children()) {
+        engine::SceneObject& o = child->object();
+        if (&o == gameplay || !o.activeInHierarchy() || o.GetComponent<engine::ui::Button>()) continue;
+        if (o.GetComponent<engine::ui::Graphic>()) {
+          panels.push_back(o.name);
+          continue;
+        }
+        for (engine::Transform* part : child->children())
+          if (part->object().activeInHierarchy() && part->object().GetComponent<engine::ui::Graphic>())
+            panels.push_back(o.name + "/" + part->object().name);
+      }
+  }
+  out["gameplay"] = hud->gameplayUICanvas && hud->gameplayUICanvas->activeInHierarchy();
+  out["buttons"] = std::move(buttons);
+  out["panels"] = std::move(panels);
+}
+
+}  // namespace
+
+void RegisterShopState() {
+  // clang-format off
+  state::AddStateSection("progress", Progress);
+  state::AddStateSection("player", Player);
+  state::AddStateSection("shop floor", ShopFloor);
+  state::AddStateSection("shop run", ShopRun);
+  state::AddStateSection("customers", Customers);
+  state::AddStateSection("guidance", Guidance);
+  state::AddStateSection("hud", Hud);
+  // clang-format on
+}
+
+}  // namespace scenes
