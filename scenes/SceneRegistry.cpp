@@ -2,9 +2,8 @@
 
 #include "engine/core/Layers.h"
 #include "scenes/menu/MenuScenes.h"
-#include "scenes/shop/ShopScene.h"
+#include "scenes/shop/ShopMode.h"
 #include "scenes/studio/StudioScene.h"
-#include "scenes/shop/ShopState.h"
 
 namespace scenes {
 
@@ -16,10 +15,9 @@ void RegisterAll() {
   engine::Layers::Define(9, "NPC");
   engine::Runtime::RegisterScene(kSplashScene, BuildSplash);
   engine::Runtime::RegisterScene(kMenuScene, BuildMenu);
-  engine::Runtime::RegisterScene(kShopScene, BuildShop);
+  RegisterShopMode();
   engine::Runtime::RegisterScene(kStudioScene, BuildStudio);
   engine::Runtime::RegisterScene(kMovieSetScene, BuildMovieSet);
-  RegisterShopState();
 }
 
 void InstallHeadless(engine::Runtime& runtime) {

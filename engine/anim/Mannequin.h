@@ -60,6 +60,9 @@ class Mannequin : public Component {
   static constexpr float kHipsHeight = 0.92f;
 
   bool isBuilt() const { return built_; }
+  // Builds the rig now, once. Creating the component does it otherwise; a
+  // template that hangs things on the joints calls it first.
+  void Build();
   // Null before the rig is built.
   Transform* joint(Joint j) const;
   Transform* hand(bool right) const;
@@ -76,7 +79,6 @@ class Mannequin : public Component {
   void OnDisable() override;
 
  private:
-  void Build();
 
   bool built_ = false;
   std::array<Ref<SceneObject>, kJointCount> joints_{};

@@ -4,7 +4,7 @@
 #include "engine/core/Random.h"
 #include "game/cards/CardAnimator.h"
 #include "game/cards/CardOpenScreen.h"
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/hud/HUDHandler.h"

@@ -1,6 +1,6 @@
 #include "scenes/menu/LoadingScreen.h"
 
-#include "game/shop/hud/PointerLock.h"
+#include "game/shell/PointerLock.h"
 #include "scenes/kit/UiKit.h"
 
 namespace scenes {

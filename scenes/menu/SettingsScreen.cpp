@@ -3,7 +3,7 @@
 #include "engine/ui/Create.h"
 #include "engine/ui/Toggle.h"
 #include "game/shell/SettingsPanel.h"
-#include "game/shop/hud/PointerLock.h"
+#include "game/shell/PointerLock.h"
 #include "scenes/kit/UiKit.h"
 
 namespace scenes {

@@ -28,7 +28,7 @@
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/PointerLock.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/tables/TableSlot.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"

@@ -17,7 +17,7 @@
 #include "game/shop/customers/CustomerPayment.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/PointerLock.h"
+#include "game/shell/PointerLock.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/shop/ShopParts.h"

@@ -10,7 +10,6 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/CapsuleShape.h"
-#include "engine/render/Outline.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/customers/CustomerPayment.h"
 #include "game/shop/customers/CustomerSpawner.h"
@@ -23,12 +22,15 @@
 #include "game/shop/tables/ShopTables.h"
 #include "game/shop/tables/Table.h"
 #include "game/shop/tables/TableManager.h"
+#include "scenes/kit/Characters.h"
+#include "scenes/kit/Interactable.h"
 #include "scenes/kit/Props.h"
 #include "scenes/shop/ShopParts.h"
 
 namespace scenes::shop {
 
 namespace p = scenes::props;
+namespace kit = scenes::kit;
 using engine::SceneObject;
 
 namespace {
@@ -36,8 +38,7 @@ namespace {
 // A natural walking pace. The crowd keeps walkers a little apart from those
 // standing near their goal, so they count as there within half a metre or
 // so; the volumes they walk into put them on their exact places.
-constexpr float kWalkSpeed = 1.4f;
-constexpr float kStoppingDistance = 0.6f;
+constexpr kit::Gait kGait{.speed = 1.4f, .stoppingDistance = 0.6f};
 
 struct OutfitStyle {
   const char* name;
@@ -66,24 +67,35 @@ std::vector<engine::Ref<SceneObject>> BuildOutfits(engine::Scene& scene, SceneOb
     o.look.shoes = p::Hex(s.shoes);
     o.look.skin = p::Hex(s.skin);
     const glm::vec4 c = p::Hex(s.extra);
+    auto wear = [&](kit::Slot slot, const char* name, glm::vec3 at, auto build) {
+      o.worn.emplace_back(kit::Wear(root, slot, engine::Template{name, build}, at));
+    };
     switch (s.extraKind) {
       case 0:
-        p::Block(scene, "Cap", {0, 1.74f, 0}, {0.24f, 0.07f, 0.26f}, c, p::Collide::None, &outfit);
-        p::Block(scene, "Peak", {0, 1.72f, -0.17f}, {0.2f, 0.02f, 0.12f}, c, p::Collide::None, &outfit);
+        wear(kit::Slot::Head, "Cap", {0, 1.74f, 0}, [c](SceneObject& cap) {
+          p::Block(cap.scene(), "Crown", {0, 0, 0}, {0.24f, 0.07f, 0.26f}, c, p::Collide::None, &cap);
+          p::Block(cap.scene(), "Peak", {0, -0.02f, -0.17f}, {0.2f, 0.02f, 0.12f}, c, p::Collide::None, &cap);
+        });
         break;
       case 1:
-        p::Block(scene, "Bag", {0.27f, 0.95f, 0.05f}, {0.08f, 0.26f, 0.22f}, c, p::Collide::None, &outfit);
-        p::Block(scene, "Strap", {0.05f, 1.25f, 0}, {0.46f, 0.04f, 0.02f}, c, p::Collide::None, &outfit)
-            .transform()
-            .SetLocalEulerAngles({0, 0, -35});
+        wear(kit::Slot::Spine, "Bag", {0.27f, 0.95f, 0.05f}, [c](SceneObject& bag) {
+          p::Block(bag.scene(), "Pouch", {0, 0, 0}, {0.08f, 0.26f, 0.22f}, c, p::Collide::None, &bag);
+          p::Block(bag.scene(), "Strap", {-0.22f, 0.3f, -0.05f}, {0.46f, 0.04f, 0.02f}, c, p::Collide::None, &bag)
+              .transform()
+              .SetLocalEulerAngles({0, 0, -35});
+        });
         break;
       case 2:
-        p::Block(scene, "Scarf", {0, 1.47f, 0}, {0.3f, 0.08f, 0.24f}, c, p::Collide::None, &outfit);
-        p::Block(scene, "Scarf End", {0.08f, 1.33f, -0.13f}, {0.08f, 0.22f, 0.03f}, c, p::Collide::None,
-                 &outfit);
+        wear(kit::Slot::Spine, "Scarf", {0, 1.47f, 0}, [c](SceneObject& scarf) {
+          p::Block(scarf.scene(), "Wrap", {0, 0, 0}, {0.3f, 0.08f, 0.24f}, c, p::Collide::None, &scarf);
+          p::Block(scarf.scene(), "Scarf End", {0.08f, -0.14f, -0.13f}, {0.08f, 0.22f, 0.03f}, c,
+                   p::Collide::None, &scarf);
+        });
         break;
       default:
-        p::Block(scene, "Beanie", {0, 1.76f, 0.01f}, {0.23f, 0.1f, 0.24f}, c, p::Collide::None, &outfit);
+        wear(kit::Slot::Head, "Beanie", {0, 1.76f, 0.01f}, [c](SceneObject& beanie) {
+          p::Block(beanie.scene(), "Knit", {0, 0, 0}, {0.23f, 0.1f, 0.24f}, c, p::Collide::None, &beanie);
+        });
         break;
     }
     clothes.emplace_back(outfit);
@@ -105,8 +117,7 @@ SceneObject& FannedCards(engine::Scene& scene, SceneObject& parent, glm::vec3 at
 engine::Template PaymentTemplate(bool cash) {
   return {cash ? "Cash Payment" : "Card Payment", [cash](SceneObject& root) {
             engine::Scene& scene = root.scene();
-            root.tag = cash ? "Cash" : "BankCard";
-            root.SetLayer("Interactable");
+            kit::Interactable(root, cash ? "Cash" : "BankCard");
             if (cash) {
               p::Block(scene, "Bills", {0, 0, 0}, {0.16f, 0.012f, 0.07f}, p::Hex(0x6fbf73), p::Collide::None,
                        &root);
@@ -119,26 +130,14 @@ engine::Template PaymentTemplate(bool cash) {
                        p::Collide::None, &root);
             }
             root.AddComponent<engine::BoxShape>(glm::vec3(0), glm::vec3(0.2f, 0.08f, 0.12f));
-            root.AddComponent<engine::Outline>().SetOn(false);
           }};
-}
-
-void Walker(SceneObject& root, std::shared_ptr<const engine::AnimationGraph> graph) {
-  root.AddComponent<engine::AnimationController>(std::move(graph));
-  root.AddComponent<engine::Mannequin>();
-  auto& agent = root.AddComponent<engine::NavAgent>();
-  agent.speed = kWalkSpeed;
-  agent.acceleration = 6.0f;
-  agent.angularSpeed = 360.0f;
-  agent.stoppingDistance = kStoppingDistance;
-  agent.radius = 0.3f;
 }
 
 engine::Template CustomerTemplate(int variant) {
   return {"Customer", [variant](SceneObject& root) {
             engine::Scene& scene = root.scene();
             root.tag = "NPC";
-            Walker(root, engine::AnimationGraph::Customer());
+            kit::Walker(root, engine::AnimationGraph::Customer(), kGait);
             auto& body = root.AddComponent<engine::Body>();
             body.useGravity = false;
             body.freezeRotation = true;
@@ -160,7 +159,7 @@ engine::Template CustomerTemplate(int variant) {
 engine::Template CompanionTemplate(int variant) {
   return {"Companion", [variant](SceneObject& root) {
             engine::Scene& scene = root.scene();
-            Walker(root, engine::AnimationGraph::Companion());
+            kit::Walker(root, engine::AnimationGraph::Companion(), kGait);
             auto& companion = root.AddComponent<game::StoreNPCCompanion>();
             companion.clothes = BuildOutfits(scene, root, variant);
             companion.cards = FannedCards(scene, root, {0, 1.05f, -0.35f});

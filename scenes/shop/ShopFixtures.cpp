@@ -1,8 +1,8 @@
 #include <string>
 
 #include "engine/physics/BoxShape.h"
-#include "engine/render/Outline.h"
 #include "game/shop/floor/RackManager.h"
+#include "scenes/kit/Interactable.h"
 #include "scenes/kit/Props.h"
 #include "scenes/shop/ShopParts.h"
 #include "scenes/shop/StockTemplates.h"
@@ -14,12 +14,7 @@ using engine::SceneObject;
 
 namespace {
 
-SceneObject& Interactable(SceneObject& o, const char* tag) {
-  o.tag = tag;
-  o.SetLayer("Interactable");
-  o.AddComponent<engine::Outline>().SetOn(false);
-  return o;
-}
+using scenes::kit::Interactable;
 
 void Chair(engine::Scene& scene, const std::string& name, glm::vec3 at, float yaw, SceneObject* parent) {
   SceneObject& chair = p::Node(scene, name, at, parent, {0, yaw, 0});

@@ -12,7 +12,7 @@
 #include "game/shop/hud/CutsceneGlide.h"
 #include "game/shop/hud/EndCut.h"
 #include "game/shop/hud/LookAndMoveTutorial.h"
-#include "game/shop/hud/PointerLock.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/hud/StoreObjectiveManager.h"
 #include "game/shop/hud/StoreTutorialManager.h"
 #include "scenes/kit/Props.h"

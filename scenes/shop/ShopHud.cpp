@@ -1,11 +1,12 @@
 #include <functional>
 
 #include "engine/input/TouchControls.h"
+#include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/PauseMenu.h"
-#include "game/shop/hud/PointerLock.h"
+#include "game/shell/PointerLock.h"
+#include "scenes/kit/PauseFrame.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/menu/LoadingScreen.h"
 #include "scenes/menu/SettingsScreen.h"
@@ -14,6 +15,7 @@
 namespace scenes::shop {
 
 using namespace scenes::ui;
+namespace kit = scenes::kit;
 using engine::Key;
 using engine::SceneObject;
 
@@ -89,35 +91,6 @@ void BuildPricePanel(SceneObject& canvas, game::HUDHandler& hud) {
   hud.itemInfoManager = manager;
 }
 
-void BuildPauseMenu(engine::Scene& scene, SceneObject& canvas, game::HUDHandler& hud) {
-  auto& pause = canvas.AddComponent<game::PauseMenu>();
-  Button(
-      canvas, "Pause", "II", Alignment::TopRight, {-24, 20}, {64, 64}, [&pause] { pause.Pause(); },
-      colors::kPanel, 28);
-  SceneObject& panel = FullPanel(canvas, "PauseMenu", colors::kShade);
-  SceneObject& window = Panel(panel, "Window", Alignment::Center, {0, 0}, {440, 470});
-  Label(window, "Title", "Paused", Alignment::Top, {0, 24}, {400, 60}, 44).bold = true;
-  pause.resumeButton = Button(
-      window, "Resume", "Resume", Alignment::Top, {0, 110}, {320, 68}, [&pause] { pause.Resume(); },
-      colors::kGreen);
-  pause.restartButton = Button(
-      window, "Restart", "Restart", Alignment::Top, {0, 190}, {320, 68}, [&pause] { pause.Restart(); },
-      colors::kAccent);
-  pause.homeButton = Button(
-      window, "Home", "Home", Alignment::Top, {0, 270}, {320, 68}, [&pause] { pause.Home(); }, colors::kBlue);
-  Button(
-      window, "Music", "Music on / off", Alignment::Top, {-82, 350}, {156, 68},
-      [&pause] { pause.ToggleBGMusic(); }, colors::kGrey, 22);
-  SceneObject& settings = PlaceSettingsPanel(canvas);
-  Button(
-      window, "Settings", "Settings", Alignment::Top, {82, 350}, {156, 68},
-      [&settings] { settings.SetActive(true); }, colors::kGrey, 22);
-  panel.AddComponent<game::ModalPanel>();
-  pause.pauseMenuUI = panel;
-  (void)scene;
-  (void)hud;
-}
-
 }  // namespace
 
 game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player) {
@@ -171,8 +144,11 @@ game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player
   hud.moveDrag = Group(gameplay, "Look Area");
 
   BuildPricePanel(canvas, hud);
-  BuildPauseMenu(scene, canvas, hud);
+  game::PauseMenu& pause = kit::PauseFrame(canvas);
   hud.loadingMenu = PlaceLoadingScreen(canvas);
+  pause.loadingScreen = hud.loadingMenu;
+  // Seated at the counter, Escape stands the player up instead.
+  pause.escapeTaken = [] { return static_cast<bool>(game::CounterManager::isPlayerOnCounter); };
 
   canvas.AddComponent<game::PointerLock>();
   return hud;

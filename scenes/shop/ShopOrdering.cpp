@@ -3,7 +3,7 @@
 
 #include "engine/physics/Shape.h"
 #include "game/shop/floor/ItemType.h"
-#include "game/shop/hud/PointerLock.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/ordering/ItemUIHandler.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"

@@ -1,12 +1,12 @@
 #include <string>
 
 #include "engine/physics/BoxShape.h"
-#include "engine/render/Outline.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WorldAnchor.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/RackManager.h"
 #include "game/shop/floor/Shelf.h"
+#include "scenes/kit/Interactable.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/shop/ShopParts.h"
@@ -31,13 +31,11 @@ game::Shelf& BuildShelf(engine::Scene& scene, SceneObject& rack, int index, cons
   SceneObject& shelfObject =
       p::Block(scene, "Shelf " + std::to_string(index + 1), {0, y, 0}, {kRackWidth - 0.1f, 0.04f, kRackDepth},
                p::Hex(0xf0ece4), p::Collide::None, &rack);
-  shelfObject.tag = "Shelf";
-  shelfObject.SetLayer("Interactable");
+  scenes::kit::Interactable(shelfObject, "Shelf");
   // The shelf is looked at through the space above its board; the tag at
   // the front edge sticks out of it.
   shelfObject.AddComponent<engine::BoxShape>(glm::vec3(0, 0.18f, -0.02f),
                                              glm::vec3(kRackWidth - 0.1f, 0.38f, kRackDepth - 0.06f));
-  shelfObject.AddComponent<engine::Outline>().SetOn(false);
   auto& shelf = shelfObject.AddComponent<game::Shelf>();
 
   // Packs stand in two rows of six; boxes sit four abreast.
@@ -85,9 +83,7 @@ void BuildRack(engine::Scene& scene, const std::string& name, glm::vec3 position
 game::PriceTag& PlacePriceTag(engine::Scene& scene, game::Shelf& shelf, SceneObject& parent, glm::vec3 at,
                               glm::vec3 size, const std::string& labelName) {
   SceneObject& tagObject = p::Block(scene, "Price Tag", at, size, p::Hex(0xfff3b0), p::Collide::Solid, &parent);
-  tagObject.tag = "PriceTag";
-  tagObject.SetLayer("Interactable");
-  tagObject.AddComponent<engine::Outline>().SetOn(false);
+  scenes::kit::Interactable(tagObject, "PriceTag");
   auto& tag = tagObject.AddComponent<game::PriceTag>();
   tag.shelf = shelf;
   shelf.priceTag = tag;

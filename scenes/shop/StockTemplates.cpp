@@ -4,10 +4,10 @@
 
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxShape.h"
-#include "engine/render/Outline.h"
 #include "game/shell/ChangeLayerToExamine.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
+#include "scenes/kit/Interactable.h"
 #include "scenes/kit/Props.h"
 
 namespace scenes::shop {
@@ -53,8 +53,7 @@ void BuildDeliveryBox(engine::SceneObject& root, ItemType type) {
   engine::Scene& scene = root.scene();
   const glm::vec3 size{0.46f, 0.24f, 0.34f};
   const glm::vec4 cardboard = p::Hex(0xc89b62);
-  root.tag = "Box";
-  root.SetLayer("Interactable");
+  scenes::kit::Interactable(root, "Box");
   p::Draw(root, engine::MeshShape::Cube({size.x, 0.02f, size.z}), cardboard * 0.9f);
   p::Block(scene, "Front", {0, size.y * 0.5f, size.z * 0.5f}, {size.x, size.y, 0.02f}, cardboard, p::Collide::None,
            &root);
@@ -79,7 +78,6 @@ void BuildDeliveryBox(engine::SceneObject& root, ItemType type) {
   auto& shape = root.AddComponent<engine::BoxShape>(glm::vec3(0, size.y * 0.5f, 0), size);
   (void)shape;
   root.AddComponent<engine::Body>();
-  root.AddComponent<engine::Outline>().SetOn(false);
   root.AddComponent<game::ChangeLayerToExamine>();
   auto& box = root.AddComponent<game::Box>();
   box.itemPrefab = &ItemTemplate(type);

@@ -1,10 +1,10 @@
 #include "engine/camera/VirtualCamera.h"
-#include "game/shop/hud/PauseMenu.h"
 #include "game/studio/construction/AnimationController.h"
 #include "game/studio/construction/CameraController.h"
 #include "game/studio/construction/GameController.h"
 #include "game/studio/construction/HudHandler.h"
 #include "game/studio/construction/StudioMusic.h"
+#include "scenes/kit/PauseFrame.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/menu/LoadingScreen.h"
 #include "scenes/menu/SettingsScreen.h"
@@ -37,34 +37,6 @@ void BuildProgressPopup(SceneObject& canvas, game::HudHandler& hud) {
   popup.SetActive(false);
 }
 
-void BuildPauseMenu(SceneObject& canvas, game::HudHandler& hud, game::LoadingManager& loading) {
-  auto& pause = canvas.AddComponent<game::PauseMenu>();
-  pause.loadingScreen = loading;
-  Button(
-      canvas, "Pause", "II", Alignment::TopRight, {-24, 20}, {64, 64}, [&pause] { pause.Pause(); },
-      colors::kPanel, 28);
-  SceneObject& panel = FullPanel(canvas, "PauseMenu", colors::kShade);
-  SceneObject& window = Panel(panel, "Window", Alignment::Center, {0, 0}, {440, 470});
-  Label(window, "Title", "Paused", Alignment::Top, {0, 24}, {400, 60}, 44).bold = true;
-  pause.resumeButton = Button(
-      window, "Resume", "Resume", Alignment::Top, {0, 110}, {320, 68}, [&pause] { pause.Resume(); },
-      colors::kGreen);
-  pause.restartButton = Button(
-      window, "Restart", "Restart", Alignment::Top, {0, 190}, {320, 68}, [&pause] { pause.Restart(); },
-      colors::kAccent);
-  pause.homeButton = Button(
-      window, "Home", "Home", Alignment::Top, {0, 270}, {320, 68}, [&pause] { pause.Home(); }, colors::kBlue);
-  Button(
-      window, "Music", "Music on / off", Alignment::Top, {-82, 350}, {156, 68},
-      [&pause] { pause.ToggleBGMusic(); }, colors::kGrey, 22);
-  SceneObject& settings = PlaceSettingsPanel(canvas);
-  Button(
-      window, "Settings", "Settings", Alignment::Top, {82, 350}, {156, 68},
-      [&settings] { settings.SetActive(true); }, colors::kGrey, 22);
-  pause.pauseMenuUI = panel;
-  hud.pauseMenu = panel;
-}
-
 }  // namespace
 
 void BuildHud(Studio& studio) {
@@ -88,7 +60,9 @@ void BuildHud(Studio& studio) {
 
   game::LoadingManager& loading = PlaceLoadingScreen(canvas);
   hud.loadingManager = loading;
-  BuildPauseMenu(canvas, hud, loading);
+  game::PauseMenu& pause = scenes::kit::PauseFrame(canvas);
+  pause.loadingScreen = loading;
+  hud.pauseMenu = pause.pauseMenuUI;
   // The loading overlay covers the pause menu.
   if (loading.loadingScreen) loading.loadingScreen->transform().SetAsLastSibling();
 

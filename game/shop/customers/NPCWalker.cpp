@@ -20,6 +20,14 @@ void Outfit::OnEnable() {
     body->look = look;
     if (body->isBuilt()) body->ApplyLook();
   }
+  ShowWorn(true);
+}
+
+void Outfit::OnDisable() { ShowWorn(false); }
+
+void Outfit::ShowWorn(bool shown) {
+  for (const auto& w : worn)
+    if (w && !w->isDestroyed()) w->SetActive(shown);
 }
 
 }  // namespace game

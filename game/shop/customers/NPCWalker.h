@@ -21,12 +21,18 @@ class NPCWalker : public engine::Component {
 };
 
 // An outfit object: while shown it dresses the figure's mannequin in its
-// colours (its child objects are what it adds, a cap or a bag).
+// colours and shows what it adds (a cap, a bag), which hang on the
+// mannequin's joints and are hidden with the outfit.
 class Outfit : public engine::Component {
  public:
   engine::Mannequin::Look look;
+  std::vector<engine::Ref<engine::SceneObject>> worn;
 
   void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  void ShowWorn(bool shown);
 };
 
 }  // namespace game

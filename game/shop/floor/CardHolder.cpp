@@ -6,7 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "game/cards/CardAnimationController.h"
 #include "game/shell/AudioManager.h"
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
@@ -14,7 +14,9 @@
 
 namespace game {
 
-bool CardHolder::HasItem() const { return GetItem() != nullptr; }
+bool CardHolder::HasItem() const {
+  return GetItem() != nullptr;
+}
 
 Item* CardHolder::GetItem() const {
   for (auto& slot : itemSlots)

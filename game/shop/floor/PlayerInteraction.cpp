@@ -19,7 +19,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/ChangeLayerToExamine.h"
 #include "game/shell/GameAnalytics.h"
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/CardHolder.h"

@@ -7,8 +7,8 @@
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AdsManager.h"
-#include "game/shell/GameConstants.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
 

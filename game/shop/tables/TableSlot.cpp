@@ -7,7 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/cards/TableCard.h"
 #include "game/shell/AdsManager.h"
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"

@@ -4,8 +4,8 @@
 
 #include "engine/services/KeyValueStore.h"
 #include "game/cards/CardCatalogue.h"
-#include "game/shell/GameConstants.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "game/shop/GameConstants.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {

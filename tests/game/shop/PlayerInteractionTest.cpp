@@ -4,7 +4,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/render/Outline.h"
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/hud/HUDHandler.h"
 #include "tests/game/shop/ShopFixture.h"

@@ -9,7 +9,7 @@
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/PauseMenu.h"
+#include "game/shell/PauseMenu.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "scenes/shop/ShopScene.h"
 #include "tests/game/shop/PlayerDriver.h"

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "engine/input/FirstPersonController.h"
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"

@@ -1,9 +1,9 @@
 #include "engine/render/Outline.h"
-#include "game/shell/GameConstants.h"
+#include "game/shell/PauseMenu.h"
+#include "game/shell/PointerLock.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/checkout/CounterPlayer.h"
 #include "game/shop/checkout/ItemForCounter.h"
-#include "game/shop/hud/PauseMenu.h"
-#include "game/shop/hud/PointerLock.h"
 #include "game/shop/hud/StoreTutorialManager.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
 

@@ -1,6 +1,6 @@
 #include <optional>
 
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/checkout/Cents.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
 

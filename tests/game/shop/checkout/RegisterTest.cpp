@@ -1,4 +1,4 @@
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
 
 namespace game::testing {

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <glm/glm.hpp>
 
-#include "tests/game/shop/PlayerDriver.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -12,7 +11,7 @@
 #include "engine/ui/Find.h"
 #include "game/cards/CardCollectionDisplay.h"
 #include "game/cards/CardUI.h"
-#include "game/shell/GameConstants.h"
+#include "game/shop/GameConstants.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
@@ -22,6 +21,7 @@
 #include "game/shop/ordering/ItemUIHandler.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"
+#include "tests/game/shop/PlayerDriver.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
 
 namespace game::testing {

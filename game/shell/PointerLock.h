@@ -1,6 +1,6 @@
 #pragma once
-// With a mouse, the shop is played with the pointer captured: the mouse turns
-// the view and a click acts through the crosshair. The pointer is let go while
+// With a mouse, a first-person scene is played with the pointer captured: the
+// mouse turns the view and a click acts through the crosshair. The pointer is let go while
 // any modal panel is up (price panel, order menu, keypad, pause menu, ...) or
 // the game is paused, so that the panel's buttons can be clicked, and while
 // Tab is held, for the buttons of the HUD itself.

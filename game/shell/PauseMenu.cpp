@@ -1,4 +1,4 @@
-#include "game/shop/hud/PauseMenu.h"
+#include "game/shell/PauseMenu.h"
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
@@ -7,8 +7,6 @@
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/LoadingManager.h"
-#include "game/shop/checkout/CounterManager.h"
-#include "game/shop/hud/HUDHandler.h"
 
 namespace game {
 
@@ -17,8 +15,7 @@ void PauseMenu::OnStart() {
 }
 
 void PauseMenu::OnUpdate() {
-  // Seated at the counter, the key stands the player up instead.
-  if (!engine::TouchControls::GetKeyDown(engine::Key::Escape) || CounterManager::isPlayerOnCounter) return;
+  if (!engine::TouchControls::GetKeyDown(engine::Key::Escape) || (escapeTaken && escapeTaken())) return;
   if (isPaused)
     Resume();
   else
@@ -55,10 +52,7 @@ void PauseMenu::Restart() {
   LoadThroughLoadingScreen(engine::Runtime::Current().scene().name());
 }
 
-LoadingManager* PauseMenu::Loading() const {
-  if (LoadingManager* loading = loadingScreen.get()) return loading;
-  return HUDHandler::Instance ? HUDHandler::Instance->loadingMenu.get() : nullptr;
-}
+LoadingManager* PauseMenu::Loading() const { return loadingScreen.get(); }
 
 void PauseMenu::LoadThroughLoadingScreen(const std::string& sceneName) {
   if (LoadingManager* loading = Loading())

@@ -1,6 +1,9 @@
 #pragma once
 // Pauses the game (time stands still) and offers resume, restart, home and
-// a music switch. Escape toggles it.
+// a music switch. Escape toggles it. Both modes build it with the same frame
+// (scenes/kit/PauseFrame.h).
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -22,6 +25,9 @@ class PauseMenu : public engine::Component {
   bool isPaused = false;
   // The loading screen Home and Restart go through (the scene's HUD sets it).
   engine::Ref<LoadingManager> loadingScreen;
+  // While it says so, Escape belongs to something else (seated at the
+  // shop's counter, it stands the player up).
+  std::function<bool()> escapeTaken;
 
   void OnStart() override;
   void OnUpdate() override;

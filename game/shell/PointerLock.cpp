@@ -1,4 +1,4 @@
-#include "game/shop/hud/PointerLock.h"
+#include "game/shell/PointerLock.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
