@@ -53,6 +53,8 @@ class GlResources {
   const GpuTarget* FindTarget(const RenderTarget& target) const;
 
   GLuint white() const { return white_; }
+  // A render target's picture (its rows are stored bottom first).
+  static bool IsLive(const Image& image) { return !image.liveSource.expired(); }
   GlProgram& depth() { return depth_; }
 
   // Binds the mesh and draws all its triangles.

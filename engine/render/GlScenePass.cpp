@@ -34,6 +34,7 @@ in vec4 vLight;
 uniform vec4 uColor;
 uniform sampler2D uTexture;
 uniform bool uHasTexture;
+uniform bool uTextureBottomUp;
 uniform bool uUnlit;
 uniform bool uHasLight;
 uniform vec3 uLightDirection;
@@ -57,8 +58,9 @@ float Lit(vec3 n, vec3 toLight) {
 void main() {
   vec4 base = uColor;
   if (uHasTexture) {
-    // Mesh uvs run up the surface; pictures are stored top row first.
-    base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    // Mesh uvs run up the surface; pictures are stored top row first, what
+    // was drawn into a render target bottom row first.
+    base *= texture(uTexture, vec2(vUv.x, uTextureBottomUp ? vUv.y : 1.0 - vUv.y));
     if (base.a < 0.01) discard;
   }
   if (uUnlit) {
@@ -150,6 +152,7 @@ void GlScenePass::Draw(const RenderFrame& frame, const CameraPass& pass, const g
     glUniform1i(lit_["uUnlit"], item.material.unlit);
     bool textured = item.material.texture != nullptr;
     glUniform1i(lit_["uHasTexture"], textured);
+    glUniform1i(lit_["uTextureBottomUp"], textured && GlResources::IsLive(*item.material.texture));
     GLuint texture = textured ? res.TextureFor(item.material.texture, true) : res.white();
     // Sampling the picture being drawn would be a feedback loop.
     glBindTexture(GL_TEXTURE_2D, texture == drawingInto ? res.white() : texture);

@@ -68,8 +68,13 @@ void GlUiPass::Draw(const RenderFrame& frame, int screenWidth, int screenHeight,
   vertices_.clear();
   for (const ui::DrawList* list : frame.ui)
     if (list)
-      for (const ui::DrawCommand& c : list->commands)
+      for (const ui::DrawCommand& c : list->commands) {
+        size_t first = vertices_.size();
         vertices_.insert(vertices_.end(), c.vertices.begin(), c.vertices.end());
+        // What was drawn into a render target is stored bottom row first.
+        if (c.image && GlResources::IsLive(*c.image))
+          for (size_t i = first; i < vertices_.size(); ++i) vertices_[i].uv.y = 1.0f - vertices_[i].uv.y;
+      }
   if (vertices_.empty()) return;
   ui_.Use();
   glUniform2f(ui_["uScreen"], static_cast<float>(screenWidth), static_cast<float>(screenHeight));

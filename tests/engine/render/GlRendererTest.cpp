@@ -296,3 +296,82 @@ TEST_F(GlFixture, TexturesKeepTheirTopRowOnTop) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+struct TargetFixture : GlFixture {
+  std::shared_ptr<RenderTarget> target = RenderTarget::Create(320, 180);
+  Camera* movie = nullptr;
+  void AddMovieCamera(glm::vec3 at, glm::vec3 lookAt) {
+    Scene::BuildScope scope(world.scene());
+    SceneObject& o = world.scene().CreateObject("Movie Camera");
+    o.transform().SetPosition(at);
+    o.transform().LookAt(lookAt);
+    movie = &o.AddComponent<Camera>();
+    movie->clearColor = {0, 0, 0, 1};
+    movie->targetTexture = target;
+  }
+};
+
+TEST_F(TargetFixture, ATargetShowsTheRightWayUpOnAMaterialAndAUiImage) {
+  // Far off to one side, the movie camera films green above blue.
+  Add("Top", MeshShape::Quad(4, 1), 0x22dd22, {100, 0.5f, 0});
+  Add("Bottom", MeshShape::Quad(4, 1), 0x2222dd, {100, -0.5f, 0});
+  for (const char* name : {"Top", "Bottom"})
+    world.scene().Find(name)->GetComponent<MeshRenderer>()->material.unlit = true;
+  AddMovieCamera({100, 0, 1.2f}, {100, 0, 0});
+  // The window's camera sees a screen showing the target, and the UI shows it too.
+  SceneObject& screen = Add("Screen", MeshShape::Quad(2, 2), 0xffffff, {0, 0, 0});
+  auto& r = *screen.GetComponent<MeshRenderer>();
+  r.material.texture = target->texture();
+  r.material.unlit = true;
+  ui::DrawList list;
+  ui::DrawCommand& cmd = list.commands.emplace_back();
+  cmd.image = target->texture();
+  glm::vec4 white{1, 1, 1, 1};
+  auto v = [&](float x, float y, float u, float t) { return ui::DrawVertex{{x, y}, {u, t}, white}; };
+  cmd.vertices = {v(0, 0, 0, 0), v(80, 0, 1, 0),  v(80, 80, 1, 1),
+                  v(0, 0, 0, 0), v(80, 80, 1, 1), v(0, 80, 0, 1)};
+  rs().AddOverlaySource([&]() -> const ui::DrawList& { return list; });
+
+  auto img = Draw();
+  Keep(*img, "target-texture.png");
+  glm::vec3 top = camera->WorldToScreenPoint({0, 0.5f, 0}),
+            bottom = camera->WorldToScreenPoint({0, -0.5f, 0});
+  EXPECT_TRUE(Near(At(*img, static_cast<int>(top.x), static_cast<int>(top.y)), {34, 221, 34}, 20));
+  EXPECT_TRUE(Near(At(*img, static_cast<int>(bottom.x), static_cast<int>(bottom.y)), {34, 34, 221}, 20));
+  EXPECT_TRUE(Near(At(*img, 40, 20), {34, 221, 34}, 20));
+  EXPECT_TRUE(Near(At(*img, 40, 60), {34, 34, 221}, 20));
+}
+
+TEST_F(TargetFixture, ATargetCameraIsShadowedAsTheWindowsCameraAndShowsNoOutline) {
+  // A lamp-post over a floor, far from where the window's camera looks.
+  Add("Floor", MeshShape::Plane(20, 20), 0xcccccc, {50, 0, 0});
+  SceneObject& block = Add("Block", MeshShape::Cube({1, 1, 1}), 0xdd2222, {50, 3, 0});
+  {
+    Scene::BuildScope scope(world.scene());
+    Outline& o = block.AddComponent<Outline>();
+    o.color = {1, 0, 1, 1};
+    o.width = 8;
+  }
+  world.scene().Find("Sun")->transform().SetEulerAngles({-90, 0, 0});  // straight down
+  AddMovieCamera({50, 8, 6}, {50, 0, 0});
+  world.Step(2);
+  auto shot = target->ReadPixels();
+  ASSERT_TRUE(shot);
+  Keep(*shot, "target-shadow.png");
+  auto level = [&](glm::vec3 world) {
+    glm::vec3 p = movie->WorldToScreenPoint(world);
+    return At(*shot, static_cast<int>(p.x), static_cast<int>(p.y)).g;
+  };
+  // Under the block the floor is in shadow; beside it, lit.
+  EXPECT_LT(level({50, 0, 0}) + 40, level({53, 0, 0}));
+  int outline = 0;
+  for (int y = 0; y < shot->height; ++y)
+    for (int x = 0; x < shot->width; ++x) outline += Near(At(*shot, x, y), {255, 0, 255}, 30) ? 1 : 0;
+  EXPECT_EQ(outline, 0);
+}
+
+}  // namespace
+}  // namespace engine
