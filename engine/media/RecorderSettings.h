@@ -22,8 +22,9 @@ struct RecorderSettings {
   int audioBitRate = 64'000;
   RecorderClock clock = RecorderClock::RealTime;
 
-  // x264's speed/size trade-off; see bench/README.md for why this one.
+  // x264's speed/size trade-off and tuning; see bench/README.md for why these.
   std::string preset = "veryfast";
+  std::string tune = "fastdecode";
   // Encoder threads; 1 keeps the game's other core free.
   int threads = 1;
   // Writes past this many bytes fail as on a full disk (0: no limit).

@@ -22,6 +22,13 @@ namespace engine {
 
 namespace {
 
+// FFmpeg 7 made the buffer of a custom writer const.
+#if LIBAVFORMAT_VERSION_MAJOR >= 61
+using WriteBuffer = const uint8_t*;
+#else
+using WriteBuffer = uint8_t*;
+#endif
+
 // The file behind the muxer: our own writes, so that a byte limit can stand
 // in for a full disk and every write error is seen.
 struct FileSink {
@@ -30,44 +37,41 @@ struct FileSink {
   int64_t position = 0, size = 0;
   int error = 0;  // errno of the first failed write
 
-#if LIBAVFORMAT_VERSION_MAJOR >= 61
-  static int WritePacket(void* opaque, const uint8_t* buf, int length){
-#else
-  static int WritePacket(void* opaque, uint8_t* buf, int length) {
-#endif
-      auto* s = static_cast<FileSink*>(opaque);
-  if (s->error) return AVERROR(s->error);
-  if (s->limit > 0 && s->position + length > s->limit) {
-    s->error = ENOSPC;
-    return AVERROR(ENOSPC);
-  }
-  int done = 0;
-  while (done < length) {
-    ssize_t n = ::write(s->fd, buf + done, static_cast<size_t>(length - done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      s->error = n < 0 ? errno : EIO;
-      return AVERROR(s->error);
+  static int WritePacket(void* opaque, WriteBuffer buf, int length) {
+    auto* s = static_cast<FileSink*>(opaque);
+    if (s->error) return AVERROR(s->error);
+    if (s->limit > 0 && s->position + length > s->limit) {
+      s->error = ENOSPC;
+      return AVERROR(ENOSPC);
     }
-    done += static_cast<int>(n);
+    int done = 0;
+    while (done < length) {
+      ssize_t n = ::write(s->fd, buf + done, static_cast<size_t>(length - done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        s->error = n < 0 ? errno : EIO;
+        return AVERROR(s->error);
+      }
+      done += static_cast<int>(n);
+    }
+    s->position += length;
+    s->size = std::max(s->size, s->position);
+    return length;
   }
-  s->position += length;
-  s->size = std::max(s->size, s->position);
-  return length;
-}
 
-static int64_t
-Seek(void* opaque, int64_t offset, int whence) {
-  auto* s = static_cast<FileSink*>(opaque);
-  if (whence & AVSEEK_SIZE) return s->size;
-  off_t at = ::lseek(s->fd, offset, whence & ~AVSEEK_FORCE);
-  if (at < 0) return AVERROR(errno);
-  s->position = at;
-  return at;
-}
-};  // namespace
+  static int64_t Seek(void* opaque, int64_t offset, int whence) {
+    auto* s = static_cast<FileSink*>(opaque);
+    if (whence & AVSEEK_SIZE) return s->size;
+    off_t at = ::lseek(s->fd, offset, whence & ~AVSEEK_FORCE);
+    if (at < 0) return AVERROR(errno);
+    s->position = at;
+    return at;
+  }
+};
 
-}  // namespace engine
+}  // namespace
+
+const char* const VideoEncoder::kX264Params = "scenecut=0:b-pyramid=none";
 
 struct VideoEncoder::Impl {
   RecorderSettings settings;
@@ -155,9 +159,11 @@ bool VideoEncoder::Open(const RecorderSettings& s, const std::string& path) {
   e.codec->thread_count = std::max(1, s.threads);
   if (e.format->oformat->flags & AVFMT_GLOBALHEADER) e.codec->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
   av_opt_set(e.codec->priv_data, "preset", s.preset.c_str(), 0);
+  if (!s.tune.empty()) av_opt_set(e.codec->priv_data, "tune", s.tune.c_str(), 0);
   // Keyframes exactly every interval: seeking lands on a known grid, and a
-  // scene cut never adds one.
-  av_opt_set(e.codec->priv_data, "x264-params", "scenecut=0", 0);
+  // scene cut never adds one. No B-frame is a reference, so that a seek
+  // decodes only the keyframe and the P-frames on its way.
+  av_opt_set(e.codec->priv_data, "x264-params", kX264Params, 0);
   rc = avcodec_open2(e.codec, h264, nullptr);
   if (rc < 0) return Fail(fmt::format("the H.264 encoder does not open: {}", AvError(rc)));
 

@@ -28,6 +28,8 @@ class VideoEncoder {
   bool Close();
 
   int framesWritten() const { return framesWritten_; }
+  // What x264 is told beyond the settings (the benchmark gives the command line the same).
+  static const char* const kX264Params;
   const std::string& error() const { return error_; }
 
  private:

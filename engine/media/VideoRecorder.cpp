@@ -13,6 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/MainThreadQueue.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/media/MediaSystem.h"
 #include "engine/media/VideoEncoder.h"
@@ -129,7 +130,7 @@ VideoRecorder::~VideoRecorder() {
 }
 
 double VideoRecorder::Now() const {
-  if (settings_.clock == RecorderClock::GameTime) return Time::unscaledTimeAsDouble();
+  if (settings_.clock == RecorderClock::GameTime && Runtime::HasCurrent()) return Time::unscaledTimeAsDouble();
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

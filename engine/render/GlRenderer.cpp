@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 
 #include "engine/core/Log.h"
 #include "engine/render/GlOutlinePass.h"
@@ -15,6 +17,14 @@
 #include "engine/render/RenderTarget.h"
 
 namespace engine {
+
+namespace {
+double ThreadCpuMilliseconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+}  // namespace
 
 struct GlRenderer::Impl {
   // Resources first: the passes draw with them, and go before them.
@@ -55,9 +65,17 @@ void GlRenderer::Render(const RenderFrame& frame) {
   Impl& g = *impl_;
   ++frameCount_;
   stats_ = {};
-  g.resources.PurgeExpired();
-  // Last frame's readbacks are usually done by now; the rest wait for a later frame.
+  // Readbacks asked for after the last frame start now, before it is drawn
+  // over (and before a gone target's framebuffer is freed); older ones are
+  // usually done by now, the rest wait for a later frame.
+  auto readbackStart = std::chrono::steady_clock::now();
+  double readbackCpuStart = ThreadCpuMilliseconds();
+  g.readbacks.Issue();
   g.readbacks.Complete(false);
+  stats_.readbackMilliseconds =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - readbackStart).count();
+  stats_.readbackCpuMilliseconds = ThreadCpuMilliseconds() - readbackCpuStart;
+  g.resources.PurgeExpired();
   g.screenWidth = std::max(frame.screenWidth, 1);
   g.screenHeight = std::max(frame.screenHeight, 1);
 
@@ -137,7 +155,7 @@ void GlRenderer::ReadPixelsAsync(RenderTarget& target, ReadbackDone done) {
     done(nullptr, false);
     return;
   }
-  impl_->readbacks.Start(t->fbo, t->width, t->height, std::move(done));
+  impl_->readbacks.Request(t->fbo, t->width, t->height, std::move(done));
 }
 
 void GlRenderer::FinishReadbacks() {

@@ -29,7 +29,8 @@ class GlRenderer : public Renderer {
   std::shared_ptr<Image> ReadScreen() override;
   // Null when this renderer never drew into the target.
   std::shared_ptr<Image> ReadPixels(RenderTarget& target) override;
-  // Through pixel buffers: the pixels arrive at a later Render (GlReadbacks.h).
+  // Through pixel buffers: frame N is read while N+1 is drawn, and arrives at
+  // a later Render (GlReadbacks.h).
   void ReadPixelsAsync(RenderTarget& target, ReadbackDone done) override;
   void FinishReadbacks() override;
 

@@ -8,6 +8,10 @@ struct GlStats {
   int triangles = 0;
   int culled = 0;    // items outside their camera's view
   int glErrors = 0;  // GL errors raised while drawing the frame (a bug if ever non-zero)
+  // Starting and handing over readbacks (their callbacks included): wall
+  // time, and this thread's processor time (the same less any preemption).
+  double readbackMilliseconds = 0;
+  double readbackCpuMilliseconds = 0;
 };
 
 }  // namespace engine
