@@ -10,6 +10,7 @@
 
 #include "app/CommandNumbers.h"
 #include "app/scenario/ShopBot.h"
+#include "app/scenario/StudioBot.h"
 #include "app/scenario/WindowView.h"
 #include "scenes/SceneRegistry.h"
 
@@ -21,7 +22,8 @@ using PlayMode = scenario::BotResult (*)(const scenario::BotOptions&, std::ostre
 
 // Each mode's bot strategy, by the name `autoplay MODE` takes.
 const std::map<std::string, PlayMode>& Modes() {
-  static const std::map<std::string, PlayMode> modes = {{"shop", scenario::AutoplayShop}};
+  static const std::map<std::string, PlayMode> modes = {{"shop", scenario::AutoplayShop},
+                                                        {"studio", scenario::AutoplayStudio}};
   return modes;
 }
 
@@ -36,6 +38,8 @@ void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& r) {
       ->check(CLI::IsMember(names));
   r.command->add_option("--minutes", r.minutes, "Game minutes to play, 0.01 to 1440 (default 10)")
       ->type_name("M");
+  r.command->add_option("--cycles", r.cycles, "Studio: whole movie cycles to play, 1 to 100 (default 1)")
+      ->type_name("N");
   r.command->add_flag("--window", r.window, "Show the bot's game in the window");
   r.command->add_option("--report", r.report, "Write the figures as JSON to this file");
   r.command->add_flag("--verbose", r.verbose, "Print each thing the bot does");
@@ -53,6 +57,16 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
     err << "packs-pictures: " << error << ".\n";
     return 2;
   }
+  auto cycles = ReadWhole("--cycles", r.cycles, 1, 100, error);
+  if (!cycles) {
+    err << "packs-pictures: " << error << ".\n";
+    return 2;
+  }
+  const bool minutesGiven = r.command && r.command->count("--minutes") > 0;
+  if (r.mode != "studio" && r.command && r.command->count("--cycles") > 0) {
+    err << "packs-pictures: --cycles is for autoplay studio; the shop plays --minutes.\n";
+    return 2;
+  }
   scenes::RegisterAll();
   std::unique_ptr<scenario::FrameView> view;
   if (!scenario::OpenWindowIfAsked(r.window, view, err)) return 1;
@@ -66,7 +80,8 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
     }
   }
   scenario::BotOptions options;
-  options.minutes = *minutes;
+  options.minutes = r.mode == "studio" && !minutesGiven ? 30.0 * static_cast<double>(*cycles) : *minutes;
+  options.cycles = static_cast<int>(*cycles);
   options.seed = r.seed;
   options.dataDir = r.dataDir;
   options.view = view.get();

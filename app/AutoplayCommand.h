@@ -1,6 +1,7 @@
 #pragma once
-// packs-pictures autoplay MODE [--minutes M] [--window] [--report FILE] [--seed N] [--data-dir DIR]
-// [--verbose] A bot plays a mode (app/scenario/Bot.h, one strategy a mode) and prints what it did;
+// packs-pictures autoplay shop [--minutes M] | studio [--cycles N] [--window] [--report FILE] [--seed N]
+// [--data-dir DIR] [--verbose] A bot plays a mode (app/scenario/Bot.h, one strategy a mode) and prints
+// what it did; the studio's game time is bounded by --minutes, 30 a cycle by default;
 // --report writes the same figures as JSON.
 #include <CLI/CLI.hpp>
 #include <filesystem>
@@ -13,6 +14,7 @@ struct AutoplayRequest {
   CLI::App* command = nullptr;
   std::string mode;
   std::string minutes = "10";
+  std::string cycles = "1";
   bool window = false;
   bool verbose = false;
   std::string report;

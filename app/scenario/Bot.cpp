@@ -12,6 +12,20 @@ void BotStrategy::Note(const Driver& driver, const std::string& text) {
   if (notes_) *notes_ << fmt::format("[{:7.1f} s] {}\n", driver.gameSeconds(), text);
 }
 
+bool WatchAd(Driver& driver) {
+  if (!driver.Shown("Ads/Advertisement")) return false;
+  const std::string countdown = driver.TextAt("Ads/Advertisement/Countdown");
+  if (countdown.rfind("Ends in", 0) == 0 || !driver.Click("Ads/Advertisement/Close"))
+    driver.Frames(engine::HeadlessWorld::FramesFor(0.5));
+  return true;
+}
+
+bool Resume(Driver& driver) {
+  if (!driver.Shown("HUD/PauseMenu")) return false;
+  (void)driver.Click("HUD/PauseMenu/Window/Resume");
+  return true;
+}
+
 BotRun RunBot(BotStrategy& strategy, const BotOptions& options, std::ostream& out, bool verbose) {
   const auto started = std::chrono::steady_clock::now();
   BotRun run;

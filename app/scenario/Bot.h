@@ -64,6 +64,12 @@ class BotStrategy {
   std::ostream* notes_ = nullptr;
 };
 
+// What every mode's player does first. An ad that is up is watched to its
+// end and closed (false when none is up); a pause menu that is up is left
+// with Resume.
+bool WatchAd(Driver& driver);
+bool Resume(Driver& driver);
+
 // Plays until the strategy has finished or gives up, the minutes run out or
 // the window closes. Notes go to `out` when `verbose`, with the game's
 // warnings and errors as they are logged.

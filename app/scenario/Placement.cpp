@@ -5,6 +5,8 @@
 
 #include "app/scenario/Driver.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/Shape.h"
@@ -106,22 +108,33 @@ void FirstPersonPlacement::StandAt(Driver& driver, glm::vec3 feet, glm::vec3 tar
   Look(driver, target);
 }
 
+namespace {
+
+// What the view hangs from: the live virtual camera the main camera follows,
+// else the main camera; the top of its hierarchy is what moves.
+engine::Transform* ViewOf(engine::Scene& scene) {
+  engine::Transform* view = nullptr;
+  engine::CameraRegistry* cameras = engine::CameraRegistry::Current();
+  if (engine::VirtualCamera* live = cameras ? cameras->live() : nullptr; live && &live->scene() == &scene)
+    view = &live->transform();
+  else if (engine::Camera* camera = engine::Camera::main(); camera && &camera->scene() == &scene)
+    view = &camera->transform();
+  return view;
+}
+
+}  // namespace
+
 std::unique_ptr<OverheadPlacement> OverheadPlacement::Find(engine::Scene& scene) {
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera || &camera->scene() != &scene) return nullptr;
-  const glm::vec3 forward = camera->transform().forward();
-  if (forward.y > -std::sin(glm::radians(kMinDownDegrees))) return nullptr;
-  // The rig is what the camera hangs from: moving it moves the view.
-  engine::Transform* rig = &camera->transform();
+  engine::Transform* view = ViewOf(scene);
+  if (!view || view->forward().y > -std::sin(glm::radians(kMinDownDegrees))) return nullptr;
+  engine::Transform* rig = view;
   while (rig->parent()) rig = rig->parent();
-  return std::make_unique<OverheadPlacement>(rig->object());
+  return std::make_unique<OverheadPlacement>(*view, rig->object());
 }
 
 Outcome OverheadPlacement::Look(Driver& driver, glm::vec3 point) {
-  engine::Camera* camera = engine::Camera::main();
-  if (!camera) return Outcome::Refused("there is no camera to look with");
-  const glm::vec3 eye = camera->transform().position();
-  const glm::vec3 forward = camera->transform().forward();
+  const glm::vec3 eye = view_.position();
+  const glm::vec3 forward = view_.forward();
   if (forward.y >= -1e-3f) return Outcome::Refused("the camera does not look down");
   // Where the view's middle meets the point's height, moved onto the point.
   const float along = (point.y - eye.y) / forward.y;

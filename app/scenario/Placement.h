@@ -47,21 +47,23 @@ class FirstPersonPlacement : public Placement {
   engine::FirstPersonController& controller_;
 };
 
-// The main camera looking down on the scene: looking at a point moves the
-// camera's rig over the ground so the point is in the middle of the
-// screen, at the same height and angle; going to an object is looking at it.
+// A camera looking down on the scene (the live virtual camera, else the
+// main camera): looking at a point moves the camera's rig over the ground so
+// the point is in the middle of the screen, at the same height and angle;
+// going to an object is looking at it.
 class OverheadPlacement : public Placement {
  public:
-  // Pitched down by at least this much, the main camera counts as overhead.
+  // Pitched down by at least this much, the view counts as overhead.
   static constexpr float kMinDownDegrees = 30.0f;
-  // Null when the scene's main camera does not look down on it.
+  // Null when the scene's view does not look down on it.
   static std::unique_ptr<OverheadPlacement> Find(engine::Scene& scene);
-  explicit OverheadPlacement(engine::SceneObject& rig) : rig_(rig) {}
+  OverheadPlacement(engine::Transform& view, engine::SceneObject& rig) : view_(view), rig_(rig) {}
 
   Outcome Look(Driver& driver, glm::vec3 point) override;
   Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds) override;
 
  private:
+  engine::Transform& view_;
   engine::SceneObject& rig_;
 };
 

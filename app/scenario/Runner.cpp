@@ -18,6 +18,7 @@
 #include "app/scenario/StateDump.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
 #include "engine/services/KeyValueStore.h"
@@ -167,8 +168,9 @@ class Scenario {
         {"wait", &Scenario::Wait},   {"key", &Scenario::KeyCmd},       {"axis", &Scenario::AxisCmd},
         {"look", &Scenario::Look},   {"goto", &Scenario::Goto},        {"tap", &Scenario::Tap},
         {"click", &Scenario::Click}, {"slider", &Scenario::SliderCmd}, {"drag", &Scenario::Drag},
-        {"pinch", &Scenario::Pinch}, {"expect", &Scenario::Expect},    {"until", &Scenario::Until},
-        {"dump", &Scenario::Dump},   {"screenshot", &Scenario::Shot},  {"prefs", &Scenario::Prefs},
+        {"pinch", &Scenario::Pinch}, {"wheel", &Scenario::WheelCmd},   {"expect", &Scenario::Expect},
+        {"until", &Scenario::Until}, {"dump", &Scenario::Dump},        {"screenshot", &Scenario::Shot},
+        {"prefs", &Scenario::Prefs},
     };
     try {
       auto it = handlers.find(c.name);
@@ -379,14 +381,33 @@ class Scenario {
     Must(Player().SetSlider(c.words[0], static_cast<float>(value)));
   }
 
+  // From a point, or from where an object is on the screen.
   void Drag(const Command& c, bool run) {
-    Arity(c, 4, 4, "drag X1 Y1 X2 Y2 [--for SECONDS]");
+    Arity(c, 3, 4, "drag X1 Y1 X2 Y2 | drag OBJECT X Y [--for SECONDS]");
     Options(c, {"--for"});
-    glm::vec2 from(Number(c.words[0], "x1"), Number(c.words[1], "y1"));
-    glm::vec2 to(Number(c.words[2], "x2"), Number(c.words[3], "y2"));
+    const size_t to = c.words.size() - 2;
+    glm::vec2 end(Number(c.words[to], to == 1 ? "x" : "x2"), Number(c.words[to + 1], to == 1 ? "y" : "y2"));
+    std::optional<glm::vec2> from;
+    if (to == 2) from = glm::vec2(Number(c.words[0], "x1"), Number(c.words[1], "y1"));
     double seconds = OptionSeconds(c, "--for", 0.3);
     if (!run) return;
-    Player().Drag(from, to, static_cast<float>(seconds));
+    if (from)
+      Player().Drag(*from, end, static_cast<float>(seconds));
+    else
+      Must(Player().Drag(ActiveObject(c.words[0]), end, static_cast<float>(seconds)));
+  }
+
+  // Notches up (positive) or down, with the mouse over a point (the middle of the screen by default).
+  void WheelCmd(const Command& c, bool run) {
+    if (c.words.size() != 1 && c.words.size() != 3) Fail("write it as: wheel NOTCHES [X Y]");
+    Options(c, {});
+    double notches = Number(c.words[0], "the notches");
+    std::optional<glm::vec2> at;
+    if (c.words.size() == 3) at = glm::vec2(Number(c.words[1], "x"), Number(c.words[2], "y"));
+    if (!run) return;
+    World();
+    Player().Wheel(at ? *at : glm::vec2(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f),
+                   static_cast<float>(notches));
   }
 
   void Pinch(const Command& c, bool run) {

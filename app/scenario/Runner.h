@@ -5,7 +5,8 @@
 //   seed 7 | data DIR | scene NAME | wait 2.5 | wait 30 frames
 //   key F [--hold S] | axis Horizontal 1 [--for S]
 //   look OBJECT | goto OBJECT | tap OBJECT | tap X Y
-//   click PATH | slider PATH VALUE | drag X1 Y1 X2 Y2 [--for S] | pinch X Y SPREAD [--for S]
+//   click PATH | slider PATH VALUE | drag X1 Y1 X2 Y2 [--for S] | drag OBJECT X Y [--for S]
+//   pinch X Y SPREAD [--for S] | wheel NOTCHES [X Y]
 //   expect CONDITION | until CONDITION --within S
 //   dump scene | dump state [FILE] | screenshot FILE | prefs set KEY VALUE [--int|--float|--string]
 //
@@ -15,7 +16,7 @@
 // OP is one of == != < <= > >=.
 //
 // Input commands wait for what they started: a key press takes its hold
-// plus 0.1 s, a tap 0.1 s, an axis or gesture its --for; click and slider
+// plus 0.1 s, a tap or the wheel 0.1 s, an axis or gesture its --for; click and slider
 // one frame, scene two, goto settles 0.5 s.
 #include <cstdint>
 #include <filesystem>

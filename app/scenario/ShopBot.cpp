@@ -135,11 +135,7 @@ class ShopStrategy : public BotStrategy {
   // ---- one decision ----
 
   void TurnOnce() {
-    if (CloseAd()) return;
-    if (Shown("HUD/PauseMenu")) {
-      Click("HUD/PauseMenu/Window/Resume");
-      return;
-    }
+    if (CloseAd() || Resume(*d_)) return;
     if (Seated()) {
       if (!SaleUnderWay() && NeedsFloorWork()) {
         Note("stands up from the counter");
@@ -184,12 +180,7 @@ class ShopStrategy : public BotStrategy {
 
   // ---- ads and pauses ----
 
-  bool CloseAd() {
-    if (!Shown("Ads/Advertisement")) return false;
-    const std::string countdown = TextAt("Ads/Advertisement/Countdown");
-    if (countdown.rfind("Ends in", 0) == 0 || !Click("Ads/Advertisement/Close")) Wait(0.5);
-    return true;
-  }
+  bool CloseAd() { return WatchAd(*d_); }
 
   // ---- the floor ----
 

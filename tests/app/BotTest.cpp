@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "app/scenario/ShopBot.h"
+#include "app/scenario/StudioBot.h"
 #include "scenes/SceneRegistry.h"
 
 namespace app::scenario {
@@ -55,6 +56,31 @@ TEST_F(BotTest, ReportHoldsEveryFigure) {
   EXPECT_DOUBLE_EQ(j["revenue"].get<double>(), 12.35);  // to the cent
   EXPECT_TRUE(j["stoppedBy"].is_null());
   EXPECT_EQ(j["errorLines"][0], "Something broke.");
+}
+
+// From a fresh data folder the studio bot opens the studio from the menu,
+// rejects one laborer, hires five, skips one timer with an ad and plays
+// until the lot stands.
+TEST_F(BotTest, StudioCycleHiresTheLaborersSkipsATimerAndBuildsTheLot) {
+  BotOptions options;
+  options.minutes = 20;
+  options.cycles = 1;
+  std::ostringstream notes;
+  const StudioReport r = PlayStudio(options, notes, true);
+
+  EXPECT_EQ(r.stoppedBy, "") << notes.str();
+  EXPECT_EQ(r.cyclesCompleted, 1) << notes.str();
+  EXPECT_EQ(r.buildingsBuilt, 5);
+  EXPECT_EQ(r.laborersRejected, 1);
+  EXPECT_EQ(r.laborersHired, 5);
+  EXPECT_EQ(r.timersSkipped, 1);
+  EXPECT_EQ(r.errors, 0) << (r.errorLines.empty() ? "" : r.errorLines.front());
+  EXPECT_NE(notes.str().find("plays \"Movie Set\""), std::string::npos) << notes.str();
+  EXPECT_LT(r.frames, 20 * 60 * 60) << "it played to the time limit";
+  const auto j = ReportToJson(r);
+  for (const char* key : {"cyclesCompleted", "buildingsBuilt", "movies", "errors", "warnings", "errorLines",
+                          "warningLines", "stoppedBy", "frames", "wallSeconds", "simulatedPerWallSecond"})
+    EXPECT_TRUE(j.contains(key)) << key;
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST_F(RunnerTest, AFailedLineSaysWhatWasFoundInstead) {
       {"scene \"Shop Gameplay\"\nslider \"HUD/PricePanel/Window/Sell\" 1\n", 2,
        "\"HUD/PricePanel/Window/Sell\" is hidden"},
       {"scene Menu\nclick \"Menu Canvas/TopBar/Cash\"\n", 2, "\"Menu Canvas/TopBar/Cash\" is not a button"},
+      {"scene Menu\ndrag Nowhere 10 10\n", 2, "there is no object \"Nowhere\" in scene \"Menu\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -136,6 +137,9 @@ TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
        "and \"Mouse Y\""},
       {"key E --for 2", "'key' has no option --for"},
       {"prefs set PlayerCash lots --float", "\"lots\" is not a number"},
+      {"wheel lots", "the notches must be a number, not 'lots'"},
+      {"wheel 1 200", "write it as: wheel NOTCHES [X Y]"},
+      {"drag Laborer 10", "write it as: drag X1 Y1 X2 Y2 | drag OBJECT X Y [--for SECONDS]"},
   };
   for (auto [line, message] : cases) {
     SCOPED_TRACE(line);

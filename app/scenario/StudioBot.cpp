@@ -1,0 +1,213 @@
+#include "app/scenario/StudioBot.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "engine/core/Screen.h"
+
+namespace app::scenario {
+
+namespace {
+
+using engine::SceneObject;
+
+constexpr const char* kHirePanel = "HUD/Hire Panel/Labor Hire Panel";
+constexpr const char* kSkip = "HUD/Progress Popup/Skip";
+constexpr const char* kFinished = "Stage 3 Finished";
+constexpr double kMenuSeconds = 3;
+
+class StudioStrategy : public BotStrategy {
+ public:
+  explicit StudioStrategy(int cycles) : cycles_(cycles) {}
+
+  std::string Begin(Driver& driver) override {
+    d_ = &driver;
+    if (!driver.world().LoadScene("Menu")) return "the menu did not load";
+    driver.Frames(2);
+    return "";
+  }
+
+  bool Finished() const override { return report_.cyclesCompleted >= cycles_; }
+
+  void Turn(Driver& driver) override {
+    d_ = &driver;
+    if (WatchAd(driver) || Resume(driver)) return;
+    const std::string scene = driver.scene().name();
+    if (scene == "Menu") {
+      if (!inMenu_) menuSince_ = driver.gameSeconds();
+      inMenu_ = true;
+      leaving_ = false;
+      OpenStudio();
+      return;
+    }
+    inMenu_ = false;
+    if (leaving_ || (scene != "Movie Set" && scene != "Gameplay")) {
+      Wait(0.5);  // on the way home, or a load under way
+      return;
+    }
+    if (!sceneSeen_) StartCycle();
+    if (Shown(kHirePanel)) {
+      HireOrReject();
+      return;
+    }
+    if (timersSkipped() == 0 && Shown(kSkip)) {
+      Note("skips the building timer with an ad");
+      if (Click(kSkip)) report_.timersSkipped++;
+      Wait(0.5);
+      return;
+    }
+    FrameBuildingGoingUp();
+    if (BuiltCount() == static_cast<int>(buildings_.size()) && !buildings_.empty()) {
+      EndCycle();
+      return;
+    }
+    Wait(1.0);
+  }
+
+  void End(Driver& driver) override {
+    d_ = &driver;
+    if (sceneSeen_) report_.buildingsBuilt += BuiltCount();
+  }
+
+  StudioReport& report() { return report_; }
+
+ private:
+  void Wait(double seconds) { d_->Frames(std::max(1, engine::HeadlessWorld::FramesFor(seconds))); }
+  void Note(const std::string& text) { BotStrategy::Note(*d_, text); }
+  SceneObject* Shown(const std::string& path) { return d_->Shown(path); }
+  bool Click(const std::string& path) {
+    Outcome done = d_->Click(path);
+    if (!done) Note(fmt::format("could not click: {}", done.why()));
+    return static_cast<bool>(done);
+  }
+  int timersSkipped() const { return report_.timersSkipped; }
+
+  // A player takes in the menu for a moment, long enough for its ad to load.
+  void OpenStudio() {
+    if (Shown("Menu Canvas/Loading Screen") || d_->gameSeconds() - menuSince_ < kMenuSeconds) {
+      Wait(0.5);
+      return;
+    }
+    if (!Shown("Menu Canvas/ModeSelection")) {
+      Click("Menu Canvas/Play");
+      return;
+    }
+    Note("opens the movie studio");
+    Click("Menu Canvas/ModeSelection/Window/MovieStudio");
+    Wait(1.0);
+  }
+
+  // The buildings are what the lot will hold: every object with a finished stage.
+  void StartCycle() {
+    sceneSeen_ = true;
+    buildings_.clear();
+    framed_.clear();
+    for (SceneObject* root : d_->scene().RootObjects())
+      if (!root->isDestroyed() && root->transform().Find(kFinished)) buildings_.push_back(root->name);
+    Note(fmt::format("plays \"{}\": {} buildings to put up", d_->scene().name(), buildings_.size()));
+    // A notch closer, as a player looks at the lot.
+    d_->Wheel({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f}, 1);
+  }
+
+  int BuiltCount() {
+    int built = 0;
+    for (const std::string& name : buildings_)
+      if (Shown(name + "/" + kFinished)) ++built;
+    return built;
+  }
+
+  void HireOrReject() {
+    const std::string name = d_->TextAt(std::string(kHirePanel) + "/Name");
+    if (report_.laborersRejected == 0) {
+      Note(fmt::format("rejects {}", name));
+      if (Click(std::string(kHirePanel) + "/Reject")) report_.laborersRejected++;
+    } else {
+      Note(fmt::format("hires {}", name));
+      if (Click(std::string(kHirePanel) + "/Hire")) report_.laborersHired++;
+    }
+    Wait(0.5);
+  }
+
+  // The first building whose walls are up but not finished is looked at once.
+  void FrameBuildingGoingUp() {
+    for (const std::string& name : buildings_) {
+      if (framed_.count(name) || Shown(name + "/" + kFinished)) continue;
+      if (!Shown(name + "/Stage 1 Foundation") && !Shown(name + "/Stage 2 Walls")) continue;
+      framed_.insert(name);
+      if (SceneObject* building = Shown(name)) {
+        Note(fmt::format("looks at {} going up", name));
+        if (Outcome looked = d_->Look(*building); !looked) Note(looked.why());
+      }
+      return;
+    }
+  }
+
+  void EndCycle() {
+    report_.buildingsBuilt += BuiltCount();
+    report_.cyclesCompleted++;
+    sceneSeen_ = false;
+    Note(fmt::format("cycle {} done: the lot stands", report_.cyclesCompleted));
+    if (Finished()) return;
+    Note("goes home for the next cycle");
+    leaving_ = Click("HUD/Pause") && Click("HUD/PauseMenu/Window/Home");
+    Wait(1.0);
+  }
+
+  Driver* d_ = nullptr;
+  int cycles_;
+  StudioReport report_;
+  bool sceneSeen_ = false;
+  bool inMenu_ = false;
+  bool leaving_ = false;  // home was pressed; the lot is left behind
+  double menuSince_ = 0;
+  std::vector<std::string> buildings_;
+  std::set<std::string> framed_;
+};
+
+}  // namespace
+
+StudioReport PlayStudio(const BotOptions& options, std::ostream& out, bool verbose) {
+  StudioStrategy strategy(options.cycles);
+  BotRun run = RunBot(strategy, options, out, verbose);
+  StudioReport report = strategy.report();
+  static_cast<BotRun&>(report) = std::move(run);
+  return report;
+}
+
+nlohmann::ordered_json ReportToJson(const StudioReport& r) {
+  nlohmann::ordered_json j;
+  j["cyclesCompleted"] = r.cyclesCompleted;
+  j["buildingsBuilt"] = r.buildingsBuilt;
+  j["laborersHired"] = r.laborersHired;
+  j["laborersRejected"] = r.laborersRejected;
+  j["timersSkipped"] = r.timersSkipped;
+  nlohmann::ordered_json movies = nlohmann::ordered_json::array();
+  for (const SavedMovie& m : r.movies)
+    movies.push_back({{"path", m.path},
+                      {"duration", std::round(m.duration * 100.0) / 100.0},
+                      {"frames", m.frames},
+                      {"width", m.width},
+                      {"height", m.height}});
+  j["movies"] = std::move(movies);
+  AddRunFields(r, j);
+  return j;
+}
+
+BotResult AutoplayStudio(const BotOptions& options, std::ostream& out, bool verbose) {
+  const StudioReport r = PlayStudio(options, out, verbose);
+  BotResult result;
+  result.summary = fmt::format(
+      "autoplay studio: {} of {} cycles, {} buildings built, {} laborers hired, {} movies saved, {} errors, "
+      "{} "
+      "warnings, {:.1f} game minutes in {:.1f} s wall time ({:.0f}x)",
+      r.cyclesCompleted, options.cycles, r.buildingsBuilt, r.laborersHired, r.movies.size(), r.errors,
+      r.warnings, r.frames * static_cast<double>(Driver::kFrameTime) / 60.0, r.wallSeconds, r.ratio);
+  result.report = ReportToJson(r);
+  result.run = r;
+  return result;
+}
+
+}  // namespace app::scenario
