@@ -4,6 +4,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleBurst.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "scenes/kit/Props.h"
@@ -202,8 +203,18 @@ game::Building& PlaceBuilding(Studio& studio, int index) {
                                                {-2.4f + 1.2f * static_cast<float>(g), 0, front + 1.3f}, &root)
                                            .transform());
   building.vPlayerCamTransform =
-      p::Node(scene, "Viewpoint", {0, 12, front + 13}, &root, {-40, 0, 0}).transform();
-  building.buildParticle = p::Node(scene, "Build Particle", {0, 1.5f, front}, &root);
+      p::Node(scene, "Viewpoint", {0, 13, front + 15.5f}, &root, {-36, 0, 0}).transform();
+  auto& burst =
+      p::Node(scene, "Build Particle", {0, 0.4f, front - 0.5f}, &root).AddComponent<engine::ParticleBurst>();
+  burst.count = 48;
+  burst.speed = 5.0f;
+  burst.spread = 55.0f;
+  burst.size = 0.16f;
+  burst.lifetime = 1.1f;
+  burst.colors = {p::Hex(0xf3c64a), p::Hex(0xf4f1ea), p::Hex(kWallColours[index]), p::Hex(0xe3a23a)};
+  building.buildParticle = burst;
+  // The tutorial's building step follows the first completion.
+  building.OnBuildingComplete.AddListener([&building] { building.CheckForBuildingCompleted(); });
 
   SceneObject& customization =
       p::Node(scene, "Customization Camera", {0, 1.7f, front + 5.5f}, &root, {-6, 0, 0});

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
@@ -136,19 +137,12 @@ engine::Routine Building::Countdown(float duration) {
 void Building::CompleteStage(int index) {
   if (index < 0 || index >= static_cast<int>(stageObjects.size())) return;
   if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
-  PlayBuildParticle();
+  if (buildParticle) buildParticle->Play();
   if (index > 0 && stageObjects[index - 1]) stageObjects[index - 1]->SetActive(false);
   if (engine::SceneObject* stage = stageObjects[index].get()) {
     stage->SetActive(true);
     engine::Tweens::ShakeScale(stage->transform(), 0.2f, 0.2f, 10, 90.0f, true);
   }
-}
-
-void Building::PlayBuildParticle() {
-  // Re-enabling the effect's object plays its burst from the start.
-  if (!buildParticle) return;
-  buildParticle->SetActive(false);
-  buildParticle->SetActive(true);
 }
 
 void Building::CompleteConstruction() {

@@ -3,17 +3,16 @@
 // progress grows faster with more of them (up to five), stage objects appear
 // one after the other, and on completion the laborers walk on to the next
 // building. A countdown runs beside it that a rewarded ad can cut short.
-#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
-#include "engine/core/RunState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformRef.h"
 
 namespace engine {
+class ParticleBurst;
 class VirtualCamera;
 namespace ui {
 class Text;
@@ -32,8 +31,8 @@ class Building : public engine::Component {
   int stages = 3;
   int currentStage = 0;
   int RequiredLaborCount = 3;
-  // The object carrying the building's particle burst, played at every stage.
-  engine::Ref<engine::SceneObject> buildParticle;
+  // Played at every stage.
+  engine::Ref<engine::ParticleBurst> buildParticle;
   engine::TransformRef vPlayerCamTransform;
   engine::Ref<engine::VirtualCamera> customizationvCamTransform;
   std::vector<engine::TransformRef> gatePosition;
@@ -72,7 +71,6 @@ class Building : public engine::Component {
   engine::Routine Countdown(float duration);
   void CompleteStage(int index);
   void CompleteConstruction();
-  void PlayBuildParticle();
 
   engine::RoutineHandle countdown_;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/Ads.h"
+#include "engine/tween/Tween.h"
 #include "game/shell/AdPanel.h"
 #include "tests/game/studio/ConstructionFixture.h"
 
@@ -58,8 +59,11 @@ TEST(BuildingTest, OneLaborerShowsAStageEveryTenSecondsAndTheSliderRisesLinearly
   lot.world.Advance(9.9f);
   EXPECT_FALSE(lot.Shown(0, 0));
   EXPECT_NEAR(lot.hud->progressBar->value(), 9.9f / 30.0f, 0.01f);
+  EXPECT_EQ(lot.buildings[0]->buildParticle->playCount(), 0);
   lot.world.Advance(0.2f);
   EXPECT_TRUE(lot.Shown(0, 0));
+  EXPECT_EQ(lot.buildings[0]->buildParticle->playCount(), 1);
+  EXPECT_TRUE(engine::Tweens::IsTweening(lot.buildings[0]->stageObjects[0]->transform()));
   lot.world.Advance(10.0f);
   EXPECT_FALSE(lot.Shown(0, 0));
   EXPECT_TRUE(lot.Shown(0, 1));

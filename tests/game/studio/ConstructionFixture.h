@@ -9,6 +9,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Create.h"
 #include "engine/ui/Image.h"
@@ -53,6 +54,8 @@ struct ConstructionLot {
       for (int g = 0; g < 5; ++g)
         building.gatePosition.emplace_back(
             scene.CreateObject("Gate " + std::to_string(g), &root.transform()).transform());
+      building.buildParticle =
+          scene.CreateObject("Particle", &root.transform()).AddComponent<engine::ParticleBurst>();
       engine::SceneObject& view = scene.CreateObject("Viewpoint", &root.transform());
       view.transform().SetLocalPosition({0, 12, 12});
       building.vPlayerCamTransform = view.transform();
