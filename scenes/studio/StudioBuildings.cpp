@@ -87,7 +87,7 @@ void WritersOffice(Parts& b, SceneObject& done) {
   for (float side : {-1.0f, 1.0f}) {
     SceneObject& half =
         b.Box(done, "Roof", {0, 5.85f, side * d / 4}, {w + 0.6f, 0.25f, d / 2 + 1.0f}, 0x3f6fb5);
-    half.transform().SetLocalEulerAngles({side * 28.0f, 0, 0});
+    half.transform().SetLocalEulerAngles({-side * 28.0f, 0, 0});
   }
   b.Box(done, "Ridge", {0, 6.7f, 0}, {w + 0.6f, 0.3f, 0.4f}, 0x2f5590);
   Windows(b, done, 1.5f, 4, {1.1f, 1.0f}, 0x9fd2f0);

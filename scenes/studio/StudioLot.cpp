@@ -96,6 +96,30 @@ void Tree(engine::Scene& scene, SceneObject& parent, glm::vec3 at, float size) {
   p::Sphere(scene, "Crown", {0, 1.7f * size, 0}, 0.9f * size, p::Hex(0x4e9a4a), &tree);
 }
 
+// The studio's landmark: a water tower on four legs.
+void WaterTower(engine::Scene& scene, SceneObject& parent, glm::vec3 at) {
+  SceneObject& tower = p::Node(scene, "Water Tower", at, &parent);
+  for (float x : {-1.2f, 1.2f})
+    for (float z : {-1.2f, 1.2f})
+      p::Block(scene, "Leg", {x, 3.5f, z}, {0.25f, 7, 0.25f}, p::Hex(0x8a8f99), p::Collide::None, &tower);
+  p::Cylinder(scene, "Tank", {0, 8.6f, 0}, 2.0f, 3.2f, p::Hex(0x2f6fd0), &tower);
+  p::Cylinder(scene, "Band", {0, 8.6f, 0}, 2.05f, 0.6f, p::Hex(0xf0a030), &tower);
+  p::Cylinder(scene, "Cap", {0, 10.5f, 0}, 1.4f, 0.6f, p::Hex(0x2a4f9a), &tower);
+}
+
+// Parked cars by the entrance.
+void Car(engine::Scene& scene, SceneObject& parent, glm::vec3 at, uint32_t rgb) {
+  SceneObject& car = p::Node(scene, "Parked Car", at, &parent);
+  p::Rounded(scene, "Body", {0, 0.5f, 0}, {1.8f, 0.6f, 4.0f}, p::Hex(rgb), 0.15f, p::Collide::None, &car);
+  p::Rounded(scene, "Cabin", {0, 1.0f, 0.2f}, {1.6f, 0.5f, 2.0f}, p::Hex(0x9fc7e8), 0.15f, p::Collide::None,
+             &car);
+  for (float x : {-0.9f, 0.9f})
+    for (float z : {-1.3f, 1.3f}) {
+      SceneObject& wheel = p::Cylinder(scene, "Wheel", {x, 0.3f, z}, 0.3f, 0.25f, p::Hex(0x22252b), &car);
+      wheel.transform().SetLocalEulerAngles({0, 0, 90});
+    }
+}
+
 }  // namespace
 
 void BuildLot(Studio& studio) {
@@ -117,10 +141,20 @@ void BuildLot(Studio& studio) {
   Gate(scene, lot, "Exit", kExitX, 0xf0a030);
 
   SceneObject& trees = p::Node(scene, "Trees", {0, 0, 0}, &lot);
-  for (glm::vec3 at : {glm::vec3(-27, 0, -17), glm::vec3(-27, 0, 17), glm::vec3(27, 0, -17),
+  for (glm::vec3 at : {glm::vec3(-27, 0, -17), glm::vec3(-28, 0, 8), glm::vec3(-27, 0, -5),
                        glm::vec3(27, 0, 6), glm::vec3(-27, 0, 4), glm::vec3(2, 0, 17), glm::vec3(8, 0, 17),
-                       glm::vec3(-14, 0, 17), glm::vec3(28.5f, 0, 12)})
+                       glm::vec3(-11, 0, 18), glm::vec3(28.5f, 0, 12)})
     Tree(scene, trees, at, 1.0f + 0.15f * static_cast<float>(static_cast<int>(at.x + at.z) % 3));
+
+  WaterTower(scene, lot, {26.5f, 0, -16.5f});
+  // A car park west of the entrance, with its lines.
+  SceneObject& parking = p::Node(scene, "Car Park", {-20, 0, 15}, &lot);
+  Ground(scene, "Car Park Ground", {0, 0.012f, 0}, {14, 0.02f, 7}, 0x6b707a, parking);
+  const uint32_t cars[] = {0xd9463b, 0xf3efe6, 0x3a6fd8, 0xf2c230};
+  for (int i = 0; i < 5; ++i) {
+    Ground(scene, "Bay Line", {-6.0f + 3.0f * i, 0.03f, 0}, {0.12f, 0.01f, 5}, 0xf1ede2, parking);
+    if (i < 4 && i != 2) Car(scene, parking, {-4.5f + 3.0f * i, 0, 0.2f}, cars[i]);
+  }
 
   // Leaving walkers head out through the exit to the street.
   studio.exitPoint = &p::Node(scene, "Exit Point", {kExitX, 0, 23.0f}, &lot, {0, 180, 0});
