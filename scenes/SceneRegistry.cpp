@@ -4,6 +4,7 @@
 #include "scenes/menu/MenuScenes.h"
 #include "scenes/shop/ShopMode.h"
 #include "scenes/studio/StudioScene.h"
+#include "scenes/studio/StudioState.h"
 
 namespace scenes {
 
@@ -18,6 +19,7 @@ void RegisterAll() {
   RegisterShopMode();
   engine::Runtime::RegisterScene(kStudioScene, BuildStudio);
   engine::Runtime::RegisterScene(kMovieSetScene, BuildMovieSet);
+  RegisterStudioState();
 }
 
 void InstallHeadless(engine::Runtime& runtime) {

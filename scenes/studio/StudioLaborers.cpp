@@ -12,6 +12,8 @@
 #include "game/studio/construction/NPCController.h"
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
+#include "game/studio/staff/RandomCharacterCustomization.h"
+#include "scenes/kit/Characters.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/studio/StudioParts.h"
@@ -24,31 +26,53 @@ using engine::SceneObject;
 
 namespace {
 
-// A brisk walk, so that crossing the lot takes seconds, not a minute.
-constexpr float kLaborerSpeed = 3.0f;
+// A brisk walk, so that crossing the lot takes seconds, not a minute; they
+// stop a little short of their gates, so neighbours at the gates both arrive.
+constexpr kit::Gait kLaborerGait{
+    .speed = 3.0f, .acceleration = 8.0f, .angularSpeed = 540.0f, .stoppingDistance = 0.45f};
+
+// Work clothes: a yellow hard hat, and a hammer in the right hand.
+void WorkGear(SceneObject& root) {
+  kit::Wear(root, kit::Slot::Head,
+            {"Hard Hat",
+             [](SceneObject& hat) {
+               engine::Scene& scene = hat.scene();
+               SceneObject& dome = p::Sphere(scene, "Dome", {0, 0, 0}, 0.145f, p::Hex(0xf6c419), &hat);
+               dome.transform().SetLocalScale({1, 0.72f, 1.08f});
+               p::Cylinder(scene, "Brim", {0, -0.035f, -0.02f}, 0.19f, 0.025f, p::Hex(0xe8b40c), &hat);
+             }},
+            {0, 1.745f, 0});
+  kit::Wear(root, kit::Slot::RightHand,
+            {"Hammer",
+             [](SceneObject& hammer) {
+               engine::Scene& scene = hammer.scene();
+               p::Block(scene, "Handle", {0, 0, -0.13f}, {0.035f, 0.035f, 0.3f}, p::Hex(0x9a6a3c),
+                        p::Collide::None, &hammer);
+               p::Block(scene, "Head", {0, 0.02f, -0.28f}, {0.06f, 0.13f, 0.07f}, p::Hex(0x55595f),
+                        p::Collide::None, &hammer);
+             }},
+            {0.25f, 0.87f, 0});
+}
 
 engine::Template LaborerTemplate() {
   return {
       "Laborer", [](SceneObject& root) {
         root.tag = "Labor";
         root.SetLayer("NPC");
-        root.AddComponent<engine::AnimationController>(engine::AnimationGraph::Laborer());
-        auto& body = root.AddComponent<engine::Mannequin>();
+        kit::Walker(root, engine::AnimationGraph::Laborer(), kLaborerGait);
+        auto& body = *root.GetComponent<engine::Mannequin>();
         body.look.shirt = p::Hex(0xf28a1e);
         body.look.trousers = p::Hex(0x2f4f7a);
         body.look.shoes = p::Hex(0x5a3a22);
-        auto& agent = root.AddComponent<engine::NavAgent>();
-        agent.speed = kLaborerSpeed;
-        agent.acceleration = 8.0f;
-        agent.angularSpeed = 540.0f;
-        agent.stoppingDistance = 0.45f;
-        agent.radius = 0.3f;
+        body.ApplyLook();
+        WorkGear(root);
         // What a finger picks the laborer up by.
         root.AddComponent<engine::BoxShape>(glm::vec3(0, 0.9f, 0), glm::vec3(0.7f, 1.8f, 0.7f)).isTrigger =
             true;
         root.AddComponent<game::NPCController>();
         root.AddComponent<game::Labor>();
         root.AddComponent<game::CharacterCustomization>();
+        root.AddComponent<game::RandomCharacterCustomization>().isLabor = true;
         root.AddComponent<game::AnimationState>().animationName = {"Idle", "Walk", "Hammer", "Build"};
         root.AddComponent<game::DragAndDrop>();
       }};

@@ -1,0 +1,119 @@
+#include "scenes/studio/StudioState.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/ui/Text.h"
+#include "game/studio/construction/Building.h"
+#include "game/studio/construction/BuildingManager.h"
+#include "game/studio/construction/CameraController.h"
+#include "game/studio/construction/Labor.h"
+#include "game/studio/construction/NPCController.h"
+#include "game/studio/staff/CharacterCustomization.h"
+#include "game/studio/staff/CharacterSelectionManager.h"
+#include "game/studio/staff/StaffType.h"
+#include "scenes/kit/StateSections.h"
+
+namespace scenes {
+
+namespace {
+
+using state::Centimetres;
+using state::State;
+
+const char* Phase(const game::Building& b) {
+  if (b.isBuildingBuilt && !b.isConstructing) return "built";
+  return b.isConstructing ? "constructing" : "waiting";
+}
+
+// Each building in construction order: "waiting", "constructing" or "built",
+// the stages reached, the progress (0 to 1) and the laborers standing at it.
+void Buildings(engine::Scene& scene, State& state) {
+  auto* manager = scene.FindObjectOfType<game::BuildingManager>(true);
+  if (!manager) return;
+  State& studio = state["studio"];
+  State list = State::array();
+  for (const auto& ref : manager->buildings) {
+    if (!ref) continue;
+    const game::Building& b = *ref;
+    const float t =
+        game::Building::EffectiveBuildTime(b.totalBuildTime, static_cast<int>(b.laborAtBuilding.size()));
+    const float progress = b.isBuildingBuilt ? 1.0f : std::clamp(b.elapsedTime / t, 0.0f, 1.0f);
+    list.push_back({{"name", b.object().name},
+                    {"state", Phase(b)},
+                    {"stage", b.currentStage},
+                    {"progress", std::round(static_cast<double>(progress) * 1000.0) / 1000.0},
+                    {"laborers", b.laborAtBuilding.size()}});
+  }
+  studio["buildings"] = std::move(list);
+  studio["currentBuilding"] =
+      manager->currentBuilding ? State(manager->currentBuilding->object().name) : State();
+}
+
+// How many laborers are on the lot, and how many of them hammer or walk.
+void Laborers(engine::Scene& scene, State& state) {
+  if (!scene.FindObjectOfType<game::BuildingManager>(true)) return;
+  int count = 0, working = 0, walking = 0;
+  for (game::Labor* labor : scene.FindObjectsOfType<game::Labor>()) {
+    ++count;
+    if (auto* npc = labor->GetComponent<game::NPCController>()) {
+      if (npc->currentAnimation == "Hammer") ++working;
+      if (npc->IsMoving()) ++walking;
+    }
+  }
+  state["studio"]["laborers"] = {{"count", count}, {"working", working}, {"walking", walking}};
+}
+
+// The player's overhead camera: where it stands (metres) and whether it pans.
+void Camera(engine::Scene& scene, State& state) {
+  auto* controller = scene.FindObjectOfType<game::CameraController>(true);
+  if (!controller) return;
+  const glm::vec3 at = controller->transform().position();
+  state["studio"]["camera"] = {{"x", Centimetres(at.x)},
+                               {"z", Centimetres(at.z)},
+                               {"height", Centimetres(at.y)},
+                               {"canPan", controller->canPan}};
+}
+
+const char* KindName(game::StaffType type) {
+  switch (type) {
+    case game::StaffType::None:
+      return "Laborer";
+    case game::StaffType::Actor:
+      return "Actor";
+    case game::StaffType::Director:
+      return "Director";
+    case game::StaffType::Writer:
+      return "Writer";
+    case game::StaffType::Production:
+      return "Production";
+  }
+  return "";
+}
+
+// Who is being presented for hire: the kind, the name, where in the list.
+void Selection(engine::Scene& scene, State& state) {
+  game::CharacterSelectionManager* s = game::CharacterSelectionManager::Instance;
+  if (!s || !scene.FindObjectOfType<game::BuildingManager>(true)) return;
+  State out = {
+      {"kind", KindName(s->staffType)}, {"index", s->currentCharacterIndex}, {"count", s->characters.size()}};
+  const int i = s->currentCharacterIndex;
+  game::CharacterCustomization* c = i >= 0 && i < static_cast<int>(s->characterCustomizations.size())
+                                        ? s->characterCustomizations[i].get()
+                                        : nullptr;
+  out["name"] = c && c->GetFullName() ? State(*c->GetFullName()) : State();
+  out["panel"] = s->customizationUI && s->customizationUI->activeInHierarchy();
+  out["panelName"] = s->nameText ? State(s->nameText->plainText()) : State();
+  state["studio"]["selection"] = std::move(out);
+}
+
+}  // namespace
+
+void RegisterStudioState() {
+  state::AddStateSection("studio buildings", Buildings);
+  state::AddStateSection("studio laborers", Laborers);
+  state::AddStateSection("studio camera", Camera);
+  state::AddStateSection("studio selection", Selection);
+}
+
+}  // namespace scenes
