@@ -58,6 +58,42 @@ void BM_Bake30x30With30Obstacles(benchmark::State& state) {
 }
 BENCHMARK(BM_Bake30x30With30Obstacles)->Unit(benchmark::kMillisecond);
 
+// What a re-bake costs the main loop: the Agents stage that gathers the boxes
+// and starts the worker, plus the one that swaps the new surface in (five
+// laborers walking, carried over into the new crowd). The bake itself runs
+// on the worker, outside the timing.
+void BM_ReBakeMainLoop30x30With30Obstacles(benchmark::State& state) {
+  Lot lot;
+  NavMesh& mesh = lot.mesh();
+  mesh.bakeSwap = engine::BakeSwap::WhenReady;
+  mesh.Bake(lot.world.scene());
+  std::vector<NavAgent*> agents;
+  for (int i = 0; i < 5; ++i) {
+    SceneObject& o = lot.world.scene().CreateObject("Laborer");
+    glm::vec3 at = lot.RandomPoint();
+    while (!mesh.SamplePosition(at, 0.1f)) at = lot.RandomPoint();
+    o.transform().SetPosition(at);
+    agents.push_back(&o.AddComponent<NavAgent>());
+  }
+  const float dt = engine::testing::TestWorld::kFrameTime;
+  auto keepWalking = [&] {
+    for (NavAgent* a : agents)
+      if (!a->pathPending() && !a->hasPath()) a->SetDestination(lot.RandomPoint());
+  };
+  int bakes = mesh.bakeCount();
+  for (auto _ : state) {
+    keepWalking();
+    mesh.RequestBake();
+    mesh.Update(dt);  // gathers, starts the worker
+    state.PauseTiming();
+    mesh.WaitForBake();
+    state.ResumeTiming();
+    mesh.Update(dt);  // swaps in
+  }
+  state.counters["rebakes"] = mesh.bakeCount() - bakes;
+}
+BENCHMARK(BM_ReBakeMainLoop30x30With30Obstacles)->Unit(benchmark::kMillisecond);
+
 // One Agents stage: 50 agents walking to random points; those that have
 // arrived get a new point, as customers and laborers keep walking.
 void BM_CrowdUpdate50Agents(benchmark::State& state) {

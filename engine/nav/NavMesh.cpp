@@ -6,7 +6,11 @@
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -16,6 +20,7 @@
 #include "engine/nav/NavBake.h"
 #include "engine/nav/NavFloor.h"
 #include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSource.h"
 
 namespace engine {
 
@@ -93,6 +98,49 @@ float NavPath::Length() const {
   return total;
 }
 
+// One bake: the boxes gathered on the main loop, and the surface made from
+// them (on a worker, or at once for Bake).
+struct NavMesh::BakeJob {
+  std::string sceneName;
+  std::vector<nav_detail::Box> floors, obstacles;
+  NavBakeSettings settings;
+  int startFrame = 0;
+  bool dropped = false;  // a newer surface (or none) replaced it: main thread only
+  // Written by whoever bakes, read after `done`.
+  dtNavMesh* nav = nullptr;
+  dtNavMeshQuery* query = nullptr;
+  int polygons = 0;
+  std::string error;
+  std::atomic<bool> done{false};
+
+  ~BakeJob() {
+    if (query) dtFreeNavMeshQuery(query);
+    if (nav) dtFreeNavMesh(nav);
+  }
+
+  // Touches nothing but the job: safe on any thread.
+  void Run() {
+    nav_detail::BakeResult result = nav_detail::BakeBoxes(floors, obstacles, settings);
+    if (!result.data) {
+      error =
+          fmt::format("Navigation: the walkable surface of '{}' was not baked: {}", sceneName, result.error);
+      return;
+    }
+    nav = dtAllocNavMesh();
+    query = dtAllocNavMeshQuery();
+    if (!nav || !query || dtStatusFailed(nav->init(result.data, result.size, DT_TILE_FREE_DATA))) {
+      if (!nav) dtFree(result.data);  // else the mesh frees the data once init took it
+      error = fmt::format("Navigation: the walkable surface of '{}' could not be loaded", sceneName);
+      return;
+    }
+    if (dtStatusFailed(query->init(nav, kQueryNodes))) {
+      error = fmt::format("Navigation: the walkable surface of '{}' could not be searched", sceneName);
+      return;
+    }
+    polygons = result.polygons;
+  }
+};
+
 struct NavMesh::Impl {
   dtNavMesh* nav = nullptr;
   dtNavMeshQuery* query = nullptr;
@@ -107,6 +155,9 @@ struct NavMesh::Impl {
   bool bakePending = false;
   int tick = 0;
   std::vector<NavAgent*> agents;
+  std::vector<NavSource*> sources;  // enabled floors and obstacles
+  std::shared_ptr<BakeJob> job;     // the bake under way, if any
+  std::thread worker;
   int builtListener = 0, unloadingListener = 0, hook = 0;
 
   ~Impl() {
@@ -161,7 +212,19 @@ struct NavMesh::Impl {
 
   // A new crowd with room for `cap` agents of up to `radius`; every
   // registered agent is put on it again where its object stands.
-  void BuildCrowd(int cap, float radius) {
+  // Each walking agent's velocity, to carry over into a new crowd: a re-bake
+  // must not stop everyone in their tracks.
+  using Velocities = std::vector<std::pair<NavAgent*, glm::vec3>>;
+  Velocities WalkingVelocities() const {
+    Velocities out;
+    if (!crowd) return out;
+    for (NavAgent* a : agents)
+      if (a->crowdIndex_ >= 0 && a->wantsPath_) out.push_back({a, V(crowd->getAgent(a->crowdIndex_)->vel)});
+    return out;
+  }
+
+  void BuildCrowd(int cap, float radius) { BuildCrowd(cap, radius, WalkingVelocities()); }
+  void BuildCrowd(int cap, float radius, const Velocities& carried) {
     FreeCrowd();
     if (!nav) return;
     while (cap < static_cast<int>(agents.size())) cap *= 2;
@@ -185,6 +248,12 @@ struct NavMesh::Impl {
     avoid.horizTime = 0.5f;
     crowd->setObstacleAvoidanceParams(0, &avoid);
     for (NavAgent* a : agents) AddToCrowd(*a);
+    for (const auto& [a, vel] : carried)
+      if (a->crowdIndex_ >= 0 && a->wantsPath_) {
+        dtCrowdAgent* ag = crowd->getEditableAgent(a->crowdIndex_);
+        dtVcopy(ag->vel, &vel.x);
+        dtVcopy(ag->nvel, &vel.x);
+      }
   }
 
   bool Place(NavAgent& a) {
@@ -407,7 +476,10 @@ struct NavMesh::Impl {
   }
 };
 
-NavMesh::NavMesh(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {
+NavMesh::NavMesh(Runtime& runtime)
+    : bakeSwap(runtime.settings().fixedDeltaTime > 0 ? BakeSwap::NextFrame : BakeSwap::WhenReady),
+      runtime_(runtime),
+      impl_(std::make_unique<Impl>()) {
   impl_->builtListener = runtime.sceneBuilt.AddListener([this](Scene& scene) {
     if (!scene.FindObjectsOfType<NavFloor>().empty()) Bake(scene);
   });
@@ -416,6 +488,7 @@ NavMesh::NavMesh(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<I
 }
 
 NavMesh::~NavMesh() {
+  if (impl_->worker.joinable()) impl_->worker.join();
   runtime_.sceneBuilt.RemoveListener(impl_->builtListener);
   runtime_.sceneUnloading.RemoveListener(impl_->unloadingListener);
   runtime_.RemoveStageHook(impl_->hook);
@@ -423,14 +496,32 @@ NavMesh::~NavMesh() {
     a->mesh_ = nullptr;
     a->crowdIndex_ = -1;
   }
+  for (NavSource* source : impl_->sources) source->bakedGeneration_ = -1;
 }
 
 bool NavMesh::Bake(Scene& scene) {
   Impl& m = *impl_;
   m.bakePending = false;
+  if (m.job) m.job->dropped = true;
+  BakeJob job;
+  Gather(scene, job);
+  job.Run();
+  return Install(job);
+}
+
+void NavMesh::Gather(Scene& scene, BakeJob& job) {
+  Impl& m = *impl_;
   ++m.generation;
-  std::vector<nav_detail::Box> floors, obstacles;
-  auto take = [](auto& source, std::vector<nav_detail::Box>& into, const char* kind) {
+  job.sceneName = scene.name();
+  job.settings = settings;
+  job.startFrame = runtime_.frameCount;
+  auto take = [&](NavSource& source, std::vector<nav_detail::Box>& into, const char* kind) {
+    source.bakedGeneration_ = m.generation;
+    source.bakedVersion_ = source.seenVersion_ = source.transform().version();
+    source.bakedMatrix_ = source.transform().localToWorldMatrix();
+    source.bakedCenter_ = source.center;
+    source.bakedSize_ = source.seenSize_ = source.size;
+    source.seenCenter_ = source.center;
     nav_detail::Box box = BoxOf(source.transform(), source.center, source.size);
     for (glm::vec3 c : box.corners)
       if (!Finite(c)) {
@@ -440,59 +531,107 @@ bool NavMesh::Bake(Scene& scene) {
       }
     into.push_back(box);
   };
-  for (NavFloor* f : scene.FindObjectsOfType<NavFloor>()) {
-    f->bakedGeneration_ = m.generation;
-    take(*f, floors, "NavFloor");
-  }
-  for (NavObstacle* o : scene.FindObjectsOfType<NavObstacle>()) {
-    o->bakedGeneration_ = m.generation;
-    take(*o, obstacles, "NavObstacle");
-  }
-  nav_detail::BakeResult result = nav_detail::BakeBoxes(floors, obstacles, settings);
-  if (!result.data) {
-    Log::Error("Navigation: the walkable surface of '{}' was not baked: {}", scene.name(), result.error);
+  for (NavFloor* f : scene.FindObjectsOfType<NavFloor>()) take(*f, job.floors, "NavFloor");
+  for (NavObstacle* o : scene.FindObjectsOfType<NavObstacle>()) take(*o, job.obstacles, "NavObstacle");
+}
+
+bool NavMesh::Install(BakeJob& job) {
+  Impl& m = *impl_;
+  if (!job.error.empty()) {
+    Log::Error(job.error);
     return false;
   }
-  dtNavMesh* nav = dtAllocNavMesh();
-  dtNavMeshQuery* query = dtAllocNavMeshQuery();
-  if (!nav || !query || dtStatusFailed(nav->init(result.data, result.size, DT_TILE_FREE_DATA))) {
-    if (nav)
-      dtFreeNavMesh(nav);  // frees the data once init took it
-    else
-      dtFree(result.data);
-    if (query) dtFreeNavMeshQuery(query);
-    Log::Error("Navigation: the walkable surface of '{}' could not be loaded", scene.name());
-    return false;
-  }
-  if (dtStatusFailed(query->init(nav, kQueryNodes))) {
-    dtFreeNavMesh(nav);
-    dtFreeNavMeshQuery(query);
-    Log::Error("Navigation: the walkable surface of '{}' could not be searched", scene.name());
-    return false;
-  }
+  Impl::Velocities walking = m.WalkingVelocities();
   m.FreeCrowd();
   m.FreeSurface();
-  m.nav = nav;
-  m.query = query;
-  m.polygons = result.polygons;
+  m.nav = std::exchange(job.nav, nullptr);
+  m.query = std::exchange(job.query, nullptr);
+  m.polygons = job.polygons;
   ++m.bakes;
-  m.BuildCrowd(m.capacity, m.crowdRadius);
-  Log::Info("Navigation: baked '{}' ({} floors, {} obstacles, {} polygons)", scene.name(), floors.size(),
-            obstacles.size(), result.polygons);
+  m.BuildCrowd(m.capacity, m.crowdRadius, walking);
+  Log::Info("Navigation: baked '{}' ({} floors, {} obstacles, {} polygons)", job.sceneName, job.floors.size(),
+            job.obstacles.size(), job.polygons);
   return true;
+}
+
+void NavMesh::StartBake(Scene& scene) {
+  Impl& m = *impl_;
+  m.bakePending = false;
+  auto job = std::make_shared<BakeJob>();
+  Gather(scene, *job);
+  m.job = job;
+  try {
+    m.worker = std::thread([job] {
+      job->Run();
+      job->done = true;
+    });
+  } catch (const std::system_error& e) {
+    // No thread to be had: bake here rather than not at all.
+    Log::Warning("Navigation: baking on the main loop ({})", e.what());
+    job->Run();
+    job->done = true;
+  }
+}
+
+void NavMesh::SwapInFinishedBake(bool wait) {
+  Impl& m = *impl_;
+  if (!m.job || (!wait && !m.job->done)) return;
+  if (m.worker.joinable()) m.worker.join();
+  std::shared_ptr<BakeJob> job = std::move(m.job);
+  if (!job->dropped) Install(*job);
+}
+
+void NavMesh::NoticeMovedSources() {
+  Impl& m = *impl_;
+  const double now = runtime_.unscaledTime;
+  for (NavSource* s : m.sources) {
+    // Only what the surface (in use or being baked) was made from: enabling
+    // the others asks on its own.
+    if (s->bakedGeneration_ != m.generation) continue;
+    const uint64_t v = s->transform().version();
+    const bool sameBox = s->center == s->bakedCenter_ && s->size == s->bakedSize_;
+    if (v == s->bakedVersion_ && sameBox) continue;
+    if (v != s->seenVersion_ || s->center != s->seenCenter_ || s->size != s->seenSize_) {
+      s->seenVersion_ = v;
+      s->seenCenter_ = s->center;
+      s->seenSize_ = s->size;
+      s->stillSince_ = now;
+      continue;
+    }
+    if (now - s->stillSince_ + 1e-6 < settleSeconds) continue;
+    if (sameBox && s->transform().localToWorldMatrix() == s->bakedMatrix_) {
+      s->bakedVersion_ = v;  // touched, not moved
+      continue;
+    }
+    m.bakePending = true;
+  }
+}
+
+void NavMesh::ServeBakes() {
+  Impl& m = *impl_;
+  if (m.job) SwapInFinishedBake(bakeSwap == BakeSwap::NextFrame && m.job->startFrame < runtime_.frameCount);
+  NoticeMovedSources();
+  if (m.bakePending && !m.job) StartBake(runtime_.scene());
 }
 
 void NavMesh::RequestBake() {
   impl_->bakePending = true;
 }
 bool NavMesh::isBakePending() const {
-  return impl_->bakePending;
+  return impl_->bakePending || impl_->job;
+}
+bool NavMesh::isBaking() const {
+  return impl_->job && !impl_->job->done;
+}
+void NavMesh::WaitForBake() {
+  if (impl_->job && impl_->worker.joinable()) impl_->worker.join();
 }
 
 void NavMesh::Clear() {
   impl_->FreeCrowd();
   impl_->FreeSurface();
   impl_->bakePending = false;
+  if (impl_->job) impl_->job->dropped = true;
   ++impl_->generation;
   for (NavAgent* a : impl_->agents) a->placeTried_ = false;
 }
@@ -509,8 +648,16 @@ int NavMesh::bakeCount() const {
 int NavMesh::agentCount() const {
   return static_cast<int>(impl_->agents.size());
 }
-int NavMesh::generation() const {
-  return impl_->generation;
+void NavMesh::SourceEnabled(NavSource& source) {
+  auto& list = impl_->sources;
+  if (std::find(list.begin(), list.end(), &source) == list.end()) list.push_back(&source);
+  SourceChanged(source.bakedGeneration_, true);
+}
+
+void NavMesh::SourceDisabled(NavSource& source) {
+  auto& list = impl_->sources;
+  list.erase(std::remove(list.begin(), list.end(), &source), list.end());
+  SourceChanged(source.bakedGeneration_, false);
 }
 
 void NavMesh::SourceChanged(int bakedGeneration, bool nowActive) {
@@ -556,14 +703,14 @@ NavPath NavMesh::CalculatePath(glm::vec3 from, glm::vec3 to) const {
 
 void NavMesh::Update(float dt) {
   Impl& m = *impl_;
-  if (m.bakePending) Bake(runtime_.scene());
+  ServeBakes();
   ++m.tick;
   std::vector<NavAgent*> agents = m.agents;
   for (NavAgent* a : agents) {
     if (a->crowdIndex_ < 0) {
       if (m.crowd && (!a->placeTried_ || a->transform().version() != a->placeTriedVersion_)) m.Place(*a);
       if (a->crowdIndex_ < 0) {
-        if (!m.crowd)
+        if (!m.crowd && !m.bakePending && !m.job)
           Impl::WarnOnce(*a,
                          fmt::format("NavAgent '{}' has no walkable surface to walk on; it stays where it is",
                                      Impl::NameOf(*a)));
@@ -658,7 +805,7 @@ bool NavMesh::SetDestination(NavAgent& a, glm::vec3 target) {
     return true;
   }
   // Put on the surface later this frame: a bake is due, or the agent is new.
-  if (m.bakePending || (m.crowd && !a.placeTried_)) {
+  if (m.bakePending || m.job || (m.crowd && !a.placeTried_)) {
     a.hasDestination_ = true;
     a.wantsPath_ = true;
     a.destination_ = target;
@@ -688,7 +835,7 @@ bool NavMesh::Warp(NavAgent& a, glm::vec3 position) {
     return false;
   }
   if (!m.crowd) {
-    if (m.bakePending) {
+    if (m.bakePending || m.job) {
       ResetPath(a);
       a.transform().SetPosition(position);
       return true;
@@ -724,7 +871,7 @@ glm::vec3 NavMesh::Velocity(const NavAgent& a) const {
 bool NavMesh::PathPending(const NavAgent& a) const {
   const Impl& m = *impl_;
   if (!a.wantsPath_) return false;
-  if (a.crowdIndex_ < 0) return m.bakePending || (m.crowd && !a.placeTried_);
+  if (a.crowdIndex_ < 0) return m.bakePending || m.job || (m.crowd && !a.placeTried_);
   const dtCrowdAgent* ag = m.crowd->getAgent(a.crowdIndex_);
   return IsRequesting(ag->targetState) && !ag->targetReplan;
 }

@@ -8,11 +8,25 @@
 //     bakes the active floors minus the active obstacles, before any OnCreate
 //     or OnStart of that scene runs. A scene without floors is not baked.
 //   - Changes at run time re-bake the whole surface (no carving): a NavFloor
-//     or NavObstacle enabled, disabled or destroyed after the bake asks for a
-//     re-bake, done once at the next Agents stage however many changed.
-//     Moving one does not: call RequestBake() after moving it (the studio
-//     does so when a building is placed). Bake(scene) re-bakes at once.
-//     After a re-bake agents keep walking to their destinations.
+//     or NavObstacle enabled, disabled or destroyed after the bake, or moved,
+//     turned or scaled and then left still for settleSeconds, asks for a
+//     re-bake; so does RequestBake(). Requests are served once however many
+//     came in.
+//   - A re-bake does not stall the frame. At an Agents stage with a request
+//     the boxes are gathered (on the main loop: they are scene state) and
+//     handed to a worker thread that bakes them; agents walk on the old
+//     surface meanwhile. The new surface is swapped in at an Agents stage,
+//     before the agents step: the first one after the worker finished
+//     (BakeSwap::WhenReady, real-time play) or always the next frame's,
+//     waiting for the worker if it is not done (BakeSwap::NextFrame: the
+//     fixed-clock worlds of tests and scripts, so a run is the same every
+//     time). A request made while a bake runs is kept and served by the
+//     next bake, started at the swap. After a swap agents keep walking to
+//     their destinations. The worker hands its result to the Agents stage,
+//     not the main-thread queue, because the crowd may change only between
+//     its steps.
+//   - Bake(scene) bakes at once on the main loop (the load uses it); a bake
+//     still running then is dropped.
 //   - Characters carry a NavAgent (see NavAgent.h); the service moves them at
 //     the Agents stage of every frame and writes their transforms.
 //   - Queries: SamplePosition (nearest walkable point) and CalculatePath.
@@ -30,8 +44,7 @@ namespace engine {
 class Runtime;
 class Scene;
 class NavAgent;
-class NavFloor;
-class NavObstacle;
+class NavSource;
 
 struct NavBakeSettings {
   // 0.1 m cells leave a 1 m aisle walkable for a 0.3 m agent.
@@ -43,6 +56,8 @@ struct NavBakeSettings {
   float maxClimb = 0.4f;
   float maxSlopeDegrees = 45.0f;
 };
+
+enum class BakeSwap { WhenReady, NextFrame };
 
 enum class NavPathStatus { Complete, Partial, Invalid };
 
@@ -63,14 +78,26 @@ class NavMesh {
 
   // Used by the next bake.
   NavBakeSettings settings;
+  // How long a moved floor or obstacle must hold still before it asks for a
+  // bake (real time, so a paused game still re-bakes).
+  float settleSeconds = 0.25f;
+  // NextFrame under a fixed frame time, WhenReady otherwise.
+  BakeSwap bakeSwap;
 
   // Rebuilds the surface from the scene's active NavFloor and NavObstacle
   // components at once. False, with the reason logged, when nothing is
   // walkable; the previous surface then stays.
   bool Bake(Scene& scene);
-  // Re-bakes the current scene at the next Agents stage.
+  // Re-bakes the current scene: gathered at the next Agents stage, baked in
+  // the background, swapped in at a later one.
   void RequestBake();
+  // A request not yet gathered, or a bake under way.
   bool isBakePending() const;
+  // A worker is baking.
+  bool isBaking() const;
+  // Blocks until the running bake's worker is done (tests and tools); its
+  // surface is still swapped in at the next Agents stage.
+  void WaitForBake();
   // Forgets the surface; agents stay where they are.
   void Clear();
   bool isBaked() const;
@@ -89,13 +116,23 @@ class NavMesh {
 
  private:
   friend class NavAgent;
-  friend class NavFloor;
-  friend class NavObstacle;
+  friend class NavSource;
   struct Impl;
+  struct BakeJob;
   // Floors and obstacles report changes; those already in the surface as it
   // is baked, or absent from it, change nothing.
+  void SourceEnabled(NavSource& source);
+  void SourceDisabled(NavSource& source);
   void SourceChanged(int bakedGeneration, bool nowActive);
-  int generation() const;
+  // Agents stage: the finished bake in, moved sources noticed, a new bake out.
+  void ServeBakes();
+  void SwapInFinishedBake(bool wait);
+  void StartBake(Scene& scene);
+  void NoticeMovedSources();
+  // Marks the scene's active sources as part of a new surface and copies their boxes.
+  void Gather(Scene& scene, BakeJob& job);
+  // False, with the job's error logged, when it made no surface.
+  bool Install(BakeJob& job);
 
   void Register(NavAgent& agent);
   void Unregister(NavAgent& agent);

@@ -390,7 +390,7 @@ TEST(NavUnbaked, AnAgentOffTheFloorWarnsOnceAndStaysPut) {
   testing::TestWorld world;
   AddFloor(world.scene(), 0, 0, 10, 10);
   NavAgent& agent = AddAgent(world.scene(), "Customer", {30, 0, 0});  // on an unbaked floor
-  world.Step();
+  world.Step(2);  // the floor's bake starts, then is swapped in
   EXPECT_FALSE(agent.isOnNavMesh());
   EXPECT_FALSE(agent.SetDestination({0, 0, 0}));
   world.Advance(1.0f);

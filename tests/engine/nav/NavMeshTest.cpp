@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Runtime.h"
 #include "tests/engine/nav/NavTestSupport.h"
 
@@ -160,7 +162,7 @@ struct Lot : ::testing::Test {
   }
 };
 
-TEST_F(Lot, PlacingABuildingReBakesOnceAtTheNextAgentsStage) {
+TEST_F(Lot, PlacingABuildingReBakesOnceInTheBackground) {
   NavAgent& laborer = AddAgent(world.scene(), "Laborer", {-8, 0, 0});
   laborer.SetDestination({8, 0, 0});
   world.Advance(0.5f);
@@ -169,7 +171,10 @@ TEST_F(Lot, PlacingABuildingReBakesOnceAtTheNextAgentsStage) {
   AddBlock(world.scene(), 0, 3, 4, 6, "Office");
   EXPECT_TRUE(mesh().isBakePending());
   EXPECT_EQ(mesh().bakeCount(), 1);
-  world.Step();
+  world.Step();  // gathered, baking
+  EXPECT_EQ(mesh().bakeCount(), 1);
+  EXPECT_TRUE(mesh().isBakePending());
+  world.Step();  // swapped in
   EXPECT_EQ(mesh().bakeCount(), 2);
   EXPECT_FALSE(mesh().isBakePending());
   bool throughBuildings = false;
@@ -187,29 +192,126 @@ TEST_F(Lot, PlacingABuildingReBakesOnceAtTheNextAgentsStage) {
 
 TEST_F(Lot, RemovingAnObstacleOpensTheWayAgain) {
   SceneObject& wall = AddBlock(world.scene(), 0, 0, 0.4f, 20, "Fence");
-  world.Step();
+  world.Step(2);
   ASSERT_EQ(mesh().bakeCount(), 2);
   EXPECT_EQ(mesh().CalculatePath({-3, 0, 0}, {3, 0, 0}).status, NavPathStatus::Partial);
   world.scene().Destroy(wall);
   world.Step();  // destroyed at the end of this frame
-  world.Step();  // re-baked at the next Agents stage
+  world.Step();  // gathered at the next Agents stage
+  world.Step();  // and swapped in at the one after
   EXPECT_EQ(mesh().bakeCount(), 3);
   NavPath path = mesh().CalculatePath({-3, 0, 0}, {3, 0, 0});
   EXPECT_EQ(path.status, NavPathStatus::Complete);
   EXPECT_NEAR(path.Length(), 6.0f, 0.05f);
 }
 
-TEST_F(Lot, MovingAnObstacleCountsAfterRequestBake) {
+struct MoveCase {
+  const char* name;
+  std::function<void(Transform&)> change;
+  bool rebakes;
+};
+
+class LotMoves : public Lot, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(LotMoves, AMovedObstacleReBakesOnceItHasSettled) {
   SceneObject& crate = AddBlock(world.scene(), 5, 5, 2, 2, "Crate");
-  world.Step();
+  world.Step(2);
+  ASSERT_EQ(mesh().bakeCount(), 2);
+  ASSERT_FALSE(mesh().SamplePosition({5, 0, 5}, 0.5f).has_value());
+  // Changed over several frames, as a tween would.
+  for (int i = 0; i < 6; ++i) {
+    GetParam().change(crate.transform());
+    world.Step();
+    EXPECT_FALSE(mesh().isBakePending()) << "not while it still moves";
+  }
+  world.Advance(mesh().settleSeconds + 0.1f);
+  EXPECT_EQ(mesh().bakeCount(), GetParam().rebakes ? 3 : 2);
+  world.Advance(1.0f);
+  EXPECT_EQ(mesh().bakeCount(), GetParam().rebakes ? 3 : 2) << "once";
+  EXPECT_FALSE(mesh().isBakePending());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, LotMoves,
+    ::testing::Values(MoveCase{"Moved",
+                               [](Transform& t) { t.SetPosition(t.position() + glm::vec3(-1.5f, 0, -1.5f)); },
+                               true},
+                      MoveCase{"Scaled", [](Transform& t) { t.SetLocalScale(t.localScale() * 1.1f); }, true},
+                      MoveCase{"Turned",
+                               [](Transform& t) {
+                                 t.Rotate({0, 10, 0});
+                               },
+                               true},
+                      MoveCase{"TouchedInPlace", [](Transform& t) { t.SetPosition(t.position()); }, false}),
+    [](const ::testing::TestParamInfo<MoveCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Lot, AMovedObstacleIsCutOutWhereItNowStands) {
+  SceneObject& crate = AddBlock(world.scene(), 5, 5, 2, 2, "Crate");
+  world.Step(2);
   EXPECT_FALSE(mesh().SamplePosition({5, 0, 5}, 0.5f).has_value());
   crate.transform().SetPosition({-5, 1, -5});
-  world.Step();
-  EXPECT_FALSE(mesh().SamplePosition({5, 0, 5}, 0.5f).has_value());  // not until asked
-  mesh().RequestBake();
-  world.Step();
+  world.Advance(mesh().settleSeconds + 0.1f);
   EXPECT_TRUE(mesh().SamplePosition({5, 0, 5}, 0.5f).has_value());
   EXPECT_FALSE(mesh().SamplePosition({-5, 0, -5}, 0.5f).has_value());
+}
+
+class LotBakes : public Lot, public ::testing::WithParamInterface<BakeSwap> {};
+
+TEST_P(LotBakes, AgentsWalkTheOldSurfaceUntilTheSwapAndNoRequestIsLost) {
+  mesh().bakeSwap = GetParam();
+  NavAgent& walker = AddAgent(world.scene(), "Walker", {-9, 0, -9});
+  walker.SetDestination({9, 0, 9});
+  world.Advance(0.3f);
+  // Which surface the agents step on, seen from around the Agents stage.
+  int beforeAgents = -1, afterAgents = -1;
+  world.runtime().AddStageHook(Stage::LateUpdate, [&] { beforeAgents = mesh().bakeCount(); });
+  world.runtime().AddStageHook(Stage::Animation, [&] { afterAgents = mesh().bakeCount(); });
+  auto stepMoves = [&] {
+    glm::vec3 was = PositionOf(walker);
+    world.Step();
+    return Flat(PositionOf(walker), was) > 0.01f;
+  };
+
+  AddBlock(world.scene(), 6, -6, 2, 2, "First");
+  EXPECT_TRUE(stepMoves()) << "walks on while the first bake runs";
+  AddBlock(world.scene(), -6, 6, 2, 2, "Second");  // asked for during the bake
+  mesh().WaitForBake();
+  EXPECT_EQ(mesh().bakeCount(), 1) << "done, but not in before an Agents stage";
+  EXPECT_TRUE(mesh().SamplePosition({6, 0, -6}, 0.5f).has_value());
+
+  EXPECT_TRUE(stepMoves());
+  EXPECT_EQ(beforeAgents, 1);
+  EXPECT_EQ(afterAgents, 2) << "swapped in at the Agents stage";
+  EXPECT_FALSE(mesh().SamplePosition({6, 0, -6}, 0.5f).has_value());
+  EXPECT_TRUE(mesh().SamplePosition({-6, 0, 6}, 0.5f).has_value());
+  EXPECT_TRUE(mesh().isBakePending()) << "the second request is being served";
+
+  mesh().WaitForBake();
+  EXPECT_TRUE(stepMoves());
+  EXPECT_EQ(mesh().bakeCount(), 3);
+  EXPECT_FALSE(mesh().SamplePosition({-6, 0, 6}, 0.5f).has_value());
+  EXPECT_FALSE(mesh().isBakePending());
+  ASSERT_TRUE(world.RunUntil([&] { return Arrived(walker); }, 20.0f));
+  EXPECT_LT(Flat(PositionOf(walker), {9, 0, 9}), 0.05f);
+  EXPECT_EQ(mesh().bakeCount(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, LotBakes, ::testing::Values(BakeSwap::NextFrame, BakeSwap::WhenReady),
+                         [](const ::testing::TestParamInfo<BakeSwap>& info) {
+                           return std::string(info.param == BakeSwap::NextFrame ? "NextFrame" : "WhenReady");
+                         });
+
+TEST_F(Lot, ABakeStillRunningWhenTheSceneGoesIsDropped) {
+  mesh().bakeSwap = BakeSwap::WhenReady;
+  AddBlock(world.scene(), 6, -6, 2, 2, "Crate");
+  world.Step();
+  ASSERT_TRUE(mesh().isBakePending());
+  mesh().Clear();
+  mesh().WaitForBake();
+  world.Step();
+  EXPECT_FALSE(mesh().isBaked());
+  EXPECT_EQ(mesh().bakeCount(), 1);
+  EXPECT_FALSE(mesh().isBakePending());
 }
 
 TEST_F(Lot, ManyAgentsFitAndAllArrive) {

@@ -1,4 +1,4 @@
-#include "engine/nav/NavObstacle.h"
+#include "engine/nav/NavSource.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavMesh.h"
@@ -7,22 +7,22 @@ namespace engine {
 
 // Creating the service here, while the scene builder runs, makes sure it is
 // listening when the built scene is announced, so the bake happens on load.
-NavObstacle::NavObstacle() {
+NavSource::NavSource() {
   if (Runtime::HasCurrent()) Runtime::Current().Get<NavMesh>();
 }
 
-NavObstacle::NavObstacle(glm::vec3 c, glm::vec3 s) : NavObstacle() {
+NavSource::NavSource(glm::vec3 c, glm::vec3 s) : NavSource() {
   center = c;
   size = s;
 }
 
-void NavObstacle::OnEnable() {
-  if (Runtime::HasCurrent()) Runtime::Current().Get<NavMesh>().SourceChanged(bakedGeneration_, true);
+void NavSource::OnEnable() {
+  if (Runtime::HasCurrent()) Runtime::Current().Get<NavMesh>().SourceEnabled(*this);
 }
 
-void NavObstacle::OnDisable() {
+void NavSource::OnDisable() {
   if (!Runtime::HasCurrent()) return;
-  if (NavMesh* mesh = Runtime::Current().Find<NavMesh>()) mesh->SourceChanged(bakedGeneration_, false);
+  if (NavMesh* mesh = Runtime::Current().Find<NavMesh>()) mesh->SourceDisabled(*this);
 }
 
 }  // namespace engine
