@@ -82,6 +82,12 @@ struct VideoRecorder::Worker {
       encoded.store(encoder->framesWritten());
       if (failed) Log::Error(fmt::format("Recording '{}' failed: {}", path, encoder->error()));
     }
+    std::string why;
+    if (!cancelled && !failed && encoder->framesWritten() == 0) {
+      failed = true;
+      why = "no picture was recorded";
+      Log::Error(fmt::format("Recording '{}' failed: {}", path, why));
+    }
     if (!cancelled && !failed) {
       failed = !encoder->Close();
       if (failed) Log::Error(fmt::format("Recording '{}' failed: {}", path, encoder->error()));
@@ -89,7 +95,7 @@ struct VideoRecorder::Worker {
     RecordingResult r;
     r.ok = !cancelled && !failed;
     r.path = r.ok ? path : "";
-    r.error = failed ? encoder->error() : "";
+    r.error = !failed ? "" : why.empty() ? encoder->error() : why;
     encoder.reset();
     if (!r.ok) Remove(path);
     std::lock_guard lock(mutex);
@@ -130,7 +136,8 @@ VideoRecorder::~VideoRecorder() {
 }
 
 double VideoRecorder::Now() const {
-  if (settings_.clock == RecorderClock::GameTime && Runtime::HasCurrent()) return Time::unscaledTimeAsDouble();
+  if (settings_.clock == RecorderClock::GameTime && Runtime::HasCurrent())
+    return Time::unscaledTimeAsDouble();
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 

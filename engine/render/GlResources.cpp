@@ -21,6 +21,17 @@ out vec4 fragColor;
 void main() { fragColor = vec4(1.0); }
 )";
 
+GLuint OnePixel(uint8_t r, uint8_t g, uint8_t b) {
+  const uint8_t rgba[4] = {r, g, b, 255};
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  return id;
+}
+
 template <typename T>
 bool SameOwner(const std::weak_ptr<T>& w, const std::shared_ptr<T>& s) {
   return !w.owner_before(s) && !s.owner_before(w);
@@ -38,18 +49,8 @@ GlResources::~GlResources() {
 
 bool GlResources::Create(std::string& error) {
   if (!depth_.Build("depth", kDepthVertex, kDepthFragment, error)) return false;
-  const uint8_t white[4] = {255, 255, 255, 255};
-  glGenTextures(1, &white_);
-  glBindTexture(GL_TEXTURE_2D, white_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  const uint8_t black[4] = {0, 0, 0, 255};
-  glGenTextures(1, &black_);
-  glBindTexture(GL_TEXTURE_2D, black_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, black);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  white_ = OnePixel(255, 255, 255);
+  black_ = OnePixel(0, 0, 0);
   return true;
 }
 

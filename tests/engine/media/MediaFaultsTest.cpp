@@ -96,6 +96,7 @@ struct RecorderFault {
   std::function<fs::path(const fs::path&)> folder;  // the destination, from a fresh temporary folder
   int64_t maxFileBytes;                             // stands in for a disk that fills
   const char* says;
+  int pictures = 60;
 };
 
 class RecorderFaults : public ::testing::TestWithParam<RecorderFault> {};
@@ -108,7 +109,7 @@ TEST_P(RecorderFaults, FinishReportsTheErrorAndRemovesThePartialFile) {
   s.clock = RecorderClock::GameTime;
   s.maxFileBytes = GetParam().maxFileBytes;
   VideoRecorder recorder(s, folder.string());
-  for (int i = 0; i < 60; ++i) {
+  for (int i = 0; i < GetParam().pictures; ++i) {
     recorder.Commit(testing::NumberedPicture(s.width, s.height, i * 7), recorder.Now());
     world.Step();
   }
@@ -135,7 +136,9 @@ INSTANTIATE_TEST_SUITE_P(
                                     },
                                     0, "Not a directory"},
                       RecorderFault{"DiskFillsWhileWriting", [](const fs::path& t) { return t; }, 6000,
-                                    "No space left on device"}),
+                                    "No space left on device"},
+                      RecorderFault{"NothingRecorded", [](const fs::path& t) { return t; }, 0,
+                                    "no picture was recorded", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
