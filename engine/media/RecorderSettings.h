@@ -17,7 +17,9 @@ struct RecorderSettings {
   int frameRate = 30;             // frames per second of the file
   int videoBitRate = 10'000'000;  // bit/s
   float keyframeInterval = 2.0f;  // seconds between keyframes
-  int audioSampleRate = 0;        // 0 (or 0 channels): no audio track
+  // An AAC track of silence as long as the video (nothing feeds sound yet);
+  // a sample rate or channel count of 0: no audio track.
+  int audioSampleRate = 0;
   int audioChannels = 0;
   int audioBitRate = 64'000;
   RecorderClock clock = RecorderClock::RealTime;

@@ -163,7 +163,8 @@ bool VideoDecoder::Next(std::vector<uint8_t>& rgba, int& index) {
     if (rc < 0) return Fail(fmt::format("'{}' cannot be read: {}", d.path, AvError(rc)));
     if (d.packet->stream_index == d.stream->index) {
       // On the way to a seek's frame, pictures nothing refers to are not decoded at all.
-      bool before = d.packet->pts != AV_NOPTS_VALUE && d.IndexOf(d.packet->pts, info_.frameRate) < d.skipUntil;
+      bool before =
+          d.packet->pts != AV_NOPTS_VALUE && d.IndexOf(d.packet->pts, info_.frameRate) < d.skipUntil;
       d.codec->skip_frame = before ? AVDISCARD_NONREF : AVDISCARD_DEFAULT;
       rc = avcodec_send_packet(d.codec, d.packet);
       if (rc < 0 && rc != AVERROR_INVALIDDATA) {

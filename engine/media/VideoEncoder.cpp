@@ -3,8 +3,10 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/channel_layout.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
+#include <libavutil/samplefmt.h>
 #include <libswscale/swscale.h>
 }
 #include <fcntl.h>
@@ -84,11 +86,18 @@ struct VideoEncoder::Impl {
   AVPacket* packet = nullptr;
   SwsContext* scale = nullptr;
   int64_t nextPts = 0;
+  // The audio track, when the settings ask for one: silence as long as the video.
+  AVCodecContext* audio = nullptr;
+  AVStream* audioStream = nullptr;
+  AVFrame* silence = nullptr;
+  int64_t audioPts = 0;
   bool headerWritten = false;
   bool closed = false;
 
   ~Impl() {
     sws_freeContext(scale);
+    av_frame_free(&silence);
+    avcodec_free_context(&audio);
     av_packet_free(&packet);
     av_frame_free(&frame);
     avcodec_free_context(&codec);
@@ -122,7 +131,10 @@ bool VideoEncoder::Open(const RecorderSettings& s, const std::string& path) {
   if (s.frameRate < 1 || s.frameRate > 240)
     return Fail(fmt::format("a frame rate of {} is out of range (1..240)", s.frameRate));
   if (s.videoBitRate <= 0) return Fail(fmt::format("a video bit rate of {} is not positive", s.videoBitRate));
-  if (s.audioSampleRate > 0 && s.audioChannels > 0) return Fail("audio tracks are not supported");
+  bool withAudio = s.audioSampleRate > 0 && s.audioChannels > 0;
+  if (withAudio && (s.audioSampleRate > 192000 || s.audioChannels > 8 || s.audioBitRate <= 0))
+    return Fail(fmt::format("audio of {} Hz, {} channels, {} bit/s cannot be encoded", s.audioSampleRate,
+                            s.audioChannels, s.audioBitRate));
 
   const AVCodec* h264 = avcodec_find_encoder_by_name("libx264");
   if (!h264) return Fail("this FFmpeg has no H.264 encoder (libx264)");
@@ -172,6 +184,7 @@ bool VideoEncoder::Open(const RecorderSettings& s, const std::string& path) {
   e.stream->time_base = e.codec->time_base;
   e.stream->avg_frame_rate = {s.frameRate, 1};
   avcodec_parameters_from_context(e.stream->codecpar, e.codec);
+  if (withAudio && !OpenAudio()) return false;
 
   AVDictionary* options = nullptr;
   // The index goes first, so that a player can start before reading the end.
@@ -193,14 +206,66 @@ bool VideoEncoder::Open(const RecorderSettings& s, const std::string& path) {
   return true;
 }
 
-bool VideoEncoder::Drain() {
+bool VideoEncoder::OpenAudio() {
   Impl& e = *impl_;
+  const RecorderSettings& s = e.settings;
+  const AVCodec* aac = avcodec_find_encoder(AV_CODEC_ID_AAC);
+  if (!aac) return Fail("this FFmpeg has no AAC encoder");
+  e.audio = avcodec_alloc_context3(aac);
+  e.audio->sample_fmt = AV_SAMPLE_FMT_FLTP;
+  e.audio->sample_rate = s.audioSampleRate;
+  av_channel_layout_default(&e.audio->ch_layout, s.audioChannels);
+  e.audio->bit_rate = s.audioBitRate;
+  e.audio->time_base = {1, s.audioSampleRate};
+  if (e.format->oformat->flags & AVFMT_GLOBALHEADER) e.audio->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
+  int rc = avcodec_open2(e.audio, aac, nullptr);
+  if (rc < 0) return Fail(fmt::format("the AAC encoder does not open: {}", AvError(rc)));
+  e.audioStream = avformat_new_stream(e.format, nullptr);
+  if (!e.audioStream) return Fail("out of memory");
+  e.audioStream->time_base = e.audio->time_base;
+  avcodec_parameters_from_context(e.audioStream->codecpar, e.audio);
+  e.silence = av_frame_alloc();
+  if (!e.silence) return Fail("out of memory");
+  e.silence->format = e.audio->sample_fmt;
+  e.silence->nb_samples = e.audio->frame_size > 0 ? e.audio->frame_size : 1024;
+  e.silence->sample_rate = e.audio->sample_rate;
+  av_channel_layout_copy(&e.silence->ch_layout, &e.audio->ch_layout);
+  if (av_frame_get_buffer(e.silence, 0) < 0) return Fail("out of memory");
+  av_samples_set_silence(e.silence->data, 0, e.silence->nb_samples, s.audioChannels, e.audio->sample_fmt);
+  return true;
+}
+
+bool VideoEncoder::AudioUpTo(int64_t videoFrames, bool flush) {
+  Impl& e = *impl_;
+  if (!e.audio) return true;
+  int64_t due = videoFrames * e.settings.audioSampleRate / e.settings.frameRate;
+  while (e.audioPts < due) {
+    if (av_frame_make_writable(e.silence) < 0) return Fail("out of memory");
+    av_samples_set_silence(e.silence->data, 0, e.silence->nb_samples, e.settings.audioChannels,
+                           e.audio->sample_fmt);
+    e.silence->pts = e.audioPts;
+    e.audioPts += e.silence->nb_samples;
+    int rc = avcodec_send_frame(e.audio, e.silence);
+    if (rc < 0) return Fail(fmt::format("the AAC encoder refused a frame: {}", AvError(rc)));
+    if (!Drain(true)) return false;
+  }
+  if (flush) {
+    avcodec_send_frame(e.audio, nullptr);
+    return Drain(true);
+  }
+  return true;
+}
+
+bool VideoEncoder::Drain(bool audio) {
+  Impl& e = *impl_;
+  AVCodecContext* codec = audio ? e.audio : e.codec;
+  AVStream* stream = audio ? e.audioStream : e.stream;
   for (;;) {
-    int rc = avcodec_receive_packet(e.codec, e.packet);
+    int rc = avcodec_receive_packet(codec, e.packet);
     if (rc == AVERROR(EAGAIN) || rc == AVERROR_EOF) return true;
-    if (rc < 0) return Fail(fmt::format("the H.264 encoder failed: {}", AvError(rc)));
-    av_packet_rescale_ts(e.packet, e.codec->time_base, e.stream->time_base);
-    e.packet->stream_index = e.stream->index;
+    if (rc < 0) return Fail(fmt::format("the {} encoder failed: {}", audio ? "AAC" : "H.264", AvError(rc)));
+    av_packet_rescale_ts(e.packet, codec->time_base, stream->time_base);
+    e.packet->stream_index = stream->index;
     rc = av_interleaved_write_frame(e.format, e.packet);
     if (rc < 0 || e.sink.error)
       return Fail(fmt::format("writing the video failed: {}",
@@ -229,7 +294,7 @@ bool VideoEncoder::Write(const uint8_t* rgba, bool bottomRowFirst, int count) {
     if (!Drain()) return false;
     ++framesWritten_;
   }
-  return true;
+  return AudioUpTo(framesWritten_, false);
 }
 
 bool VideoEncoder::Close() {
@@ -239,7 +304,7 @@ bool VideoEncoder::Close() {
   e.closed = true;
   if (!error_.empty()) return false;
   avcodec_send_frame(e.codec, nullptr);
-  if (!Drain()) return false;
+  if (!Drain() || !AudioUpTo(framesWritten_, true)) return false;
   int rc = av_write_trailer(e.format);
   if (rc < 0 || e.sink.error)
     return Fail(fmt::format("finishing the video failed: {}",

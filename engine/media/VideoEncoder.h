@@ -34,7 +34,11 @@ class VideoEncoder {
 
  private:
   bool Fail(std::string message);
-  bool Drain();
+  // Writes what the video (or audio) encoder has ready.
+  bool Drain(bool audio = false);
+  bool OpenAudio();
+  // Silence on the audio track (when there is one) up to the video's length.
+  bool AudioUpTo(int64_t videoFrames, bool flush);
   struct Impl;
   std::unique_ptr<Impl> impl_;
   int framesWritten_ = 0;

@@ -3,6 +3,7 @@
 // the number back, and a short valid movie to spoil.
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -78,6 +79,17 @@ bool WaitFor(World& world, Condition condition, double seconds = 20) {
     std::this_thread::yield();
   }
   return true;
+}
+
+// What a command prints (ffprobe's verdicts).
+inline std::string Output(const std::string& command) {
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buf[4096];
+    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
 }
 
 inline std::vector<std::string> FilesIn(const std::filesystem::path& folder) {

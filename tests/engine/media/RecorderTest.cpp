@@ -119,6 +119,32 @@ TEST(Recorder, HeadlessFeedRecordsTheClearColourIntoAValidFile) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(Recorder, AnAudioTrackAskedForIsSilenceAsLongAsTheVideo) {
+  testing::TestWorld world;
+  auto folder = testing::MakeTempFolder("pp-rec");
+  RecorderSettings s = Small();
+  s.audioSampleRate = 48000;
+  s.audioChannels = 2;
+  VideoRecorder recorder(s, folder.string());
+  for (int i = 0; i < 60; ++i) {
+    recorder.Commit(NumberedPicture(s.width, s.height, i), recorder.Now());
+    world.Step();
+  }
+  const RecordingResult& r = FinishAndWait(world, recorder);
+  ASSERT_TRUE(r.ok) << r.error;
+  std::string probe = testing::Output(
+      "ffprobe -v error -select_streams a:0 -show_entries "
+      "stream=codec_name,sample_rate,channels,duration -of default=nw=1 '" +
+      r.path + "' 2>&1");
+  EXPECT_NE(probe.find("codec_name=aac"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("sample_rate=48000"), std::string::npos) << probe;
+  EXPECT_NE(probe.find("channels=2"), std::string::npos) << probe;
+  auto at = probe.find("duration=");
+  ASSERT_NE(at, std::string::npos) << probe;
+  EXPECT_NEAR(std::atof(probe.c_str() + at + 9), 1.0, 0.05) << probe;
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Recorder, DisposedBeforeItsResultStopsAndLeavesNoFile) {
   testing::TestWorld world;
   auto folder = testing::MakeTempFolder("pp-rec");

@@ -28,16 +28,6 @@ extern "C" const char* __asan_default_options() {
 namespace engine {
 namespace {
 
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
-
 struct RoundTrip : ::testing::Test {
   // First, so that it goes last: the renderer's GL objects need its context.
   std::unique_ptr<Window> window;
@@ -127,7 +117,7 @@ TEST_F(RoundTrip, FiveSecondsOfAPatternComeBackFrameByFrame) {
   }
 
   // (b) an independent reader
-  std::string probe = Output(
+  std::string probe = testing::Output(
       "ffprobe -v error -select_streams v:0 -show_entries "
       "stream=codec_name,pix_fmt,width,height,r_frame_rate,duration -of default=nw=1 '" +
       path + "' 2>&1");
@@ -141,8 +131,8 @@ TEST_F(RoundTrip, FiveSecondsOfAPatternComeBackFrameByFrame) {
   ASSERT_NE(at, std::string::npos) << probe;
   EXPECT_NEAR(std::atof(probe.c_str() + at + 9), 5.0, 0.1) << probe;
 
-  std::istringstream packets(
-      Output("ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 '" + path + "'"));
+  std::istringstream packets(testing::Output(
+      "ffprobe -v error -select_streams v:0 -show_entries packet=flags -of csv=p=0 '" + path + "'"));
   std::vector<int> keyframes;
   std::string flags;
   for (int i = 0; std::getline(packets, flags); ++i)
