@@ -142,10 +142,7 @@ void VideoPlayer::OnPrepared(bool ok, const std::string& error, const VideoInfo&
     if (requested_ > 0) SetFrame(requested_);
     if (wantsPlay_) Play();
   }
-  if (done_) {
-    auto done = std::move(done_);
-    done(ok, error);
-  }
+  if (auto done = std::move(done_)) done(ok, error);
 }
 
 void VideoPlayer::Play() {
@@ -204,7 +201,10 @@ void VideoPlayer::Advance(float seconds) {
                                   [&] { return worker_->prepared.has_value(); });
       verdict.swap(worker_->prepared);
     }
+    // The callback may destroy this player (a row that only wanted the length).
+    std::weak_ptr<bool> alive = alive_;
     if (verdict) OnPrepared(verdict->ok, verdict->error, verdict->info);
+    if (alive.expired()) return;
   }
   if (!prepared_) return;
   if (playing_) {

@@ -47,7 +47,8 @@ class VideoPlayer : public Trackable {
 
   const std::string& path() const { return path_; }
 
-  // Starts reading the header; `done` runs on the main loop. Only the first call counts.
+  // Starts reading the header; `done` runs on the main loop and may destroy
+  // the player. Only the first call counts.
   void Prepare(std::function<void(bool ok, const std::string& error)> done = {});
   bool isPrepared() const { return prepared_; }
   bool hasFailed() const { return !error_.empty(); }

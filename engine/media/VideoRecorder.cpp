@@ -215,7 +215,11 @@ void VideoRecorder::Deliver() {
   if (worker_->thread.joinable()) worker_->thread.join();
   if (!worker_->result) return;
   result_ = worker_->result;
-  if (done_) done_(*result_);
+  // The callback may destroy this recorder: it gets copies and nothing is touched after it.
+  if (auto done = std::move(done_)) {
+    RecordingResult result = *result_;
+    done(result);
+  }
 }
 
 RecorderStats VideoRecorder::stats() const {

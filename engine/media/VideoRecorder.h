@@ -32,7 +32,7 @@
 // `error`, also logged; the partial file is removed.
 //
 // Threads: all calls on the main thread. The result callback runs on the main
-// loop (stage Posted), never on the worker. Destroying a recorder whose result
+// loop (stage Posted), never on the worker, and may destroy the recorder. Destroying a recorder whose result
 // has not arrived (finished or not) stops its worker and deletes its file; the
 // callback then never runs.
 #include <functional>

@@ -111,6 +111,18 @@ TEST_F(PlayerFixture, CallsBeforeThePrepareTakeEffectOnceItIsIn) {
             player.shownFrame());
 }
 
+TEST_F(PlayerFixture, ThePrepareCallbackMayDestroyThePlayer) {
+  auto player = std::make_unique<VideoPlayer>(path);
+  double length = 0;
+  player->Prepare([&](bool, const std::string&) {
+    length = player->duration();
+    player.reset();
+  });
+  ASSERT_TRUE(world.RunUntil([&] { return !player; }, 5.0f));
+  EXPECT_NEAR(length, 3.0, 0.05);
+  world.Step(3);
+}
+
 TEST_F(PlayerFixture, DestroyedMidDecodeStopsItsWorker) {
   for (int frames : {0, 1, 3}) {
     auto player = std::make_unique<VideoPlayer>(path);

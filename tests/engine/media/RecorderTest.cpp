@@ -145,6 +145,22 @@ TEST(Recorder, AnAudioTrackAskedForIsSilenceAsLongAsTheVideo) {
   std::filesystem::remove_all(folder);
 }
 
+TEST(Recorder, TheResultCallbackMayDestroyTheRecorder) {
+  testing::TestWorld world;
+  auto folder = testing::MakeTempFolder("pp-rec");
+  RecorderSettings s = Small();
+  auto recorder = std::make_unique<VideoRecorder>(s, folder.string());
+  recorder->Commit(NumberedPicture(s.width, s.height, 1), recorder->Now());
+  std::string path;
+  recorder->Finish([&](const RecordingResult& r) {
+    recorder.reset();
+    path = r.path;  // still readable: the callback got its own copy
+  });
+  ASSERT_TRUE(testing::WaitFor(world, [&] { return !recorder; }));
+  EXPECT_TRUE(std::filesystem::exists(path));
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Recorder, DisposedBeforeItsResultStopsAndLeavesNoFile) {
   testing::TestWorld world;
   auto folder = testing::MakeTempFolder("pp-rec");
