@@ -11,7 +11,8 @@
 //   Routines    routines resume, delayed calls fire
 //   Tweens      tweens advance and complete
 //   LateUpdate  OnLateUpdate
-//   Agents      navigation agents advance
+//   Agents      a finished background navigation bake is swapped in, then
+//               navigation agents advance (see NavMesh.h)
 //   Animation   animation controllers advance
 //   Destroy     deferred destruction; the scene switch if one was requested
 //   Render      (nothing with the null renderer)
