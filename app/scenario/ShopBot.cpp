@@ -673,15 +673,12 @@ nlohmann::ordered_json ReportToJson(const BotReport& r) {
 
 BotResult AutoplayShop(const BotOptions& options, std::ostream& out, bool verbose) {
   const BotReport r = PlayShop(options, out, verbose);
-  BotResult result;
-  result.summary = fmt::format(
-      "autoplay shop: {:.1f} game minutes, {} served, revenue ${:.2f}, cash ${:.2f} -> ${:.2f}, {} packs "
-      "opened, {} errors, {} warnings, {:.1f} s wall time ({:.0f}x)",
-      r.minutes, r.served, r.revenue, r.cashStart, r.cashEnd, r.packsOpened, r.errors, r.warnings,
-      r.wallSeconds, r.ratio);
-  result.report = ReportToJson(r);
-  result.run = r;
-  return result;
+  return {
+      fmt::format("autoplay shop: {:.1f} game minutes, {} served, revenue ${:.2f}, cash ${:.2f} -> ${:.2f}, "
+                  "{} packs opened, {} errors, {} warnings, {:.1f} s wall time ({:.0f}x)",
+                  r.minutes, r.served, r.revenue, r.cashStart, r.cashEnd, r.packsOpened, r.errors, r.warnings,
+                  r.wallSeconds, r.ratio),
+      ReportToJson(r), r};
 }
 
 }  // namespace app::scenario

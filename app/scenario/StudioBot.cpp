@@ -198,16 +198,12 @@ nlohmann::ordered_json ReportToJson(const StudioReport& r) {
 
 BotResult AutoplayStudio(const BotOptions& options, std::ostream& out, bool verbose) {
   const StudioReport r = PlayStudio(options, out, verbose);
-  BotResult result;
-  result.summary = fmt::format(
-      "autoplay studio: {} of {} cycles, {} buildings built, {} laborers hired, {} movies saved, {} errors, "
-      "{} "
-      "warnings, {:.1f} game minutes in {:.1f} s wall time ({:.0f}x)",
-      r.cyclesCompleted, options.cycles, r.buildingsBuilt, r.laborersHired, r.movies.size(), r.errors,
-      r.warnings, r.frames * static_cast<double>(Driver::kFrameTime) / 60.0, r.wallSeconds, r.ratio);
-  result.report = ReportToJson(r);
-  result.run = r;
-  return result;
+  return {fmt::format(
+              "autoplay studio: {} of {} cycles, {} buildings built, {} laborers hired, {} movies saved, "
+              "{} errors, {} warnings, {:.1f} game minutes in {:.1f} s wall time ({:.0f}x)",
+              r.cyclesCompleted, options.cycles, r.buildingsBuilt, r.laborersHired, r.movies.size(), r.errors,
+              r.warnings, r.frames * static_cast<double>(Driver::kFrameTime) / 60.0, r.wallSeconds, r.ratio),
+          ReportToJson(r), r};
 }
 
 }  // namespace app::scenario
