@@ -6,6 +6,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/scenario/StateDump.h"
 #include "engine/core/Screen.h"
 
 namespace app::scenario {
@@ -16,7 +17,6 @@ using engine::SceneObject;
 
 constexpr const char* kHirePanel = "HUD/Hire Panel/Labor Hire Panel";
 constexpr const char* kSkip = "HUD/Progress Popup/Skip";
-constexpr const char* kFinished = "Stage 3 Finished";
 constexpr double kMenuSeconds = 3;
 
 class StudioStrategy : public BotStrategy {
@@ -60,7 +60,7 @@ class StudioStrategy : public BotStrategy {
       return;
     }
     FrameBuildingGoingUp();
-    if (BuiltCount() == static_cast<int>(buildings_.size()) && !buildings_.empty()) {
+    if (AllBuilt()) {
       EndCycle();
       return;
     }
@@ -100,23 +100,41 @@ class StudioStrategy : public BotStrategy {
     Wait(1.0);
   }
 
-  // The buildings are what the lot will hold: every object with a finished stage.
+  // The lot's buildings as the state lists them, in construction order.
+  struct BuildingView {
+    std::string name, state;
+  };
+  std::vector<BuildingView> Buildings() {
+    std::vector<BuildingView> out;
+    State s = d_->Now();
+    const State* list = StateAt(s, "studio.buildings");
+    if (!list || !list->is_array()) return out;
+    for (const State& b : *list)
+      if (b.contains("name") && b["name"].is_string() && b.contains("state") && b["state"].is_string())
+        out.push_back({b["name"].get<std::string>(), b["state"].get<std::string>()});
+    return out;
+  }
+
   void StartCycle() {
+    const std::vector<BuildingView> buildings = Buildings();
+    if (buildings.empty())
+      throw Stopped{fmt::format("\"{}\" shows no buildings to put up", d_->scene().name())};
     sceneSeen_ = true;
-    buildings_.clear();
     framed_.clear();
-    for (SceneObject* root : d_->scene().RootObjects())
-      if (!root->isDestroyed() && root->transform().Find(kFinished)) buildings_.push_back(root->name);
-    Note(fmt::format("plays \"{}\": {} buildings to put up", d_->scene().name(), buildings_.size()));
+    Note(fmt::format("plays \"{}\": {} buildings to put up", d_->scene().name(), buildings.size()));
     // A notch closer, as a player looks at the lot.
     d_->Wheel({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f}, 1);
   }
 
   int BuiltCount() {
     int built = 0;
-    for (const std::string& name : buildings_)
-      if (Shown(name + "/" + kFinished)) ++built;
+    for (const BuildingView& b : Buildings()) built += b.state == "built";
     return built;
+  }
+  bool AllBuilt() {
+    const std::vector<BuildingView> buildings = Buildings();
+    return !buildings.empty() && std::all_of(buildings.begin(), buildings.end(),
+                                             [](const BuildingView& b) { return b.state == "built"; });
   }
 
   void HireOrReject() {
@@ -131,14 +149,13 @@ class StudioStrategy : public BotStrategy {
     Wait(0.5);
   }
 
-  // The first building whose walls are up but not finished is looked at once.
+  // A building going up is looked at once.
   void FrameBuildingGoingUp() {
-    for (const std::string& name : buildings_) {
-      if (framed_.count(name) || Shown(name + "/" + kFinished)) continue;
-      if (!Shown(name + "/Stage 1 Foundation") && !Shown(name + "/Stage 2 Walls")) continue;
-      framed_.insert(name);
-      if (SceneObject* building = Shown(name)) {
-        Note(fmt::format("looks at {} going up", name));
+    for (const BuildingView& b : Buildings()) {
+      if (b.state != "constructing" || framed_.count(b.name)) continue;
+      framed_.insert(b.name);
+      if (SceneObject* building = Shown(b.name)) {
+        Note(fmt::format("looks at {} going up", b.name));
         if (Outcome looked = d_->Look(*building); !looked) Note(looked.why());
       }
       return;
@@ -163,7 +180,6 @@ class StudioStrategy : public BotStrategy {
   bool inMenu_ = false;
   bool leaving_ = false;  // home was pressed; the lot is left behind
   double menuSince_ = 0;
-  std::vector<std::string> buildings_;
   std::set<std::string> framed_;
 };
 

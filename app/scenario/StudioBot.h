@@ -4,7 +4,8 @@
 // lot "Movie Set" first), hires the five laborers (rejecting one first),
 // frames each building going up with the overhead camera, zooms with the
 // wheel, skips one building timer by watching an ad, and counts a cycle
-// once every building stands; then it goes home and opens the studio again.
+// once the state lists every building as built; then it goes home and opens
+// the studio again.
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
