@@ -197,6 +197,21 @@ std::shared_ptr<BannerView> AdsFacility::CreateBannerView(std::string adUnitId, 
   return banner;
 }
 
+bool AdsFacility::DrawFill() {
+  if (fill_ != AdFill::Fill) return false;
+  if (fillRate_ >= 1.0) return true;
+  return std::uniform_real_distribution<double>(0.0, 1.0)(fillDraws_) < fillRate_;
+}
+
+void AdsFacility::SetFillRate(double rate) {
+  fill_ = AdFill::Fill;
+  fillRate_ = std::clamp(rate, 0.0, 1.0);
+}
+
+int AdsFacility::shownCount(AdFormat format) const {
+  return shownCounts_[static_cast<int>(format)];
+}
+
 void AdsFacility::LoadBanner(BannerView& banner) {
   ++loadRequests_[static_cast<int>(AdFormat::Banner)];
   // A new request replaces one still in flight.
@@ -210,12 +225,13 @@ void AdsFacility::LoadBanner(BannerView& banner) {
     if (!self || self->isDestroyed_) return;
     self->pendingLoad_ = 0;
     if (fill_ == AdFill::Off) return;
-    if (emptyUnit || fill_ == AdFill::NoFill) {
+    if (emptyUnit || !DrawFill()) {
       self->onBannerAdLoadFailed.Invoke(emptyUnit ? "The ad unit id is empty." : kNoFillError);
       return;
     }
     const bool wasVisible = self->isVisible();
     self->isLoaded_ = true;
+    ++shownCounts_[static_cast<int>(AdFormat::Banner)];
     self->response_ = NextResponse(AdFormat::Banner, self->adUnitId_);
     if (!wasVisible && self->isVisible() && presenter_) presenter_->ShowBanner(*self);
     self->onBannerAdLoaded.Invoke(self->response_);
@@ -234,7 +250,7 @@ void AdsFacility::LoadInterstitial(
   Post(emptyUnit ? 0.0 : settings_.loadSeconds,
        [this, unit = std::move(adUnitId), done = std::move(done), emptyUnit] {
          if (fill_ == AdFill::Off) return;
-         if (emptyUnit || fill_ == AdFill::NoFill) {
+         if (emptyUnit || !DrawFill()) {
            done(nullptr, emptyUnit ? "The ad unit id is empty." : kNoFillError);
            return;
          }
@@ -254,7 +270,7 @@ void AdsFacility::LoadRewarded(std::string adUnitId,
   Post(emptyUnit ? 0.0 : settings_.loadSeconds,
        [this, unit = std::move(adUnitId), done = std::move(done), emptyUnit] {
          if (fill_ == AdFill::Off) return;
-         if (emptyUnit || fill_ == AdFill::NoFill) {
+         if (emptyUnit || !DrawFill()) {
            done(nullptr, emptyUnit ? "The ad unit id is empty." : kNoFillError);
            return;
          }
@@ -277,6 +293,7 @@ void AdsFacility::Show(FullScreenAd& ad, std::function<void(const AdReward&)> on
     return;
   }
   ad.wasShown_ = true;
+  ++shownCounts_[static_cast<int>(ad.format())];
   Shown shown;
   shown.ad = self;
   shown.info.format = ad.format_;

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -213,8 +214,15 @@ class AdsFacility {
   static void SetDefaultFill(AdFill fill);
   static AdFill defaultFill();
 
-  void SetFill(AdFill fill) { fill_ = fill; }
+  void SetFill(AdFill fill) {
+    fill_ = fill;
+    fillRate_ = 1.0;
+  }
   AdFill fill() const { return fill_; }
+  // Fills each load with this chance (0 to 1), from draws of the facility's
+  // own, so a script fixes what the game's random draws would not.
+  void SetFillRate(double rate);
+  double fillRate() const { return fillRate_; }
   Settings& settings() { return settings_; }
 
   // Completes on the main loop; loads do not wait for it.
@@ -240,6 +248,8 @@ class AdsFacility {
 
   // Loads requested so far, by format (tests count retries with it).
   int loadRequestCount(AdFormat format) const;
+  // Ads put up so far, by format: full-screen ads shown, banners loaded into view.
+  int shownCount(AdFormat format) const;
 
  private:
   friend class BannerView;
@@ -267,6 +277,7 @@ class AdsFacility {
   void Show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward);
   // Takes the shown ad down; raises the closed event when `notify`.
   void TakeDown(bool notify);
+  bool DrawFill();
 
   Runtime& runtime_;
   int hookId_ = 0;
@@ -278,6 +289,9 @@ class AdsFacility {
   uint64_t lastId_ = 0;
   uint64_t servedCount_ = 0;
   int loadRequests_[3] = {};
+  int shownCounts_[3] = {};
+  double fillRate_ = 1.0;
+  std::mt19937 fillDraws_{7};
   // Every object handed out, so that they can be cut loose when the facility goes.
   std::vector<std::weak_ptr<BannerView>> banners_;
   std::vector<std::weak_ptr<FullScreenAd>> fullScreenAds_;

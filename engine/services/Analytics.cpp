@@ -78,7 +78,10 @@ void AnalyticsFacility::LogEvent(std::string_view name, std::vector<AnalyticsPar
   line["session"] = session_;
   // Invalid UTF-8 in a name is replaced rather than thrown over.
   queue_.push_back(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
-  if (queue_.size() > kMaxQueued) queue_.erase(queue_.begin(), queue_.begin() + (queue_.size() - kMaxQueued));
+  logged_.push_back(queue_.back());
+  for (auto* lines : {&queue_, &logged_})
+    if (lines->size() > kMaxQueued)
+      lines->erase(lines->begin(), lines->begin() + (lines->size() - kMaxQueued));
 }
 
 bool AnalyticsFacility::Flush() {

@@ -49,6 +49,9 @@ class AnalyticsFacility {
   static std::filesystem::path DefaultFile();
   std::filesystem::path file() const;
   size_t queuedCount() const { return queue_.size(); }
+  // Every line logged in this run, as it goes to the file (the latest
+  // kMaxQueued of them), so a script can check what was sent.
+  const std::vector<std::string>& loggedLines() const { return logged_; }
   const std::string& sessionId() const { return session_; }
 
   // A queue that cannot be written is cut to this many events, oldest first out.
@@ -59,6 +62,7 @@ class AnalyticsFacility {
   int hookId_ = 0;
   std::string session_;
   std::vector<std::string> queue_;  // lines, without the newline
+  std::vector<std::string> logged_;
   bool lastWriteFailed_ = false;
 };
 

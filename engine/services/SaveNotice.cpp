@@ -19,7 +19,8 @@ void ShowSaveNotice(Scene& scene, const std::string& why) {
   if (SceneObject* old = scene.FindIncludingInactive("SaveNotice")) scene.Destroy(*old);
   ui::Canvas& canvas = ui::CreateCanvas(scene, "SaveNotice", 1000);
   ui::Image& strip = ui::CreateImage(canvas.transform(), "Panel", {0.55f, 0.1f, 0.1f, 0.92f});
-  strip.GetComponent<ui::Widget>()->Place(ui::Alignment::Top, {0, 12}, {1200, 64});
+  // Below the top bars, so the cash they show stays in sight.
+  strip.GetComponent<ui::Widget>()->Place(ui::Alignment::Top, {0, 96}, {1200, 64});
   ui::Text& text = ui::CreateText(strip.transform(), "Text", SaveNoticeText(why), 20.0f,
                                   ui::Alignment::Center, ui::colors::kWhite);
   text.GetComponent<ui::Widget>()->Stretch(16, 4, 16, 4);

@@ -181,6 +181,33 @@ TEST_F(AdsTest, AnAdIsShownOnceAndOneFullScreenAdAtATime) {
   EXPECT_TRUE(second->CanShowAd());  // refused, not used up
 }
 
+TEST_F(AdsTest, AFillRateDecidesEachLoadAndShownAdsAreCountedByFormat) {
+  struct Case {
+    double rate;
+    int minFilled, maxFilled;  // of 100 loads
+  };
+  for (const Case& c : {Case{0.0, 0, 0}, Case{1.0, 100, 100}, Case{0.3, 15, 45}}) {
+    SCOPED_TRACE(c.rate);
+    ads().SetFillRate(c.rate);
+    int filled = 0;
+    for (int i = 0; i < 100; ++i)
+      ads().LoadInterstitial(
+          "inter", [&](std::shared_ptr<InterstitialAd> ad, const std::string&) { filled += ad != nullptr; });
+    world_.Advance(0.6f);
+    EXPECT_GE(filled, c.minFilled);
+    EXPECT_LE(filled, c.maxFilled);
+  }
+  ads().SetFill(AdFill::Fill);  // every load again
+  EXPECT_EQ(ads().fillRate(), 1.0);
+  auto shown = LoadInterstitial();
+  ASSERT_NE(shown, nullptr);
+  shown->Show();
+  shown->Show();  // refused: counted once
+  world_.Step();
+  EXPECT_EQ(ads().shownCount(AdFormat::Interstitial), 1);
+  EXPECT_EQ(ads().shownCount(AdFormat::Rewarded), 0);
+}
+
 TEST_F(AdsTest, ARewardedAdGrantsOnlyWhenWatchedToTheEndAndBeforeItCloses) {
   RecordingPresenter presenter;
   ads().SetPresenter(&presenter);
