@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -13,7 +14,9 @@
 #include <ostream>
 #include <set>
 
+#include "app/CommandNumbers.h"
 #include "app/scenario/Driver.h"
+#include "app/scenario/Observations.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StateDump.h"
 #include "engine/core/Random.h"
@@ -21,6 +24,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/services/Ads.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Text.h"
 
@@ -170,12 +174,13 @@ class Scenario {
         {"click", &Scenario::Click}, {"slider", &Scenario::SliderCmd}, {"drag", &Scenario::Drag},
         {"pinch", &Scenario::Pinch}, {"wheel", &Scenario::WheelCmd},   {"expect", &Scenario::Expect},
         {"until", &Scenario::Until}, {"dump", &Scenario::Dump},        {"screenshot", &Scenario::Shot},
-        {"prefs", &Scenario::Prefs},
+        {"prefs", &Scenario::Prefs}, {"let", &Scenario::Let},          {"mark", &Scenario::MarkCmd},
+        {"ads", &Scenario::Ads},
     };
     try {
       auto it = handlers.find(c.name);
       if (it == handlers.end()) Fail(fmt::format("unknown command '{}'", c.name));
-      (this->*(it->second))(c, run);
+      (this->*(it->second))(Resolve(c, run), run);
       return true;
     } catch (const Failure& f) {
       result.line = c.line;
@@ -208,15 +213,159 @@ class Scenario {
       options.seed = seed_;
       options.dataDir = dataDir_;
       driver_ = std::make_unique<Driver>(options, view_);
+      mark_ = Watch().Now(driver_->world());
     }
     return *driver_;
   }
+  // Made with the world, so that it sees every scene load.
+  Observations& Watch() { return Player().world().runtime().Get<Observations>(); }
   HeadlessWorld& World() { return Player().world(); }
   void EndWorld() { driver_.reset(); }
   engine::Scene& CurrentScene() { return World().scene(); }
   void Frames(int n) { Player().Frames(n); }
   static int FramesFor(double seconds) { return HeadlessWorld::FramesFor(seconds); }
   void Seconds(double seconds) { Player().Seconds(seconds); }
+
+  // ---- values captured with let ----
+
+  static std::string NumberText(double v) {
+    std::string text = fmt::format("{:.6f}", v);
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+    return text == "-0" ? "0" : text;
+  }
+
+  // "$cash", not "$72.00": a value's name starts with a letter or _.
+  static bool IsValueName(const std::string& w) {
+    if (w.size() < 2 || w[0] != '$' || std::isdigit(static_cast<unsigned char>(w[1]))) return false;
+    for (size_t i = 1; i < w.size(); ++i)
+      if (!std::isalnum(static_cast<unsigned char>(w[i])) && w[i] != '_') return false;
+    return true;
+  }
+
+  // $NAME takes its value; "$cash + 2.40" (+ - * / with a number or another
+  // value) becomes one number. Before the run a value reads as 0, so that a
+  // name no let gave is found then.
+  Command Resolve(const Command& c, bool run) {
+    Command r = c;
+    std::vector<bool> captured(r.words.size(), false);
+    for (size_t i = 0; i < r.words.size(); ++i) {
+      std::string& w = r.words[i];
+      if (!IsValueName(w) || (c.name == "let" && i == 0)) continue;
+      const std::string name = w.substr(1);
+      if (!declared_.count(name))
+        Fail(fmt::format("there is no value ${}; capture it first with let {} = state KEY", name, name));
+      w = run ? values_[name] : "0";
+      captured[i] = true;
+    }
+    for (auto& [option, value] : r.options) {
+      if (!IsValueName(value)) continue;
+      const std::string name = value.substr(1);
+      if (!declared_.count(name)) Fail(fmt::format("there is no value ${}; capture it first with let", name));
+      value = run ? values_[name] : "0";
+    }
+    for (size_t i = 0; i + 2 < r.words.size();) {
+      const std::string& op = r.words[i + 1];
+      const bool isOp = op == "+" || op == "-" || op == "*" || op == "/";
+      if (!isOp || !(captured[i] || captured[i + 2])) {
+        ++i;
+        continue;
+      }
+      auto a = ParseNumber(r.words[i]), b = ParseNumber(r.words[i + 2]);
+      if (!a || !b)
+        Fail(fmt::format("'{} {} {}' needs a number on each side", r.words[i], op, r.words[i + 2]));
+      if (op == "/" && *b == 0) Fail("a value cannot be divided by 0");
+      const double v = op == "+" ? *a + *b : op == "-" ? *a - *b : op == "*" ? *a * *b : *a / *b;
+      r.words[i] = NumberText(v);
+      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                    r.words.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+      captured.erase(captured.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                     captured.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+      captured[i] = true;
+    }
+    return r;
+  }
+
+  static std::string ValueText(const State& v) {
+    if (v.is_string()) return v.get<std::string>();
+    if (v.is_number()) return NumberText(v.get<double>());
+    return v.dump();
+  }
+
+  void Let(const Command& c, bool run) {
+    Options(c, {});
+    if (c.words.size() != 4 || c.words[1] != "=")
+      Fail("write it as: let NAME = state KEY | text PATH | prefs KEY");
+    const std::string& name = c.words[0];
+    bool ok = !name.empty() && !std::isdigit(static_cast<unsigned char>(name[0]));
+    for (char ch : name) ok = ok && (std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
+    if (!ok) Fail(fmt::format("'{}' is not a name for a value: letters, digits and _", name));
+    const std::string& source = c.words[2];
+    const std::string& what = c.words[3];
+    if (source != "state" && source != "text" && source != "prefs")
+      Fail(fmt::format("let takes its value from state, text or prefs, not '{}'", source));
+    declared_.insert(name);
+    if (!run) return;
+    if (source == "state") {
+      State state = DumpState(CurrentScene());
+      const State* v = StateAt(state, what);
+      if (!v) Fail(fmt::format("the state has no key \"{}\"", what));
+      values_[name] = ValueText(*v);
+    } else if (source == "text") {
+      SceneObject* o = CurrentScene().FindIncludingInactive(what);
+      if (!o) NotFound(what);
+      auto* text = o->GetComponent<engine::ui::Text>();
+      if (!text) Fail(fmt::format("\"{}\" is not a label", what));
+      values_[name] = text->plainText();
+    } else {
+      World();
+      auto v = PrefsValue(what);
+      if (!v) Fail(fmt::format("the store has no key \"{}\"", what));
+      values_[name] = ValueText(*v);
+    }
+  }
+
+  void MarkCmd(const Command& c, bool run) {
+    Arity(c, 0, 0, "mark");
+    Options(c, {});
+    if (run) mark_ = Watch().Now(World());
+  }
+
+  void Ads(const Command& c, bool run) {
+    Options(c, {});
+    const bool rate = c.words.size() == 3 && c.words[0] == "fill" && c.words[1] == "rate";
+    if (!rate &&
+        (c.words.size() != 2 || c.words[0] != "fill" || (c.words[1] != "always" && c.words[1] != "never")))
+      Fail("write it as: ads fill always | ads fill never | ads fill rate R");
+    double r = 1.0;
+    if (rate) {
+      std::string error;
+      auto v = ReadNumber("the fill rate", c.words[2], 0.0, 1.0, error);
+      if (!v) Fail(error);
+      r = *v;
+    }
+    if (!run) return;
+    auto& ads = World().runtime().Get<engine::AdsFacility>();
+    if (rate)
+      ads.SetFillRate(r);
+    else
+      ads.SetFill(c.words[1] == "always" ? engine::AdFill::Fill : engine::AdFill::NoFill);
+  }
+
+  std::optional<State> PrefsValue(const std::string& key) {
+    engine::KeyValueStore& store = engine::Store();
+    auto storedKind = store.KindOf(key);
+    if (!storedKind) return std::nullopt;
+    switch (*storedKind) {
+      case engine::StoreKind::Int:
+        return State(store.GetInt(key));
+      case engine::StoreKind::Float:
+        return State(store.GetFloat(key));
+      case engine::StoreKind::String:
+        return State(store.GetString(key));
+    }
+    return std::nullopt;
+  }
 
   // ---- words ----
 
@@ -424,14 +573,14 @@ class Scenario {
   }
 
   void Expect(const Command& c, bool run) {
-    Options(c, {"--contains"});
+    Options(c, {"--contains", "--count", "--field"});
     Condition condition = MakeCondition(c);
     if (!run) return;
     if (auto found = condition()) Fail(*found);
   }
 
   void Until(const Command& c, bool run) {
-    Options(c, {"--within", "--contains"});
+    Options(c, {"--within", "--contains", "--count", "--field"});
     auto within = c.Option("--within");
     if (!within) Fail("until needs --within SECONDS, the longest it may wait");
     double seconds = Duration(*within, "--within");
@@ -540,8 +689,8 @@ class Scenario {
   Condition MakeCondition(const Command& c) {
     if (c.words.empty())
       Fail(
-          fmt::format("{} what? text, visible, hidden, exists, absent, count, log, no-log, no-errors, prefs, "
-                      "state or scene",
+          fmt::format("{} what? text, visible, hidden, exists, absent, count, log, no-log, no-errors, sound, "
+                      "event, ad, prefs, state or scene",
                       c.name));
     const std::string kind = c.words[0];
     auto need = [&](size_t n, const char* usage) {
@@ -605,19 +754,24 @@ class Scenario {
       };
     }
     if (kind == "log" || kind == "no-log") {
-      need(2, kind == "log" ? "log TEXT [--contains]" : "no-log TEXT");
+      need(2, kind == "log" ? "log TEXT [--contains] [--count N]" : "no-log TEXT");
       std::string text = c.words[1];
       const bool wantLine = kind == "log";
-      return [this, text, wantLine, contains]() -> std::optional<std::string> {
-        engine::LogCapture& log = World().log();
+      const std::optional<int64_t> count = CountOption(c);
+      if (count && !wantLine) Fail("--count goes with log, not no-log");
+      return [this, text, wantLine, contains, count]() -> std::optional<std::string> {
+        const auto lines = Watch().LogSince(World(), mark_);
         if (wantLine) {
-          if (contains ? log.ContainsSubstring(text) : log.Contains(text)) return std::nullopt;
-          auto lines = log.Lines();
+          int64_t n = 0;
+          for (auto& line : lines)
+            n += contains ? line.text.find(text) != std::string::npos : line.text == text;
+          if (count ? n == *count : n > 0) return std::nullopt;
+          if (count) return fmt::format("it was logged {} times", n);
           return lines.empty()
                      ? std::string("nothing was logged")
                      : fmt::format("no such line; the last one logged is \"{}\"", lines.back().text);
         }
-        for (auto& line : log.Lines())
+        for (auto& line : lines)
           if (line.text.find(text) != std::string::npos)
             return fmt::format("{} was logged: \"{}\"", engine::LogLevelName(line.level), line.text);
         return std::nullopt;
@@ -626,10 +780,65 @@ class Scenario {
     if (kind == "no-errors") {
       need(1, "no-errors");
       return [this]() -> std::optional<std::string> {
-        for (auto& line : World().log().Lines())
+        for (auto& line : Watch().LogSince(World(), mark_))
           if (line.level == engine::LogLevel::Error)
             return fmt::format("an error was logged: \"{}\"", line.text);
         return std::nullopt;
+      };
+    }
+    if (kind == "sound") {
+      need(2, "sound CLIP [--count N]");
+      std::string clip = c.words[1];
+      const std::optional<int64_t> count = CountOption(c);
+      return [this, clip, count]() -> std::optional<std::string> {
+        const int n = Watch().SoundsSince(mark_, clip);
+        if (count ? n == *count : n > 0) return std::nullopt;
+        return fmt::format("\"{}\" played {} times", clip, n);
+      };
+    }
+    if (kind == "event") {
+      need(2, "event NAME [--count N] [--field KEY=VALUE]");
+      std::string name = c.words[1];
+      const std::optional<int64_t> count = CountOption(c);
+      std::string fieldKey, fieldValue;
+      if (auto field = c.Option("--field")) {
+        const size_t eq = field->find('=');
+        if (eq == std::string::npos || eq == 0)
+          Fail(fmt::format("--field takes KEY=VALUE, not '{}'", *field));
+        fieldKey = field->substr(0, eq);
+        fieldValue = field->substr(eq + 1);
+      }
+      return [this, name, count, fieldKey, fieldValue]() -> std::optional<std::string> {
+        int64_t n = 0;
+        std::string seen;
+        for (const auto& event : Watch().EventsSince(mark_)) {
+          if (event.value("event", "") != name) continue;
+          const auto& params = event["params"];
+          if (!fieldKey.empty() &&
+              !(params.contains(fieldKey) && ValueText(params[fieldKey]) == fieldValue)) {
+            seen = params.dump();
+            continue;
+          }
+          ++n;
+        }
+        if (count ? n == *count : n > 0) return std::nullopt;
+        if (!seen.empty() && n == 0) return fmt::format("\"{}\" was sent with {}", name, seen);
+        return fmt::format("\"{}\" was sent {} times", name, n);
+      };
+    }
+    if (kind == "ad") {
+      if (c.words.size() != 3 || c.words[1] != "shown")
+        Fail(fmt::format("write it as: {} ad shown FORMAT [--count N]", c.name));
+      std::optional<engine::AdFormat> format;
+      for (auto f : {engine::AdFormat::Banner, engine::AdFormat::Interstitial, engine::AdFormat::Rewarded})
+        if (c.words[2] == engine::AdFormatName(f)) format = f;
+      if (!format)
+        Fail(fmt::format("'{}' is not an ad format; use banner, interstitial or rewarded", c.words[2]));
+      const std::optional<int64_t> count = CountOption(c);
+      return [this, format, count]() -> std::optional<std::string> {
+        const int n = World().runtime().Get<engine::AdsFacility>().shownCount(*format);
+        if (count ? n == *count : n > 0) return std::nullopt;
+        return fmt::format("{} {} ads were shown", n, engine::AdFormatName(*format));
       };
     }
     if (kind == "prefs") {
@@ -638,23 +847,22 @@ class Scenario {
       std::string key = c.words[1];
       return [this, key, op, value]() -> std::optional<std::string> {
         World();
-        engine::KeyValueStore& store = engine::Store();
-        auto storedKind = store.KindOf(key);
-        if (!storedKind) return fmt::format("the store has no key \"{}\"", key);
-        State actual;
-        switch (*storedKind) {
-          case engine::StoreKind::Int:
-            actual = store.GetInt(key);
-            break;
-          case engine::StoreKind::Float:
-            actual = store.GetFloat(key);
-            break;
-          case engine::StoreKind::String:
-            actual = store.GetString(key);
-            break;
-        }
+        std::optional<State> stored = PrefsValue(key);
+        if (!stored) return fmt::format("the store has no key \"{}\"", key);
+        const State& actual = *stored;
         if (CompareValue(actual, op, value)) return std::nullopt;
         return fmt::format("\"{}\" holds {}", key, Shown(actual));
+      };
+    }
+    if (kind == "state" && c.words.size() == 3 && (c.words[2] == "absent" || c.words[2] == "present")) {
+      std::string key = c.words[1];
+      const bool wantThere = c.words[2] == "present";
+      return [this, key, wantThere]() -> std::optional<std::string> {
+        State state = DumpState(CurrentScene());
+        const State* actual = StateAt(state, key);
+        if ((actual != nullptr) == wantThere) return std::nullopt;
+        return actual ? fmt::format("{} is there: {}", key, Shown(*actual))
+                      : fmt::format("the state has no key \"{}\"", key);
       };
     }
     if (kind == "state") {
@@ -673,14 +881,25 @@ class Scenario {
       need(2, "scene NAME");
       std::string name = c.words[1];
       return [this, name]() -> std::optional<std::string> {
-        if (CurrentScene().name() == name) return std::nullopt;
-        return fmt::format("the scene is \"{}\"", CurrentScene().name());
+        const std::string started = Watch().StartedScene();
+        if (started == name) return std::nullopt;
+        if (CurrentScene().name() == name) return fmt::format("\"{}\" is loaded but has not started", name);
+        return fmt::format("the scene is \"{}\"", started);
       };
     }
     Fail(fmt::format(
         "cannot {} '{}'; use text, visible, hidden, exists, absent, count, log, no-log, no-errors, "
-        "prefs, state or scene",
+        "sound, event, ad, prefs, state or scene",
         c.name, kind));
+  }
+
+  static std::optional<int64_t> CountOption(const Command& c) {
+    auto v = c.Option("--count");
+    if (!v) return std::nullopt;
+    std::string error;
+    auto n = ReadWhole("--count", *v, 0, 1000000, error);
+    if (!n) Fail(error);
+    return n;
   }
 
   // Objects with this tag; when none has it, objects with this name.
@@ -699,6 +918,9 @@ class Scenario {
   std::unique_ptr<Driver> driver_;
   uint32_t seed_;
   std::filesystem::path dataDir_;
+  std::set<std::string> declared_;             // names given by a let so far
+  std::map<std::string, std::string> values_;  // and their values in the run
+  Mark mark_;
 };
 
 }  // namespace
@@ -721,6 +943,7 @@ ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out,
     result.message = "the file holds no commands";
     return result;
   }
+  AddServiceState();
   Scenario scenario(std::move(*script), out, view, defaults);
   return scenario.Run();
 }

@@ -9,11 +9,15 @@
 //   pinch X Y SPREAD [--for S] | wheel NOTCHES [X Y]
 //   expect CONDITION | until CONDITION --within S
 //   dump scene | dump state [FILE] | screenshot FILE | prefs set KEY VALUE [--int|--float|--string]
+//   let NAME = state KEY | text PATH | prefs KEY  ($NAME [+ - * / N] where a value goes)
+//   mark | ads fill always|never|rate R
 //
 // CONDITION: text PATH TEXT [--contains] | visible PATH | hidden PATH |
-//   exists OBJECT | absent OBJECT | count TAG|NAME [OP] N | log TEXT [--contains] |
-//   no-log TEXT | no-errors | prefs KEY [OP] VALUE | state KEY [OP] VALUE | scene NAME
-// OP is one of == != < <= > >=.
+//   exists OBJECT | absent OBJECT | count TAG|NAME [OP] N | log TEXT [--contains] [--count N] |
+//   no-log TEXT | no-errors | sound CLIP [--count N] | event NAME [--count N] [--field K=V] |
+//   ad shown FORMAT [--count N] | prefs KEY [OP] VALUE | state KEY [OP] VALUE |
+//   state KEY absent|present | scene NAME (once started)
+// OP is one of == != < <= > >=. The log, sounds and events count from the last mark.
 //
 // Input commands wait for what they started: a key press takes its hold
 // plus 0.1 s, a tap or the wheel 0.1 s, an axis or gesture its --for; click and slider

@@ -16,7 +16,7 @@ namespace {
 
 // Options that take the next word as their value.
 const std::set<std::string>& ValuedOptions() {
-  static const std::set<std::string> valued = {"--hold", "--for", "--within"};
+  static const std::set<std::string> valued = {"--hold", "--for", "--within", "--count", "--field"};
   return valued;
 }
 

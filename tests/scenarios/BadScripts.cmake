@@ -19,6 +19,8 @@ expect_failure(1 "there is no object \"HUD/PricePanl/Window/Done\" in scene \"Sh
 expect_failure(1 "FAIL ${DIR}/missing.scn: there is no such file" "${DIR}/missing.scn")
 expect_failure(1 "1 passed, 1 failed" "${DIR}/../shop-floor.scn" "${DIR}/missing.scn")
 expect_failure(2 "FILE is required")
+expect_failure(1 "FAIL ${DIR}/unknown-value.scn:4: expect state cash == $cahs + 50\n     there is no value $cahs; capture it first with let cahs = state KEY" "${DIR}/unknown-value.scn")
+expect_failure(1 "FAIL ${DIR}/ads-rate.scn:3: ads fill rate 1.5\n     the fill rate must be a number from 0 to 1, not '1.5'" "${DIR}/ads-rate.scn")
 expect_failure(1 "FAIL ${DIR}/wait-too-long.scn:3: wait 1e9\n     the time to wait must be from 0 to 86400 seconds (one game day), not '1e9'" "${DIR}/wait-too-long.scn")
 expect_failure(1 "FAIL ${DIR}/prefs-infinite.scn:2: prefs set PlayerCash 1e300 --float\n     \"1e300\" is not a finite number from -3.4e38 to 3.4e38" "${DIR}/prefs-infinite.scn")
 
