@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -19,6 +21,7 @@
 #include "app/scenario/Observations.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StateDump.h"
+#include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -26,7 +29,11 @@
 #include "engine/input/Key.h"
 #include "engine/services/Ads.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace app::scenario {
 
@@ -573,14 +580,14 @@ class Scenario {
   }
 
   void Expect(const Command& c, bool run) {
-    Options(c, {"--contains", "--count", "--field"});
+    Options(c, {"--contains", "--count", "--field", "--tolerance"});
     Condition condition = MakeCondition(c);
     if (!run) return;
     if (auto found = condition()) Fail(*found);
   }
 
   void Until(const Command& c, bool run) {
-    Options(c, {"--within", "--contains", "--count", "--field"});
+    Options(c, {"--within", "--contains", "--count", "--field", "--tolerance"});
     auto within = c.Option("--within");
     if (!within) Fail("until needs --within SECONDS, the longest it may wait");
     double seconds = Duration(*within, "--within");
@@ -688,10 +695,11 @@ class Scenario {
 
   Condition MakeCondition(const Command& c) {
     if (c.words.empty())
-      Fail(
-          fmt::format("{} what? text, visible, hidden, exists, absent, count, log, no-log, no-errors, sound, "
-                      "event, ad, prefs, state or scene",
-                      c.name));
+      Fail(fmt::format(
+          "{} what? text, visible, hidden, exists, absent, count, log, no-log, no-errors, sound, "
+          "event, ad, slider, interactable, toggle, color, position, distance, layer, prefs, state or "
+          "scene",
+          c.name));
     const std::string kind = c.words[0];
     auto need = [&](size_t n, const char* usage) {
       if (c.words.size() != n) Fail(fmt::format("write it as: {} {}", c.name, usage));
@@ -784,6 +792,92 @@ class Scenario {
           if (line.level == engine::LogLevel::Error)
             return fmt::format("an error was logged: \"{}\"", line.text);
         return std::nullopt;
+      };
+    }
+    if (kind == "slider") {
+      if (c.words.size() < 3) Fail(fmt::format("write it as: {} slider PATH [OP] VALUE", c.name));
+      auto [op, value] = OpAndValue(c, 2, "slider PATH [OP] VALUE");
+      std::string path = c.words[1];
+      return [this, path, op, value]() -> std::optional<std::string> {
+        auto& slider = Ui<engine::ui::Slider>(path, "slider");
+        if (CompareValue(State(slider.value()), op, value)) return std::nullopt;
+        return fmt::format("\"{}\" is at {} (of {} to {})", path, NumberText(slider.value()),
+                           NumberText(slider.minValue()), NumberText(slider.maxValue()));
+      };
+    }
+    if (kind == "interactable" || kind == "toggle") {
+      const bool isToggle = kind == "toggle";
+      need(3, isToggle ? "toggle PATH on|off" : "interactable PATH true|false");
+      std::string path = c.words[1], want = c.words[2];
+      if (want != (isToggle ? "on" : "true") && want != (isToggle ? "off" : "false"))
+        Fail(fmt::format("write it as: {} {}", c.name,
+                         isToggle ? "toggle PATH on|off" : "interactable PATH true|false"));
+      const bool wanted = want == "on" || want == "true";
+      return [this, path, isToggle, wanted]() -> std::optional<std::string> {
+        SceneObject& o = AnyObject(path);
+        std::optional<bool> actual;
+        if (auto* t = o.GetComponent<engine::ui::Toggle>()) actual = isToggle ? t->isOn() : t->interactable;
+        if (!isToggle) {
+          if (auto* b = o.GetComponent<engine::ui::Button>()) actual = b->interactable;
+          if (auto* sl = o.GetComponent<engine::ui::Slider>()) actual = sl->interactable;
+        }
+        if (!actual)
+          Fail(fmt::format("\"{}\" is not a {}", path, isToggle ? "toggle" : "button, slider or toggle"));
+        if (*actual == wanted) return std::nullopt;
+        return fmt::format(
+            "\"{}\" is {}", path,
+            isToggle ? (*actual ? "on" : "off") : (*actual ? "interactable" : "not interactable"));
+      };
+    }
+    if (kind == "color") {
+      need(3, "color PATH #RRGGBB [--tolerance T]");
+      std::string path = c.words[1];
+      glm::vec3 want;
+      if (!ParseColor(c.words[2], want))
+        Fail(fmt::format("'{}' is not a colour written as #RRGGBB", c.words[2]));
+      const double tolerance = ToleranceOption(c, 0.02);
+      return [this, path, want, tolerance]() -> std::optional<std::string> {
+        auto* graphic = AnyObject(path).GetComponent<engine::ui::Graphic>();
+        if (!graphic) Fail(fmt::format("\"{}\" is not a text or an image", path));
+        const glm::vec4 have = graphic->color;
+        if (std::abs(have.r - want.r) <= tolerance && std::abs(have.g - want.g) <= tolerance &&
+            std::abs(have.b - want.b) <= tolerance)
+          return std::nullopt;
+        auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+        return fmt::format("\"{}\" is #{:02X}{:02X}{:02X}", path, byte(have.r), byte(have.g), byte(have.b));
+      };
+    }
+    if (kind == "position") {
+      need(5, "position OBJECT X Y Z [--tolerance M]");
+      std::string path = c.words[1];
+      const glm::vec3 want(Number(c.words[2], "x"), Number(c.words[3], "y"), Number(c.words[4], "z"));
+      const double tolerance = ToleranceOption(c, 0.05);
+      return [this, path, want, tolerance]() -> std::optional<std::string> {
+        const glm::vec3 at = AnyObject(path).transform().position();
+        if (glm::length(at - want) <= tolerance) return std::nullopt;
+        return fmt::format("\"{}\" is at {} {} {}", path, NumberText(at.x), NumberText(at.y),
+                           NumberText(at.z));
+      };
+    }
+    if (kind == "distance") {
+      if (c.words.size() < 4) Fail(fmt::format("write it as: {} distance OBJECT OBJECT [OP] METRES", c.name));
+      auto [op, value] = OpAndValue(c, 3, "distance OBJECT OBJECT [OP] METRES");
+      std::string a = c.words[1], b = c.words[2];
+      Number(value, "the distance");
+      return [this, a, b, op, value]() -> std::optional<std::string> {
+        const float d =
+            glm::length(AnyObject(a).transform().position() - AnyObject(b).transform().position());
+        if (CompareValue(State(d), op, value)) return std::nullopt;
+        return fmt::format("they are {} m apart", NumberText(d));
+      };
+    }
+    if (kind == "layer") {
+      need(3, "layer OBJECT NAME");
+      std::string path = c.words[1], want = c.words[2];
+      return [this, path, want]() -> std::optional<std::string> {
+        const std::string layer = engine::Layers::LayerToName(AnyObject(path).layer());
+        if (layer == want) return std::nullopt;
+        return fmt::format("\"{}\" is on the layer \"{}\"", path, layer);
       };
     }
     if (kind == "sound") {
@@ -889,8 +983,42 @@ class Scenario {
     }
     Fail(fmt::format(
         "cannot {} '{}'; use text, visible, hidden, exists, absent, count, log, no-log, no-errors, "
-        "sound, event, ad, prefs, state or scene",
+        "sound, event, ad, slider, interactable, toggle, color, position, distance, layer, prefs, state or "
+        "scene",
         c.name, kind));
+  }
+
+  static double ToleranceOption(const Command& c, double fallback) {
+    auto v = c.Option("--tolerance");
+    if (!v) return fallback;
+    std::string error;
+    auto t = ReadNumber("--tolerance", *v, 0.0, 1000.0, error);
+    if (!t) Fail(error);
+    return *t;
+  }
+  // "#RRGGBB" in quotes (a bare # starts a comment), or RRGGBB.
+  static bool ParseColor(std::string text, glm::vec3& out) {
+    if (!text.empty() && text[0] == '#') text.erase(0, 1);
+    if (text.size() != 6) return false;
+    for (int i = 0; i < 3; ++i) {
+      unsigned value = 0;
+      auto [end, ec] = std::from_chars(text.data() + 2 * i, text.data() + 2 + 2 * i, value, 16);
+      if (ec != std::errc() || end != text.data() + 2 + 2 * i) return false;
+      out[i] = static_cast<float>(value) / 255.0f;
+    }
+    return true;
+  }
+  // Shown or hidden, by name or path.
+  SceneObject& AnyObject(const std::string& path) {
+    SceneObject* o = CurrentScene().FindIncludingInactive(path);
+    if (!o) NotFound(path);
+    return *o;
+  }
+  template <typename T>
+  T& Ui(const std::string& path, const char* what) {
+    T* t = AnyObject(path).GetComponent<T>();
+    if (!t) Fail(fmt::format("\"{}\" is not a {}", path, what));
+    return *t;
   }
 
   static std::optional<int64_t> CountOption(const Command& c) {

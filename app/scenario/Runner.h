@@ -15,7 +15,9 @@
 // CONDITION: text PATH TEXT [--contains] | visible PATH | hidden PATH |
 //   exists OBJECT | absent OBJECT | count TAG|NAME [OP] N | log TEXT [--contains] [--count N] |
 //   no-log TEXT | no-errors | sound CLIP [--count N] | event NAME [--count N] [--field K=V] |
-//   ad shown FORMAT [--count N] | prefs KEY [OP] VALUE | state KEY [OP] VALUE |
+//   ad shown FORMAT [--count N] | slider PATH [OP] V | interactable PATH true|false |
+//   toggle PATH on|off | color PATH "#RRGGBB" | position OBJECT X Y Z | distance A B [OP] M |
+//   layer OBJECT NAME | prefs KEY [OP] VALUE | state KEY [OP] VALUE |
 //   state KEY absent|present | scene NAME (once started)
 // OP is one of == != < <= > >=. The log, sounds and events count from the last mark.
 //
