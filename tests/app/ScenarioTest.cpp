@@ -130,7 +130,7 @@ TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
       {"expect state shop.cash ~ 3", "'~' is not a comparison; use one of == != < <= > >="},
       {"expect colour HUD red",
        "cannot expect 'colour'; use text, visible, hidden, exists, absent, count, log, no-log, no-errors, "
-       "sound, event, ad, prefs, state or scene"},
+       "sound, event, ad, slider, interactable, toggle, color, position, distance, layer, prefs, state or scene"},
       {"scene Nowhere", "there is no scene named \"Nowhere\"; the scenes are \"Gameplay\", \"Menu\", "},
       {"axis Sideways 1",
        "there is no axis named \"Sideways\"; the axes are \"Horizontal\", \"Vertical\", \"Mouse X\" "
