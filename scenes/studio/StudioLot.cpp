@@ -148,12 +148,12 @@ void BuildLot(Studio& studio) {
 
   WaterTower(scene, lot, {26.5f, 0, -16.5f});
   // A car park west of the entrance, with its lines.
-  SceneObject& parking = p::Node(scene, "Car Park", {-20, 0, 15}, &lot);
-  Ground(scene, "Car Park Ground", {0, 0.012f, 0}, {14, 0.02f, 7}, 0x6b707a, parking);
+  SceneObject& parking = p::Node(scene, "Car Park", {-20, 0, 16.8f}, &lot);
+  Ground(scene, "Car Park Ground", {0, 0.012f, 0}, {14, 0.02f, 5.2f}, 0x6b707a, parking);
   const uint32_t cars[] = {0xd9463b, 0xf3efe6, 0x3a6fd8, 0xf2c230};
   for (int i = 0; i < 5; ++i) {
-    Ground(scene, "Bay Line", {-6.0f + 3.0f * i, 0.03f, 0}, {0.12f, 0.01f, 5}, 0xf1ede2, parking);
-    if (i < 4 && i != 2) Car(scene, parking, {-4.5f + 3.0f * i, 0, 0.2f}, cars[i]);
+    Ground(scene, "Bay Line", {-6.0f + 3.0f * i, 0.03f, 0}, {0.12f, 0.01f, 4.4f}, 0xf1ede2, parking);
+    if (i < 4 && i != 2) Car(scene, parking, {-4.5f + 3.0f * i, 0, 0}, cars[i]);
   }
 
   // Leaving walkers head out through the exit to the street.

@@ -148,20 +148,22 @@ void CharacterSelectionManager::RemoveLastCharacter(engine::SceneObject& charact
   if (characters.empty()) BackToGame();
 }
 
+IStaff* CharacterSelectionManager::PresentedStaff() const {
+  engine::SceneObject* presented = presentedCharacter();
+  if (!presented) return nullptr;
+  for (const auto& c : presented->components())
+    if (auto* staff = dynamic_cast<IStaff*>(c.get())) return staff;
+  return nullptr;
+}
+
 void CharacterSelectionManager::OnHiredButton() {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
-  engine::SceneObject* presented = presentedCharacter();
-  if (!presented) return;
-  for (const auto& c : presented->components())
-    if (auto* staff = dynamic_cast<IStaff*>(c.get())) return staff->OnHired();
+  if (IStaff* staff = PresentedStaff()) staff->OnHired();
 }
 
 void CharacterSelectionManager::OnRejectButton() {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
-  engine::SceneObject* presented = presentedCharacter();
-  if (!presented) return;
-  for (const auto& c : presented->components())
-    if (auto* staff = dynamic_cast<IStaff*>(c.get())) return staff->OnRejected();
+  if (IStaff* staff = PresentedStaff()) staff->OnRejected();
 }
 
 void CharacterSelectionManager::ShowPanel() {

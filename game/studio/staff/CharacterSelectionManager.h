@@ -25,6 +25,7 @@ class Text;
 namespace game {
 
 class CharacterCustomization;
+class IStaff;
 class IStaffHirePanel;
 
 class CharacterSelectionManager : public engine::Component,
@@ -77,6 +78,8 @@ class CharacterSelectionManager : public engine::Component,
 
   engine::SceneObject* presentedCharacter() const;
   IStaffHirePanel* StaffPanel() const;
+  // The presented character's hire and reject side.
+  IStaff* PresentedStaff() const;
 
  private:
   bool IsLaborHire() const { return staffType == StaffType::None; }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Runtime.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
 #include "engine/ui/Text.h"
+#include "game/shell/AudioManager.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/CameraController.h"
@@ -153,6 +155,16 @@ TEST_F(StudioSceneTest, DraggingALaborerMovesItAndHoldsTheCameraStill) {
   EXPECT_GT(glm::distance(laborer->transform().position(), from), 0.3f);
   EXPECT_NEAR(laborer->transform().position().y, from.y, 1e-3f);
   EXPECT_EQ(controller->transform().position(), camera);
+}
+
+TEST_F(StudioSceneTest, TheLotPlaysItsOwnMusicAndTheHudAsksForTheBanner) {
+  auto& audio = world->runtime().Get<engine::AudioSystem>();
+  ASSERT_NE(game::AudioManager::Instance, nullptr);
+  EXPECT_EQ(game::AudioManager::Instance->backgroundMusic, audio.Clip("studioMusic"));
+  EXPECT_NE(audio.Clip("studioMusic"), audio.Clip("music"));
+  EXPECT_TRUE(audio.musicPlaying());
+  EXPECT_EQ(audio.musicClip(), audio.Clip("studioMusic"));
+  EXPECT_TRUE(world->log().Contains("Loading banner ad."));
 }
 
 }  // namespace
