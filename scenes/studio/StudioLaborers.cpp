@@ -10,13 +10,12 @@
 #include "game/studio/construction/Labor.h"
 #include "game/studio/construction/LaborSpawner.h"
 #include "game/studio/construction/NPCController.h"
-#include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
-#include "game/studio/staff/RandomCharacterCustomization.h"
 #include "scenes/kit/Characters.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/studio/StudioParts.h"
+#include "scenes/studio/StudioWardrobe.h"
 
 namespace scenes::studio {
 
@@ -31,17 +30,8 @@ namespace {
 constexpr kit::Gait kLaborerGait{
     .speed = 3.0f, .acceleration = 8.0f, .angularSpeed = 540.0f, .stoppingDistance = 0.45f};
 
-// Work clothes: a yellow hard hat, and a hammer in the right hand.
+// The hammer in the right hand; the clothes (hard hats among them) are the wardrobe's.
 void WorkGear(SceneObject& root) {
-  kit::Wear(root, kit::Slot::Head,
-            {"Hard Hat",
-             [](SceneObject& hat) {
-               engine::Scene& scene = hat.scene();
-               SceneObject& dome = p::Sphere(scene, "Dome", {0, 0, 0}, 0.145f, p::Hex(0xf6c419), &hat);
-               dome.transform().SetLocalScale({1, 0.72f, 1.08f});
-               p::Cylinder(scene, "Brim", {0, -0.035f, -0.02f}, 0.19f, 0.025f, p::Hex(0xe8b40c), &hat);
-             }},
-            {0, 1.745f, 0});
   kit::Wear(root, kit::Slot::RightHand,
             {"Hammer",
              [](SceneObject& hammer) {
@@ -61,18 +51,14 @@ engine::Template LaborerTemplate() {
         root.SetLayer("NPC");
         kit::Walker(root, engine::AnimationGraph::Laborer(), kLaborerGait);
         auto& body = *root.GetComponent<engine::Mannequin>();
-        body.look.shirt = p::Hex(0xf28a1e);
-        body.look.trousers = p::Hex(0x2f4f7a);
-        body.look.shoes = p::Hex(0x5a3a22);
-        body.ApplyLook();
         WorkGear(root);
         // What a finger picks the laborer up by.
         root.AddComponent<engine::BoxShape>(glm::vec3(0, 0.9f, 0), glm::vec3(0.7f, 1.8f, 0.7f)).isTrigger =
             true;
         root.AddComponent<game::NPCController>();
         root.AddComponent<game::Labor>();
-        root.AddComponent<game::CharacterCustomization>();
-        root.AddComponent<game::RandomCharacterCustomization>().isLabor = true;
+        // Work clothes and hard hats, dressed at random.
+        Dress(root, body, Outfit::Laborer, /*isFemale=*/false, /*isLabor=*/true);
         root.AddComponent<game::AnimationState>().animationName = {"Idle", "Walk", "Hammer", "Build"};
         root.AddComponent<game::DragAndDrop>();
       }};

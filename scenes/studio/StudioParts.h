@@ -54,6 +54,8 @@ struct Studio {
   engine::SceneObject* videoListButton = nullptr;
   game::ObjectiveManager* objectives = nullptr;
   game::TutorialManager* tutorial = nullptr;
+  // The movie shoot's actor screen (hidden; the shoot shows it).
+  engine::SceneObject* actorCustomizationPanel = nullptr;
 };
 
 // Grass, roads, fence, entrance and exit, light, and the walkable surface.

@@ -6,7 +6,10 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Format.h"
 #include "game/shell/AudioManager.h"
+#include "game/studio/construction/HudHandler.h"
+#include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/StaffRoomManager.h"
+#include "game/studio/staff/StaffSpawner.h"
 
 namespace game {
 
@@ -48,10 +51,37 @@ bool StaffManager::isPanelShown() const {
 void StaffManager::HireCurrentStaff() {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
   SetStaffPanel(false);
+  if (CharacterSelectionManager::Instance) CharacterSelectionManager::Instance->OnHiredButton();
+  // Each hire brings the next kind's row; the writers come from the shoot.
+  StaffSpawner* next = nullptr;
+  switch (staffType) {
+    case StaffType::Writer:
+      next = directorSpawner.get();
+      break;
+    case StaffType::Director:
+      next = actorSpawner.get();
+      break;
+    case StaffType::Actor:
+      next = productionSpawner.get();
+      break;
+    case StaffType::Production:
+      if (StaffRoomManager::Instance) StaffRoomManager::Instance->DisableAllStaffRoom();
+      if (HudHandler* hud = HudHandler::Instance) {
+        if (hud->CinemaUIController) hud->CinemaUIController->object().SetActive(true);
+        hud->SetCameraMode(hud->vMovieCam.get());
+      }
+      if (onProductionHired.get()) onProductionHired.get()();
+      return;
+    case StaffType::None:
+      return;
+  }
+  if (next) next->SpawnStaffs(next->initialLaborCount);
+  if (StaffRoomManager::Instance) StaffRoomManager::Instance->DisableAllStaffRoom();
 }
 
 void StaffManager::RejectCurrentStaff() {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+  if (CharacterSelectionManager::Instance) CharacterSelectionManager::Instance->OnRejectButton();
 }
 
 StaffRecord StaffManager::DrawRecord(const std::vector<StaffRecord>& list) {

@@ -2,10 +2,12 @@
 // The detail hire panel of staff candidates and the catalogue it draws their
 // records from: every presented candidate gets a freshly drawn record of the
 // kind being hired, avoiding records shown since the panel was last enabled.
+#include <functional>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Text.h"
@@ -34,6 +36,8 @@ class StaffManager : public engine::Component,
   const IStaffInfo* currentStaff = nullptr;
   int retries = 0;
   engine::Ref<StaffSpawner> actorSpawner, directorSpawner, writerSpawner, productionSpawner;
+  // The movie shoot, when present, shows its record controls through this.
+  static inline engine::RunValue<std::function<void()>> onProductionHired{nullptr};
 
   void OnCreate() override;
   void OnEnable() override;

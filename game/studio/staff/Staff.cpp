@@ -1,0 +1,137 @@
+#include "game/studio/staff/Staff.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/nav/NavAgent.h"
+#include "engine/tween/Tween.h"
+#include "game/studio/construction/BuildingManager.h"
+#include "game/studio/construction/DragToDropOn.h"
+#include "game/studio/construction/NPCController.h"
+#include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/staff/CharacterCustomization.h"
+#include "game/studio/staff/CharacterSelectionManager.h"
+#include "game/studio/staff/CinemaActors.h"
+#include "game/studio/staff/StaffManager.h"
+#include "game/studio/staff/StaffRoomManager.h"
+#include "game/studio/staff/StaffSpawner.h"
+
+namespace game {
+
+void Staff::TakeParts() {
+  if (!npcController) npcController = GetComponent<NPCController>();
+  if (!navAgent) navAgent = GetComponent<engine::NavAgent>();
+  if (!dragAndDrop) dragAndDrop = GetComponent<DragToDropOn>();
+}
+
+void Staff::OnCreate() {
+  TakeParts();
+  if (!dragAndDrop) return;
+  // The drag reaches the rooms only while a room manager exists.
+  dragAndDrop->lightUpRoom = [this] {
+    if (StaffRoomManager::Instance) StaffRoomManager::Instance->SetStaffRoom(staffType);
+  };
+  dragAndDrop->dropOnRoom = [this](engine::SceneObject& hit) {
+    auto* room = hit.GetComponent<StaffRoom>();
+    if (!room) return false;
+    room->OnDropObject(object());
+    return true;
+  };
+  dragAndDrop->turnOffRooms = [] {
+    if (StaffRoomManager::Instance) StaffRoomManager::Instance->DisableAllStaffRoom();
+  };
+}
+
+void Staff::OnStart() {
+  originalPosition = transform().position();
+}
+
+void Staff::AdvanceObjective() {
+  ObjectiveManager* objective = ObjectiveManager::Instance;
+  if (!objective) return;
+  switch (staffType) {
+    case StaffType::Writer:
+      objective->SetState(ObjectiveState::HireDirector);
+      break;
+    case StaffType::Director:
+      objective->SetState(ObjectiveState::HireActor);
+      break;
+    case StaffType::Actor:
+      objective->SetState(ObjectiveState::HireProduction);
+      break;
+    case StaffType::Production:
+      objective->SetState(ObjectiveState::MakeMovie);
+      break;
+    case StaffType::None:
+      break;
+  }
+}
+
+void Staff::OnHired() {
+  currentRoom = StaffRoomManager::Instance ? StaffRoomManager::Instance->Room(staffType) : nullptr;
+  if (staffType == StaffType::Actor && CinemaActors::Instance) {
+    // The cast is always the actor hired last.
+    CinemaActors::Instance->characterCustomizations.clear();
+    CinemaActors::Instance->AddActor(GetComponent<CharacterCustomization>());
+  }
+  AdvanceObjective();
+
+  // The rest of the row leaves first, so that the selection presents nobody
+  // of this kind again: the next row opens on its own first candidate.
+  if (staffSpawner) staffSpawner->DismissOthers(*this);
+  if (CharacterSelectionManager::Instance) CharacterSelectionManager::Instance->RemoveCharacter(object());
+
+  engine::Ref<Staff> self = this;
+  auto arrived = [self] {
+    if (!self) return;
+    if (self->npcController) self->npcController->SetAnimationTrigger("Idle");
+    if (StaffManager::Instance) StaffManager::Instance->SetStaffPanel(false);
+    self->isHired = true;
+    if (self->staffSpawner) self->staffSpawner->OnStaffHired(*self);
+  };
+  StaffRoom* room = currentRoom.get();
+  if (!room || !room->HirePosition) {
+    arrived();
+    return;
+  }
+  engine::Transform& t = transform();
+  engine::Tweens::NewSequence(object())
+      .Append(engine::Tweens::Move(t, room->HirePosition->position(), kGlideSeconds))
+      .Join(engine::Tweens::Turn(t, room->HirePosition->rotation(), kGlideSeconds))
+      .OnComplete(arrived);
+}
+
+void Staff::OnRejected() {
+  if (CharacterSelectionManager::Instance) CharacterSelectionManager::Instance->RemoveCharacter(object());
+  if (staffSpawner) staffSpawner->OnStaffRejected(*this);
+  scene().Destroy(object());
+}
+
+void Staff::GetStaffInformation() {
+  staff = StaffManager::Instance ? StaffManager::Instance->currentScriptableStaff : nullptr;
+}
+
+void Staff::SetNavigation(bool enabled) {
+  TakeParts();
+  if (npcController) npcController->SetEnabled(enabled);
+  if (navAgent) navAgent->SetEnabled(enabled);
+}
+
+void Staff::GoToExitDoor() {
+  // A candidate never presented is still hidden; it walks off in sight.
+  object().SetActive(true);
+  SetNavigation(true);
+  if (!npcController) return;
+  npcController->ResetState();
+  auto* buildings = scene().FindObjectOfType<BuildingManager>(true);
+  if (!buildings || !buildings->exitPosition) return;
+  engine::Ref<engine::SceneObject> self = object();
+  npcController->StartMoving(*buildings->exitPosition, [self] {
+    if (self) self->scene().Destroy(*self);
+  });
+}
+
+void Staff::DestroyThis() {
+  scene().Destroy(object());
+}
+
+}  // namespace game

@@ -1,0 +1,48 @@
+#pragma once
+// Puts a row of candidates of one staff kind on the lot and hands them to the
+// character selection; brings a few more when the last one was rejected.
+#include <array>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Template.h"
+#include "engine/core/TransformRef.h"
+#include "game/studio/staff/StaffType.h"
+
+namespace game {
+
+class CharacterSelectionManager;
+class Staff;
+
+class StaffSpawner : public engine::Component {
+ public:
+  StaffType staffType = StaffType::None;
+  // Element 0 for draws above one half, element 1 otherwise.
+  std::array<engine::Template, 2> laborPrefabs;
+  engine::TransformRef spawnPosition;
+  int initialLaborCount = 3;
+  int additionalLaborCount = 2;
+  float spacing = 1.0f;
+  std::vector<engine::Ref<Staff>> spawnedStaff;
+  engine::Ref<Staff> hiredStaff;
+  bool isSpawnOnStart = false;
+  engine::Ref<CharacterSelectionManager> characterSelectionManager;
+
+  void OnStart() override;
+
+  void SpawnStaffs(int count);
+  void SpawnStaffs() { SpawnStaffs(initialLaborCount); }
+  void OnStaffHired(Staff& staff);
+  void OnStaffRejected(Staff& staff);
+  // Takes every candidate but the hired one out of the selection and this
+  // row, and sends them off the lot.
+  void DismissOthers(Staff& hired);
+  void DestroyAllSpawnedStaff();
+  void ResetSpawner();
+
+  // Where candidate i of a row stands, along world z from the spawn point.
+  static float RowOffset(int i, float spacing);
+};
+
+}  // namespace game
