@@ -8,6 +8,7 @@
 #include "game/studio/construction/DragToDropOn.h"
 #include "game/studio/construction/NPCController.h"
 #include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/guidance/TutorialManager.h"
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
@@ -45,25 +46,31 @@ void Staff::OnStart() {
   originalPosition = transform().position();
 }
 
-void Staff::AdvanceObjective() {
-  ObjectiveManager* objective = ObjectiveManager::Instance;
-  if (!objective) return;
+void Staff::ReportHire() {
+  ObjectiveState next = ObjectiveState::None;
+  engine::RunValue<bool>* flag = nullptr;
   switch (staffType) {
     case StaffType::Writer:
-      objective->SetState(ObjectiveState::HireDirector);
+      next = ObjectiveState::HireDirector;
+      flag = &TutorialManager::isWriterHired;
       break;
     case StaffType::Director:
-      objective->SetState(ObjectiveState::HireActor);
+      next = ObjectiveState::HireActor;
+      flag = &TutorialManager::isDirectorHired;
       break;
     case StaffType::Actor:
-      objective->SetState(ObjectiveState::HireProduction);
+      next = ObjectiveState::HireProduction;
+      flag = &TutorialManager::isActorHired;
       break;
     case StaffType::Production:
-      objective->SetState(ObjectiveState::MakeMovie);
+      next = ObjectiveState::MakeMovie;
+      flag = &TutorialManager::isProductionHired;
       break;
     case StaffType::None:
-      break;
+      return;
   }
+  if (TutorialManager::Instance) *flag = true;
+  if (ObjectiveManager::Instance) ObjectiveManager::Instance->SetState(next);
 }
 
 void Staff::OnHired() {
@@ -73,7 +80,7 @@ void Staff::OnHired() {
     CinemaActors::Instance->characterCustomizations.clear();
     CinemaActors::Instance->AddActor(GetComponent<CharacterCustomization>());
   }
-  AdvanceObjective();
+  ReportHire();
 
   // The rest of the row leaves first, so that the selection presents nobody
   // of this kind again: the next row opens on its own first candidate.

@@ -46,7 +46,8 @@ class Staff : public engine::Component, public IStaff {
 
  private:
   void TakeParts();
-  void AdvanceObjective();
+  // The tutorial flag and the objective step of this kind.
+  void ReportHire();
 };
 
 }  // namespace game
