@@ -44,6 +44,8 @@ void Staff::OnCreate() {
 
 void Staff::OnStart() {
   originalPosition = transform().position();
+  // Candidates stand (or are dragged, or glide) until they walk off the lot.
+  if (!isLeaving) SetNavigation(false);
 }
 
 void Staff::ReportHire() {
@@ -125,10 +127,13 @@ void Staff::SetNavigation(bool enabled) {
 
 void Staff::GoToExitDoor() {
   // A candidate never presented is still hidden; it walks off in sight.
+  isLeaving = true;
   object().SetActive(true);
   SetNavigation(true);
   if (!npcController) return;
   npcController->ResetState();
+  // Leavers crowd the exit point; anywhere in the gateway counts as out.
+  npcController->arrivalThreshold = kExitReach;
   auto* buildings = scene().FindObjectOfType<BuildingManager>(true);
   if (!buildings || !buildings->exitPosition) return;
   engine::Ref<engine::SceneObject> self = object();

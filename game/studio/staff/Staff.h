@@ -21,6 +21,7 @@ class StaffSpawner;
 class Staff : public engine::Component, public IStaff {
  public:
   static constexpr float kGlideSeconds = 0.5f;
+  static constexpr float kExitReach = 1.5f;
 
   StaffType staffType = StaffType::None;
   StaffRecord staff;
@@ -32,6 +33,8 @@ class Staff : public engine::Component, public IStaff {
   engine::Ref<StaffSpawner> staffSpawner;
   // Set once the glide into its room has ended.
   bool isHired = false;
+  // On its way off the lot.
+  bool isLeaving = false;
 
   void OnCreate() override;
   void OnStart() override;

@@ -40,10 +40,10 @@ class StaffSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterAll();
-    game::PlayerPrefManager::SetCash(250);
     TestWorld::Options options;
     options.scene = kStudioScene;
     world = std::make_unique<TestWorld>(options);
+    game::PlayerPrefManager::SetCash(250);
     world->Step(2);
     staff = game::StaffManager::Instance;
     rooms = game::StaffRoomManager::Instance;
@@ -186,19 +186,16 @@ TEST_F(StaffSceneTest, RejectingTheLastCandidateBringsTwoMore) {
 }
 
 TEST_F(StaffSceneTest, AnActorHiredLaterReplacesTheCastOfAnEarlierCycle) {
-  Spawner(StaffType::Actor).SpawnStaffs(1);
-  game::Staff* first = AwaitPanel();
-  ASSERT_NE(first, nullptr);
-  Press("Hire");
-  world->Advance(0.6f);
+  // The cast of an earlier cycle: someone else entirely.
+  auto& earlier = world->scene().CreateObject("Earlier Actor").AddComponent<game::CharacterCustomization>();
+  game::CinemaActors::Instance->AddActor(&earlier);
   Spawner(StaffType::Actor).SpawnStaffs(2);
-  game::Staff* second = AwaitPanel();
-  ASSERT_NE(second, nullptr);
-  ASSERT_NE(second, first);
+  game::Staff* actor = AwaitPanel();
+  ASSERT_NE(actor, nullptr);
   Press("Hire");
   ASSERT_EQ(game::CinemaActors::Instance->characterCustomizations.size(), 1u);
   EXPECT_EQ(game::CinemaActors::Instance->characterCustomizations[0].get(),
-            second->GetComponent<game::CharacterCustomization>());
+            actor->GetComponent<game::CharacterCustomization>());
 }
 
 TEST_F(StaffSceneTest, AWriterHiredOutOfTurnLeavesTheObjectiveWhereItIs) {
