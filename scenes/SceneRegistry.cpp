@@ -3,6 +3,7 @@
 #include "engine/core/Layers.h"
 #include "scenes/menu/MenuScenes.h"
 #include "scenes/shop/ShopMode.h"
+#include "scenes/studio/StaffState.h"
 #include "scenes/studio/StudioScene.h"
 #include "scenes/studio/StudioState.h"
 
@@ -20,6 +21,7 @@ void RegisterAll() {
   engine::Runtime::RegisterScene(kStudioScene, BuildStudio);
   engine::Runtime::RegisterScene(kMovieSetScene, BuildMovieSet);
   RegisterStudioState();
+  RegisterStaffState();
 }
 
 void InstallHeadless(engine::Runtime& runtime) {

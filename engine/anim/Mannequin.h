@@ -74,10 +74,6 @@ class Mannequin : public Component {
   // Poses from the controller; called by the animation system every frame.
   void Tick(float deltaSeconds);
 
-  // Builds the rig now rather than when the component is created, for a
-  // template that puts things on the joints; a second call does nothing.
-  void Build();
-
   void OnCreate() override;
   void OnEnable() override;
   void OnDisable() override;
