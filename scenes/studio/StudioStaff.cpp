@@ -4,7 +4,6 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/AnimationGraph.h"
 #include "engine/anim/Mannequin.h"
-#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/render/Outline.h"
@@ -20,6 +19,7 @@
 #include "game/studio/staff/StaffManager.h"
 #include "game/studio/staff/StaffRoomManager.h"
 #include "game/studio/staff/StaffSpawner.h"
+#include "scenes/kit/Characters.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/studio/StaffRecords.h"
@@ -35,7 +35,8 @@ using game::StaffType;
 
 namespace {
 
-constexpr float kStaffSpeed = 3.0f;
+constexpr kit::Gait kStaffGait{
+    .speed = 3.0f, .acceleration = 8.0f, .angularSpeed = 540.0f, .stoppingDistance = 0.1f};
 
 struct Kind {
   StaffType type;
@@ -62,15 +63,9 @@ engine::Template StaffTemplate(const Kind& kind, bool isFemale) {
       name, [kind, isFemale](SceneObject& root) {
         root.tag = "Staff";
         root.SetLayer("NPC");
-        root.AddComponent<engine::AnimationController>(engine::AnimationGraph::Actor());
-        auto& body = root.AddComponent<engine::Mannequin>();
+        kit::Walker(root, engine::AnimationGraph::Actor(), kStaffGait);
+        auto& body = *root.GetComponent<engine::Mannequin>();
         body.look.skin = p::Hex(isFemale ? 0xe9b99a : 0xc98e6a);
-        auto& agent = root.AddComponent<engine::NavAgent>();
-        agent.speed = kStaffSpeed;
-        agent.acceleration = 8.0f;
-        agent.angularSpeed = 540.0f;
-        agent.stoppingDistance = 0.1f;
-        agent.radius = 0.3f;
         // What a finger picks the candidate up by.
         root.AddComponent<engine::BoxShape>(glm::vec3(0, 0.9f, 0), glm::vec3(0.7f, 1.8f, 0.7f)).isTrigger =
             true;
