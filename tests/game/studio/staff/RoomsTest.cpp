@@ -2,6 +2,7 @@
 
 #include "engine/physics/BoxShape.h"
 #include "engine/render/Outline.h"
+#include "game/studio/staff/ActorSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/StaffRoomManager.h"
 #include "tests/support/TestWorld.h"
@@ -94,6 +95,47 @@ TEST(CinemaActorsTest, TheCastOutlivesTheSceneAndADuplicateRemovesItself) {
   // The actor went with its scene; its entry reads as none.
   ASSERT_EQ(cast.characterCustomizations.size(), 1u);
   EXPECT_FALSE(cast.characterCustomizations[0]);
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST(ActorScreenTest, TheCastActorIsShownWithTheClothingButtonsOfItsGender) {
+  for (bool female : {false, true}) {
+    SCOPED_TRACE(female ? "female" : "male");
+    engine::testing::TestWorld world;
+    auto& cast = world.scene().CreateObject("Cinema Actors").AddComponent<CinemaActors>();
+    auto& actorObject = world.scene().CreateObject("Actor");
+    auto& actor = actorObject.AddComponent<CharacterCustomization>();
+    actor.isFemale = female;
+    actor.shirts = {
+        {{engine::Ref<engine::SceneObject>(world.scene().CreateObject("Shirt 0", &actorObject.transform()))}},
+        {{engine::Ref<engine::SceneObject>(
+            world.scene().CreateObject("Shirt 1", &actorObject.transform()))}}};
+    cast.AddActor(&actor);
+    actorObject.SetActive(false);
+
+    auto& panel = world.scene().CreateObject("Actor Screen");
+    panel.SetActive(false);
+    auto& screen = panel.AddComponent<ActorSelectionManager>();
+    auto& maleButtons = world.scene().CreateObject("Male", &panel.transform());
+    auto& femaleButtons = world.scene().CreateObject("Female", &panel.transform());
+    screen.maleButtons = {maleButtons};
+    screen.femaleButtons = {femaleButtons};
+    screen.totalButtons = {maleButtons, femaleButtons};
+    world.Step();
+    panel.SetActive(true);
+    EXPECT_TRUE(actorObject.activeSelf());
+    EXPECT_EQ(femaleButtons.activeSelf(), female);
+    EXPECT_EQ(maleButtons.activeSelf(), !female);
+    screen.EquipShirt(1);
+    EXPECT_EQ(actor.currentShirtIndex, 1);
+    EXPECT_TRUE(actor.shirts[1].isShown());
+    EXPECT_FALSE(actor.shirts[0].isShown());
+  }
 }
 
 }  // namespace
