@@ -102,6 +102,18 @@ bool OpenLink(std::string_view url) {
   return Launcher() ? Launcher()(link) : SpawnXdgOpen(link);
 }
 
+bool OpenFolder(const std::filesystem::path& folder) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    Log::Warning("Not opening {}: it is not a folder", folder.string());
+    return false;
+  }
+  const std::string path = std::filesystem::absolute(folder, ec).lexically_normal().string();
+  LastLink() = path;
+  Log::Info("Opening folder {}", path);
+  return Launcher() ? Launcher()(path) : SpawnXdgOpen(path);
+}
+
 const std::string& lastOpenedLink() {
   return LastLink();
 }

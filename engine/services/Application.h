@@ -4,6 +4,7 @@
 //
 //   engine::Application::OpenLink("https://example.com/packs-pictures");
 //   engine::Application::Quit();
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ bool IsWebLink(std::string_view url);
 // xdg-open cannot be started. Without a desktop (no DISPLAY or
 // WAYLAND_DISPLAY) nothing is started and the link is only logged.
 bool OpenLink(std::string_view url);
+// Opens a folder of the game's own in the desktop's file manager, the same
+// way (one argument, no shell). False, with a warning, for anything that is
+// not an existing folder.
+bool OpenFolder(const std::filesystem::path& folder);
 // The last link OpenLink accepted ("" for none), for tests and scripts.
 const std::string& lastOpenedLink();
 // Replaces the launcher (tests); an empty function restores xdg-open.

@@ -50,6 +50,14 @@ float PlayerPrefManager::GetServedCustomer() {
   return engine::Store().GetFloat(ServedCustomerKey, 0.0f);
 }
 
+void PlayerPrefManager::SetRecordingCount(int count) {
+  engine::Store().SetInt(RecordingCountKey, count);
+  engine::Store().Flush();
+}
+int PlayerPrefManager::GetRecordingCount() {
+  return engine::Store().GetInt(RecordingCountKey, 0);
+}
+
 namespace {
 // JSON string escaping; ids are UTF-8 and pass through as they are.
 void AppendJsonString(std::string& out, const std::string& text) {

@@ -17,6 +17,7 @@ class PlayerPrefManager {
   static inline const std::string TutorialKey = "Tutorial";
   static inline const std::string SnopTutorialKey = "ShopTutorial";
   static inline const std::string PurchasedCardsKey = "PurchasedCards";
+  static inline const std::string RecordingCountKey = "RecordingCount";
 
   static void SetCash(float amount);
   static float GetCash();
@@ -37,6 +38,10 @@ class PlayerPrefManager {
 
   static void SetServedCustomer(float amount);
   static float GetServedCustomer();
+
+  // The number of the last movie saved; never lowered.
+  static void SetRecordingCount(int count);
+  static int GetRecordingCount();
 
   // The collection as JSON {"cards":[{"id":...},...]}, and back. Elements whose
   // id the catalogue does not hold are skipped with a warning; text that is not

@@ -1,10 +1,254 @@
+#include <string>
+
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Template.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/ui/Create.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/VerticalLayoutGroup.h"
+#include "game/studio/construction/AnimationController.h"
+#include "game/studio/construction/HudHandler.h"
+#include "game/studio/movie/CameraRecorder.h"
+#include "game/studio/movie/CinemaController.h"
+#include "game/studio/movie/CinemaUIController.h"
+#include "game/studio/movie/Knob.h"
+#include "game/studio/movie/MyVideoPlayer.h"
+#include "game/studio/movie/VideoListItem.h"
+#include "game/studio/movie/VideoListManager.h"
+#include "game/studio/movie/VideoPlayerController.h"
+#include "scenes/kit/Props.h"
+#include "scenes/kit/UiKit.h"
 #include "scenes/studio/StudioParts.h"
 
 namespace scenes::studio {
 
-// The movie shoot's screens, recorder and recordings list come here.
+namespace p = scenes::props;
+using namespace scenes::ui;
+using engine::SceneObject;
+
+namespace {
+
+// The cast actor's six actions, in the order of its animation names.
+constexpr const char* kActions[] = {"Idle", "Walk", "Greet", "Pick up", "Sit", "Play"};
+
+// A set worth filming on the sound stage: a painted city backdrop, a sofa,
+// a lamp, plants and two light stands, framed by the movie camera.
+void DressTheSet(Studio& studio) {
+  SceneObject* spot = studio.performanceSpot;
+  if (!spot) {
+    engine::Log::Warning("The sound stage has no performance spot; the set stays bare.");
+    return;
+  }
+  engine::Scene& scene = *studio.scene;
+  SceneObject& set = p::Node(scene, "Movie Set Dressing", {0, 0, 0}, spot);
+  auto block = [&](const char* name, glm::vec3 at, glm::vec3 size, uint32_t rgb) -> SceneObject& {
+    return p::Block(scene, name, at, size, p::Hex(rgb), p::Collide::None, &set);
+  };
+  // Behind the actor (the spot faces the camera, so behind is +z of the spot).
+  block("Backdrop Sky", {0, 1.8f, 2.2f}, {7.0f, 3.6f, 0.1f}, 0xf2a65a);
+  block("Backdrop Sun", {1.6f, 2.6f, 2.12f}, {0.9f, 0.9f, 0.04f}, 0xffe08a);
+  const float towers[][3] = {{-3.0f, 1.6f, 0.9f}, {-2.1f, 2.3f, 0.7f}, {-1.2f, 1.2f, 0.8f},
+                             {0.0f, 1.9f, 0.9f},  {2.4f, 1.4f, 0.8f},  {3.1f, 2.0f, 0.6f}};
+  for (const auto& t : towers) block("Backdrop Tower", {t[0], t[1] / 2, 2.1f}, {t[2], t[1], 0.06f}, 0x3b3f63);
+  block("Floor Rug", {0, 0.01f, 0.3f}, {3.2f, 0.02f, 2.0f}, 0x8c2f39);
+  SceneObject& sofa = p::Node(scene, "Sofa", {-1.7f, 0, 1.2f}, &set);
+  p::Rounded(scene, "Seat", {0, 0.3f, 0}, {1.6f, 0.45f, 0.75f}, p::Hex(0x2f6f8f), 0.12f, p::Collide::None,
+             &sofa);
+  p::Rounded(scene, "Back", {0, 0.7f, 0.3f}, {1.6f, 0.6f, 0.2f}, p::Hex(0x2f6f8f), 0.1f, p::Collide::None,
+             &sofa);
+  SceneObject& lamp = p::Node(scene, "Lamp", {1.6f, 0, 1.3f}, &set);
+  p::Cylinder(scene, "Pole", {0, 0.75f, 0}, 0.04f, 1.5f, p::Hex(0x2a2d33), &lamp);
+  p::Cylinder(scene, "Shade", {0, 1.55f, 0}, 0.28f, 0.32f, p::Hex(0xfff1c9), &lamp);
+  for (float x : {-2.9f, 2.8f}) {
+    SceneObject& plant = p::Node(scene, "Plant", {x, 0, 0.6f}, &set);
+    p::Cylinder(scene, "Pot", {0, 0.2f, 0}, 0.2f, 0.4f, p::Hex(0xb55d3c), &plant);
+    p::Sphere(scene, "Leaves", {0, 0.75f, 0}, 0.42f, p::Hex(0x3f8f4a), &plant);
+  }
+  // Light stands just out of the picture, their lamps turned on the actor.
+  for (float x : {-3.4f, 3.4f}) {
+    SceneObject& stand = p::Node(scene, "Light Stand", {x, 0, -0.8f}, &set);
+    p::Cylinder(scene, "Stand", {0, 1.0f, 0}, 0.05f, 2.0f, p::Hex(0x2a2d33), &stand);
+    p::Block(scene, "Lamp Head", {0, 2.05f, 0}, {0.5f, 0.4f, 0.3f}, p::Hex(0xfffbe6), p::Collide::None,
+             &stand);
+  }
+}
+
+SceneObject& ButtonObject(engine::ui::Button& b) {
+  return b.object();
+}
+
+void BuildAnimationPanel(SceneObject& root, game::CinemaController& cinema) {
+  SceneObject& panel =
+      Panel(root, "Animation Panel", Alignment::Right, {-20, 0}, {200, 470}, colors::kPanel, 16);
+  Label(panel, "Title", "Actions", Alignment::Top, {0, 10}, {180, 34}, 24).bold = true;
+  for (int i = 0; i < static_cast<int>(std::size(kActions)); ++i)
+    Button(
+        panel, kActions[i], kActions[i], Alignment::Top, {0, 54 + 68.0f * i}, {170, 56},
+        [i] {
+          if (game::AnimationController::Instance)
+            game::AnimationController::Instance->SetAnimationTrigger(i);
+        },
+        colors::kBlue, 22);
+  panel.SetActive(false);
+  cinema.animationPanel = panel;
+}
+
+void BuildRecorder(Studio& studio, SceneObject& root, game::CinemaController& cinema) {
+  engine::Scene& scene = *studio.scene;
+  // Films what the movie camera sees into a picture of the movie's size, not the window.
+  SceneObject& lens = scene.CreateObject("Movie Recorder Camera");
+  if (studio.movieCamera) {
+    lens.transform().SetParent(&studio.movieCamera->object().transform(), false);
+  }
+  auto& camera = lens.AddComponent<engine::Camera>();
+  camera.fieldOfView = 50;
+  camera.clearColor = {0.08f, 0.08f, 0.10f, 1};
+  camera.targetTexture = engine::RenderTarget::Create(640, 360);
+
+  SceneObject& holder = scene.CreateObject("Camera Recorder");
+  auto& recorder = holder.AddComponent<game::CameraRecorder>();
+  recorder.targetCamera = camera;
+
+  SceneObject& panel =
+      Panel(root, "Record Panel", Alignment::Bottom, {0, -20}, {640, 132}, colors::kPanel, 18);
+  recorder.recorderPanel = panel;
+  auto& record = Button(
+      panel, "Record", "Record", Alignment::Left, {24, 0}, {170, 64},
+      [&cinema] { cinema.OnRecordButtonPressed(); }, colors::kRed);
+  Button(
+      panel, "Stop", "Stop", Alignment::Left, {208, 0}, {130, 64},
+      [&cinema] { cinema.OnStopRecordButtonPressed(); }, colors::kGrey);
+  auto& exit = Button(
+      panel, "Exit", "Back", Alignment::Right, {-24, 0}, {120, 64},
+      [&cinema] { cinema.ShowRecorderPanel(false); }, colors::kGrey);
+  auto& list = Button(
+      panel, "Movies", "My movies", Alignment::Right, {-160, 0}, {170, 64},
+      [&cinema] { cinema.ShowVideoListPanel(true); }, colors::kGreen, 24);
+  list.object().SetActive(false);
+  recorder.recordingSlider =
+      Slider(panel, "Recording Time", Alignment::Top, {0, -24}, {560, 16}, colors::kRed);
+  auto& message = Label(root, "Save Message", "", Alignment::Center, {0, -120}, {900, 60}, 26, colors::kText);
+  message.object().SetActive(false);
+  recorder.messageText = message;
+  panel.SetActive(false);
+
+  cinema.recordPanel = panel;
+  cinema.recordButton = ButtonObject(record);
+  cinema.exitRecordPanelButton = ButtonObject(exit);
+  cinema.videoListButton = ButtonObject(list);
+  cinema._cameraRecorder = recorder;
+  studio.recordButton = &record.object();
+  studio.videoListButton = &list.object();
+}
+
+// One row of the list: picture, number, name, length, latest tag, play.
+const engine::Template& RowTemplate() {
+  static const engine::Template row{
+      "Video Row", [](SceneObject& root) {
+        const glm::vec2 size{720, 92};
+        root.AddComponent<engine::ui::Widget>().sizeDelta = size;
+        auto& item = root.AddComponent<game::VideoListItem>();
+        Panel(root, "Background", Alignment::Center, {0, 0}, size, colors::kCard, 12);
+        item.thumbnail =
+            Panel(root, "Picture", Alignment::Left, {12, 0}, {128, 72}, {0.1f, 0.1f, 0.12f, 1}, 6)
+                .GetComponent<engine::ui::Image>();
+        item.videoNumberText =
+            Label(root, "Number", "", Alignment::Left, {150, 0}, {50, 40}, 28, colors::kDarkText);
+        item.videoNameText = Label(root, "Name", "", Alignment::Left, {206, -14}, {260, 36}, 26,
+                                   colors::kDarkText, Alignment::Left);
+        item.videoLengthText = Label(root, "Length", "--:--", Alignment::Left, {206, 18}, {160, 30}, 22,
+                                     colors::kGrey, Alignment::Left);
+        SceneObject& tag = Panel(root, "Latest", Alignment::Left, {420, 0}, {100, 34}, colors::kAccent, 10);
+        Label(tag, "Text", "Latest", Alignment::Center, {0, 0}, {100, 34}, 20, colors::kDarkText);
+        item.latestTag = tag;
+        item.playButton =
+            Button(root, "Play", "Play", Alignment::Right, {-16, 0}, {130, 60}, nullptr, colors::kGreen);
+      }};
+  return row;
+}
+
+void BuildVideoList(SceneObject& root, game::CinemaController& cinema) {
+  SceneObject& shade = FullPanel(root, "Video List", colors::kShade);
+  SceneObject& window = Panel(shade, "Window", Alignment::Center, {0, 0}, {800, 620}, colors::kPanel, 18);
+  Label(window, "Title", "My movies", Alignment::Top, {0, 16}, {600, 50}, 36).bold = true;
+  engine::ui::ScrollView& scroll = engine::ui::CreateScrollView(window.transform(), "Rows", {760, 440});
+  scroll.GetComponent<engine::ui::Widget>()->Place(Alignment::Top, {0, 80}, {760, 440});
+  auto& layout = scroll.content->object().AddComponent<engine::ui::VerticalLayoutGroup>();
+  layout.spacing = 8;
+  layout.padding = {20, 10, 20, 10};
+  layout.fitToContent = true;
+  auto& list = shade.AddComponent<game::VideoListManager>();
+  list.videoListItemPrefab = RowTemplate();
+  list.videoListContent = scroll.content->object();
+  auto& empty =
+      Label(window, "Empty", "No movies yet: record one first.", Alignment::Center, {0, 0}, {600, 40}, 24);
+  list.emptyNotice = empty.object();
+  Button(
+      window, "Open Folder", "Open folder", Alignment::BottomLeft, {24, -20}, {200, 56},
+      [&list] { list.OpenRecordingsFolder(); }, colors::kGrey, 22);
+  Button(
+      window, "Close", "Close", Alignment::BottomRight, {-24, -20}, {160, 56},
+      [&cinema] { cinema.ShowVideoListPanel(false); }, colors::kBlue, 24);
+  shade.SetActive(false);
+  cinema.videoListManager = list;
+}
+
+void BuildVideoPlayer(SceneObject& root, game::CinemaController& cinema) {
+  SceneObject& shade = FullPanel(root, "Video Player", {0, 0, 0, 0.9f});
+  auto& controller = shade.AddComponent<game::VideoPlayerController>();
+  SceneObject& screen = Panel(shade, "Screen", Alignment::Center, {0, -40}, {960, 540}, {0, 0, 0, 1}, 0);
+  controller.videoScreen = shade;
+  controller.screenImage = screen.GetComponent<engine::ui::Image>();
+  auto& message = Label(screen, "Message", "", Alignment::Center, {0, 0}, {800, 60}, 30);
+  message.object().SetActive(false);
+  controller.messageText = message;
+
+  auto& player = shade.AddComponent<game::MyVideoPlayer>();
+  player.videoPlayer = controller;
+  SceneObject& bar = Panel(shade, "Controls", Alignment::Bottom, {0, -20}, {960, 80}, colors::kPanel, 14);
+  player.btnPlay =
+      Button(bar, "Play", "Play", Alignment::Left, {16, 0}, {110, 56}, nullptr, colors::kGreen, 22);
+  player.btnPause =
+      Button(bar, "Pause", "Pause", Alignment::Left, {16, 0}, {110, 56}, nullptr, colors::kGrey, 22);
+  auto& progress = Slider(bar, "Progress", Alignment::Left, {146, 0}, {640, 22}, colors::kAccent);
+  player.progressBar = progress;
+  if (progress.handleRect) progress.handleRect->object().AddComponent<game::Knob>().videoPlayer = shade;
+  Button(
+      bar, "Close", "Close", Alignment::Right, {-16, 0}, {130, 56},
+      [&cinema] { cinema.ShowVideoPlayerPanel(false); }, colors::kBlue, 22);
+  shade.SetActive(false);
+  cinema.videoPlayerPanel = shade;
+  cinema.videoPlayerController = controller;
+  cinema.myVideoPlayer = player;
+  if (cinema.videoListManager) cinema.videoListManager->videoPlayerController = controller;
+}
+
+}  // namespace
+
 void BuildMovie(Studio& studio) {
-  (void)studio;
+  if (!studio.canvas) {
+    engine::Log::Error("The movie shoot needs the studio's HUD.");
+    return;
+  }
+  DressTheSet(studio);
+  SceneObject& root = Group(*studio.canvas, "Cinema");
+  auto& cinema = root.AddComponent<game::CinemaController>();
+  auto& open = Button(
+      root, "Open Recorder", "Shoot the movie", Alignment::Bottom, {0, -40}, {300, 76},
+      [&cinema] { cinema.ShowRecorderPanel(true); }, colors::kRed, 28);
+  open.object().SetActive(false);
+  cinema.openRecordButton = open.object();
+  BuildAnimationPanel(root, cinema);
+  BuildRecorder(studio, root, cinema);
+  BuildVideoList(root, cinema);
+  BuildVideoPlayer(root, cinema);
+  if (studio.actorCustomizationPanel) cinema.customizationPanel = *studio.actorCustomizationPanel;
+
+  // The shoot opens when the production team is hired.
+  root.SetActive(false);
+  if (studio.hud) studio.hud->CinemaUIController = cinema;
 }
 
 }  // namespace scenes::studio

@@ -1,0 +1,204 @@
+#include "game/studio/movie/CameraRecorder.h"
+
+#include <algorithm>
+#include <charconv>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/media/CameraFeed.h"
+#include "engine/media/VideoRecorder.h"
+#include "engine/services/DataFolder.h"
+#include "engine/services/Files.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/shell/AdsManager.h"
+#include "game/shell/PlayerPrefManager.h"
+#include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/guidance/TutorialManager.h"
+#include "game/studio/movie/CinemaController.h"
+#include "game/studio/staff/StaffManager.h"
+#include "game/studio/staff/StaffSpawner.h"
+
+namespace game {
+
+namespace {
+
+constexpr float kMessageSeconds = 5.0f;
+
+// The number in "Movie_12.mp4", or 0 for any other name.
+int MovieNumber(const std::string& name) {
+  constexpr std::string_view prefix = "Movie_", suffix = ".mp4";
+  if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
+    return 0;
+  const char* first = name.data() + prefix.size();
+  const char* last = name.data() + name.size() - suffix.size();
+  int n = 0;
+  auto [end, ec] = std::from_chars(first, last, n);
+  return ec == std::errc() && end == last ? n : 0;
+}
+
+engine::RecorderSettings MovieSettings() {
+  engine::RecorderSettings settings;  // 640 x 360, 30 fps, no audio, 10 Mbit/s, 2 s keyframes
+  settings.width = 640;
+  settings.height = 360;
+  settings.frameRate = 30;
+  settings.audioSampleRate = 0;
+  settings.audioChannels = 0;
+  settings.videoBitRate = 10'000'000;
+  settings.keyframeInterval = 2.0f;
+  settings.audioBitRate = 64'000;
+  // A world on the fixed frame clock (tests, scripts) runs faster than real
+  // time: its frames are stamped with game time so the movie lasts as long.
+  const bool fixedClock =
+      engine::Runtime::HasCurrent() && engine::Runtime::Current().settings().fixedDeltaTime > 0.0f;
+  settings.clock = fixedClock ? engine::RecorderClock::GameTime : engine::RecorderClock::RealTime;
+  return settings;
+}
+
+}  // namespace
+
+CameraRecorder::CameraRecorder() = default;
+CameraRecorder::~CameraRecorder() = default;
+
+std::filesystem::path CameraRecorder::RecordingsFolder() {
+  return engine::DataFolder::Get() / kFolderName;
+}
+
+int CameraRecorder::NextFreeNumber(const std::filesystem::path& folder, int storedCount) {
+  int highest = std::max(storedCount, 0);
+  for (const auto& file : engine::Files::ListFiles(folder, "Movie_*.mp4"))
+    highest = std::max(highest, MovieNumber(file.filename().string()));
+  return highest + 1;
+}
+
+void CameraRecorder::OnStart() {
+  savePath = RecordingsFolder().string();
+  engine::Log::Info("SavePath: {}", savePath);
+  engine::Files::CreateFolder(savePath);
+  ShowTargetCamera(false);
+}
+
+void CameraRecorder::OnEnable() {
+  if (recordingSlider) recordingSlider->object().SetActive(false);
+}
+
+void CameraRecorder::ShowTargetCamera(bool show) {
+  if (targetCamera) targetCamera->object().SetActive(show);
+}
+
+void CameraRecorder::StartRecording() {
+  if (isRecording) return;
+  if (savePath.empty()) savePath = RecordingsFolder().string();
+  ShowTargetCamera(true);
+  if (CinemaController::Instance && CinemaController::Instance->animationPanel)
+    CinemaController::Instance->animationPanel->SetActive(false);
+  recorder = std::make_unique<engine::VideoRecorder>(MovieSettings(), savePath);
+  if (targetCamera) cameraInput = std::make_unique<engine::CameraFeed>(*recorder, *targetCamera);
+  isRecording = true;
+  StartRoutine(RecordingTimer(++take_));
+}
+
+engine::Routine CameraRecorder::RecordingTimer(int take) {
+  elapsed_ = 0.0f;
+  const float d = recordingDuration;
+  if (recordingSlider) {
+    recordingSlider->object().SetActive(true);
+    recordingSlider->SetRange(0.0f, d);
+    recordingSlider->SetValue(0.0f);
+  }
+  while (elapsed_ < d) {
+    co_await engine::NextFrame{};
+    elapsed_ += engine::Time::deltaTime();
+    if (recordingSlider) recordingSlider->SetValue(elapsed_);
+  }
+  if (TutorialManager::Instance) TutorialManager::isMovieCreated = true;
+  if (ObjectiveManager::Instance && ObjectiveManager::Instance->currentState == ObjectiveState::MakeMovie)
+    ObjectiveManager::Instance->SetState(ObjectiveState::WatchMovie);
+  if (CinemaController::Instance && CinemaController::Instance->videoListButton)
+    CinemaController::Instance->videoListButton->SetActive(true);
+  // A timer left over from a take stopped early must not stop the next take.
+  if (take == take_) StopRecording();
+}
+
+void CameraRecorder::StopRecording() {
+  if (!isRecording) return;
+  cameraInput.reset();
+  engine::VideoRecorder* finishing = recorder.get();
+  saving_.push_back(std::move(recorder));
+  engine::Ref<CameraRecorder> self(*this);
+  finishing->Finish([self, finishing](const engine::RecordingResult& result) {
+    if (self) self->OnSaveFinished(finishing, result);
+  });
+  isRecording = false;
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+}
+
+void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engine::RecordingResult& result) {
+  // The recorder deletes its file when destroyed: keep it until the move is done.
+  auto it =
+      std::find_if(saving_.begin(), saving_.end(), [finished](const auto& r) { return r.get() == finished; });
+  std::unique_ptr<engine::VideoRecorder> done;
+  if (it != saving_.end()) {
+    done = std::move(*it);
+    saving_.erase(it);
+  }
+  if (!result.ok) {
+    ReportFailure(result.error);
+    ShowTargetCamera(isRecording);
+    return;
+  }
+  const int number = NextFreeNumber(savePath, PlayerPrefManager::GetRecordingCount());
+  PlayerPrefManager::SetRecordingCount(number);
+  const std::filesystem::path destination =
+      std::filesystem::path(savePath) / ("Movie_" + std::to_string(number) + ".mp4");
+  engine::Log::Info("StopRecording");
+  OnVideoRecorded();
+  if (!engine::Files::MoveFile(result.path, destination)) {
+    engine::Files::DeleteFile(result.path);
+    ReportFailure("the file could not be moved to " + destination.string());
+    ShowTargetCamera(isRecording);
+    return;
+  }
+  lastSavedPath_ = destination.string();
+  engine::Log::Info("Saved recording to: {}", lastSavedPath_);
+  ShowTargetCamera(isRecording);
+}
+
+void CameraRecorder::ReportFailure(const std::string& reason) {
+  engine::Log::Error("The movie could not be saved: {}", reason);
+  if (!messageText) return;
+  messageText->text = "Your movie could not be saved: the recordings folder cannot be written.";
+  messageText->object().SetActive(true);
+  engine::Ref<engine::ui::Text> label = messageText;
+  Invoke(kMessageSeconds, [label] {
+    if (label) label->object().SetActive(false);
+  });
+}
+
+void CameraRecorder::DeleteAllRecordings() {
+  if (savePath.empty()) savePath = RecordingsFolder().string();
+  if (!engine::Files::FolderExists(savePath)) return;
+  for (const auto& file : engine::Files::ListFiles(savePath)) {
+    if (engine::Files::DeleteFile(file)) engine::Log::Info("Deleted file: {}", file.string());
+  }
+}
+
+void CameraRecorder::SetRecordingPanel(bool isActive) {
+  if (recorderPanel) recorderPanel->SetActive(isActive);
+}
+
+void CameraRecorder::OnVideoRecorded() {
+  if (CinemaController::Instance) CinemaController::Instance->ShowVideoListPanel(true);
+  SetRecordingPanel(false);
+  if (recordingSlider) recordingSlider->object().SetActive(false);
+  if (StaffManager::Instance) {
+    StaffManager& staff = *StaffManager::Instance;
+    for (StaffSpawner* spawner : {staff.actorSpawner.get(), staff.directorSpawner.get(),
+                                  staff.writerSpawner.get(), staff.productionSpawner.get()})
+      if (spawner) spawner->DestroyAllSpawnedStaff();
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,81 @@
+#pragma once
+// Films the movie camera into Recordings/Movie_{n}.mp4 in the data folder for
+// a fixed time. The encoder finishes the file off the main loop; the save's
+// numbering, move and the shoot's next screens run on the main loop when the
+// result arrives. A new recording may start while an earlier one is saving.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+class Camera;
+class CameraFeed;
+class VideoRecorder;
+struct RecordingResult;
+namespace ui {
+class Slider;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class CameraRecorder : public engine::Component {
+ public:
+  static constexpr const char* kFolderName = "Recordings";
+
+  // The movie camera; its object is active only while recording and saving.
+  engine::Ref<engine::Camera> targetCamera;
+  std::unique_ptr<engine::VideoRecorder> recorder;
+  std::unique_ptr<engine::CameraFeed> cameraInput;
+  bool isRecording = false;
+  float recordingDuration = 5.0f;
+  std::string savePath;
+  engine::Ref<engine::ui::Slider> recordingSlider;
+  // The recorder's controls, shown and hidden as "the recorder" by the shoot.
+  // The component itself stays on an object that is always active, so its
+  // timer runs out even after the panel is put away.
+  engine::Ref<engine::SceneObject> recorderPanel;
+  // Where a failed save says so in one sentence; optional.
+  engine::Ref<engine::ui::Text> messageText;
+
+  CameraRecorder();
+  ~CameraRecorder() override;
+  void OnStart() override;
+  void OnEnable() override;
+
+  void StartRecording();
+  void StopRecording();
+  void DeleteAllRecordings();
+  void SetRecordingPanel(bool isActive);
+  void OnVideoRecorded();
+
+  // Saves whose file the encoder is still finishing.
+  int savesInFlight() const { return static_cast<int>(saving_.size()); }
+  float elapsed() const { return elapsed_; }
+  const std::string& lastSavedPath() const { return lastSavedPath_; }
+
+  // The recordings folder under the data folder.
+  static std::filesystem::path RecordingsFolder();
+  // The next number no stored count and no file in the folder has used yet.
+  static int NextFreeNumber(const std::filesystem::path& folder, int storedCount);
+
+ private:
+  engine::Routine RecordingTimer(int take);
+  void OnSaveFinished(engine::VideoRecorder* finished, const engine::RecordingResult& result);
+  void ReportFailure(const std::string& reason);
+  void ShowTargetCamera(bool show);
+
+  std::vector<std::unique_ptr<engine::VideoRecorder>> saving_;
+  int take_ = 0;
+  float elapsed_ = 0.0f;
+  std::string lastSavedPath_;
+};
+
+}  // namespace game

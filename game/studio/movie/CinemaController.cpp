@@ -1,0 +1,166 @@
+#include "game/studio/movie/CinemaController.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/tween/Tween.h"
+#include "game/shell/AdsManager.h"
+#include "game/shell/AudioManager.h"
+#include "game/studio/construction/HudHandler.h"
+#include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/guidance/TutorialManager.h"
+#include "game/studio/movie/CameraRecorder.h"
+#include "game/studio/movie/VideoListManager.h"
+#include "game/studio/movie/VideoPlayerController.h"
+#include "game/studio/staff/StaffManager.h"
+#include "game/studio/staff/StaffSpawner.h"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::SceneObject>& o, bool show) {
+  if (o) o->SetActive(show);
+}
+
+void Click() {
+  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+}
+
+void Interstitial() {
+  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+}
+
+}  // namespace
+
+void CinemaController::OnCreate() {
+  if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
+  if (ObjectiveManager::Instance) _objectiveManager = *ObjectiveManager::Instance;
+  if (TutorialManager::Instance) _tutorialManager = *TutorialManager::Instance;
+  if (HudHandler::Instance) _hudHandler = *HudHandler::Instance;
+  FindRecorder();
+}
+
+void CinemaController::OnStart() {
+  if (!_cameraRecorder) FindRecorder();
+}
+
+void CinemaController::OnDestroy() {
+  ReleaseInstance(this);
+}
+
+void CinemaController::FindRecorder() {
+  if (CameraRecorder* recorder = scene().FindObjectOfType<CameraRecorder>(true)) _cameraRecorder = *recorder;
+}
+
+void CinemaController::ShowObjectivePanel(bool show) {
+  if (_objectiveManager) Show(_objectiveManager->objectivePanel, show);
+}
+
+void CinemaController::OnEnable() {
+  // The managers may come after the controller in the scene.
+  if (!_objectiveManager && ObjectiveManager::Instance) _objectiveManager = *ObjectiveManager::Instance;
+  if (!_tutorialManager && TutorialManager::Instance) _tutorialManager = *TutorialManager::Instance;
+  if (!_hudHandler && HudHandler::Instance) _hudHandler = *HudHandler::Instance;
+  ShowObjectivePanel(false);
+  if (_hudHandler) _hudHandler->SetCameraMode(_hudHandler->currentCam.get());
+  if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(true);
+}
+
+void CinemaController::OnDisable() {
+  if (_hudHandler) _hudHandler->SetCameraMode(_hudHandler->vPlayerCam.get());
+  if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(false);
+}
+
+void CinemaController::ShowOpenRecordButton(bool isActive) {
+  Show(openRecordButton, isActive);
+  if (!isActive || !openRecordButton) return;
+  engine::Transform& t = openRecordButton->transform();
+  engine::Tweens::Kill(t);
+  t.SetLocalScale(glm::vec3(1.0f));
+  engine::Tweens::Scale(t, 1.1f, 1.0f).SetEase(engine::Ease::InOutSine).SetLoops(-1, engine::LoopType::Yoyo);
+}
+
+void CinemaController::ShowRecorderPanel(bool isActive) {
+  Click();
+  if (isActive && _hudHandler) {
+    _hudHandler->SetCameraMode(_hudHandler->vMovieCam.get());
+    Interstitial();
+  }
+  Show(recordButton, isActive);
+  Show(recordPanel, isActive);
+  if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(isActive);
+  Show(animationPanel, isActive);
+  ShowCustomizationPanel(false);
+  ShowOpenRecordButton(!isActive);
+}
+
+void CinemaController::ShowCustomizationPanel(bool isActive) {
+  Click();
+  Show(customizationPanel, isActive);
+  Show(openRecordButton, false);
+}
+
+void CinemaController::ShowRecorderCamera(bool isActive) {
+  Click();
+  if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(isActive);
+  ShowRecorderPanel(isActive);
+  ShowOpenRecordButton(!isActive);
+  object().SetActive(isActive);
+}
+
+void CinemaController::OnRecordButtonPressed() {
+  Click();
+  Show(exitRecordPanelButton, false);
+  if (_cameraRecorder) _cameraRecorder->StartRecording();
+}
+
+void CinemaController::OnStopRecordButtonPressed() {
+  Click();
+  if (_cameraRecorder) _cameraRecorder->StopRecording();
+}
+
+void CinemaController::OnPlayVideoButtonPressed(const std::string& filePath) {
+  Click();
+  if (videoPlayerController) videoPlayerController->PlayVideo(filePath);
+}
+
+void CinemaController::ShowVideoListPanel(bool isActive) {
+  Click();
+  if (videoListManager) {
+    videoListManager->object().SetActive(isActive);
+    // Rebuilt each time it is shown, so a movie saved in this visit is listed.
+    if (isActive) videoListManager->LoadVideoList();
+  }
+  Show(recordButton, false);
+  if (isActive) return;
+  ShowRecorderPanel(false);
+  Show(openRecordButton, false);
+  ShowObjectivePanel(true);
+  const bool watching = _objectiveManager && _objectiveManager->currentState == ObjectiveState::WatchMovie;
+  const bool tutorialWantsIt =
+      _tutorialManager && TutorialManager::isMovieCreated && !TutorialManager::isMoviePublished;
+  if (watching || tutorialWantsIt) Show(recordPanel, true);
+}
+
+void CinemaController::ShowVideoPlayerPanel(bool isActive) {
+  if (_tutorialManager) {
+    TutorialManager::isMoviePublished = true;
+    Show(videoListButton, false);
+  }
+  Show(videoPlayerPanel, isActive);
+  if (isActive) return;
+  Show(exitRecordPanelButton, true);
+  if (_objectiveManager && _objectiveManager->currentState == ObjectiveState::WatchMovie) {
+    if (StaffManager::Instance && StaffManager::Instance->writerSpawner) {
+      StaffSpawner& writers = *StaffManager::Instance->writerSpawner;
+      writers.SpawnStaffs(writers.initialLaborCount);
+    }
+    const ObjectiveState now = _objectiveManager->currentState;
+    if (now == ObjectiveState::WatchMovie || now == ObjectiveState::None)
+      _objectiveManager->SetState(ObjectiveState::HireWriter);
+    Show(videoListButton, false);
+  }
+  Interstitial();
+}
+
+}  // namespace game

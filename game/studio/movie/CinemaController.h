@@ -1,0 +1,63 @@
+#pragma once
+// The movie shoot's screens: the pulsing button that opens the recorder, the
+// recorder panel with the cast's animation buttons, record and stop, the
+// recordings list and the player; closing the player after watching starts
+// the next production cycle with new writers.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/SingleInstance.h"
+
+namespace game {
+
+class CameraRecorder;
+class HudHandler;
+class MyVideoPlayer;
+class ObjectiveManager;
+class TutorialManager;
+class VideoListManager;
+class VideoPlayerController;
+
+class CinemaController : public engine::Component, public engine::SingleInstance<CinemaController> {
+ public:
+  engine::Ref<engine::SceneObject> animationPanel;
+  engine::Ref<engine::SceneObject> recordPanel;
+  engine::Ref<engine::SceneObject> customizationPanel;
+  engine::Ref<engine::SceneObject> videoPlayerPanel;
+  // Its object is the list panel.
+  engine::Ref<VideoListManager> videoListManager;
+  engine::Ref<VideoPlayerController> videoPlayerController;
+  engine::Ref<MyVideoPlayer> myVideoPlayer;
+  engine::Ref<CameraRecorder> _cameraRecorder;
+  engine::Ref<engine::SceneObject> openRecordButton;
+  engine::Ref<engine::SceneObject> videoListButton;
+  engine::Ref<engine::SceneObject> exitRecordPanelButton;
+  engine::Ref<engine::SceneObject> recordButton;
+  engine::Ref<ObjectiveManager> _objectiveManager;
+  engine::Ref<TutorialManager> _tutorialManager;
+  engine::Ref<HudHandler> _hudHandler;
+
+  void OnCreate() override;
+  void OnStart() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void ShowOpenRecordButton(bool isActive);
+  void ShowRecorderPanel(bool isActive);
+  void ShowCustomizationPanel(bool isActive);
+  void ShowRecorderCamera(bool isActive);
+  void OnRecordButtonPressed();
+  void OnStopRecordButtonPressed();
+  void OnPlayVideoButtonPressed(const std::string& filePath);
+  void ShowVideoListPanel(bool isActive);
+  void ShowVideoPlayerPanel(bool isActive);
+
+ private:
+  void FindRecorder();
+  void ShowObjectivePanel(bool show);
+};
+
+}  // namespace game

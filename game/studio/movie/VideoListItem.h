@@ -1,0 +1,58 @@
+#pragma once
+// One row of the recordings list: number, name, length, a small picture from
+// the middle of the movie, the latest tag and a play button. The length and
+// the picture are read by a video player of the row's own, whose decoding
+// runs off the main loop.
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+class VideoPlayer;
+namespace ui {
+class Button;
+class Image;
+class Text;
+}  // namespace ui
+}  // namespace engine
+
+namespace game {
+
+class VideoPlayerController;
+
+class VideoListItem : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> videoNumberText;
+  engine::Ref<engine::ui::Text> videoNameText;
+  engine::Ref<engine::ui::Text> videoLengthText;
+  engine::Ref<engine::ui::Button> playButton;
+  engine::Ref<engine::SceneObject> latestTag;
+  engine::Ref<engine::ui::Image> thumbnail;
+  engine::Ref<VideoPlayerController> videoPlayerController;
+  std::string videoFilePath;
+
+  VideoListItem();
+  ~VideoListItem() override;
+  void OnUpdate() override;
+
+  void Initialize(int videoNumber, const std::string& videoName, const std::string& filePath,
+                  VideoPlayerController* controller, bool isLatest);
+  void PlayVideo();
+
+  // Until the header has been read; a file that cannot be read stays unknown.
+  bool isLengthKnown() const { return lengthKnown_; }
+  bool isUnplayable() const { return unplayable_; }
+  bool hasThumbnail() const { return thumbnailDone_; }
+
+ private:
+  std::unique_ptr<engine::VideoPlayer> reader_;
+  int thumbnailFrame_ = -1;
+  bool lengthKnown_ = false;
+  bool unplayable_ = false;
+  bool thumbnailDone_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
+#include "game/studio/movie/MyVideoPlayer.h"
+#include "game/studio/movie/VideoListItem.h"
+#include "game/studio/movie/VideoListManager.h"
+#include "game/studio/movie/VideoPlayerController.h"
+#include "game/studio/staff/StaffManager.h"
+#include "game/studio/staff/StaffSpawner.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/studio/StudioScene.h"
+#include "tests/game/studio/movie/MovieKit.h"
+
+namespace game::testing {
+namespace {
+
+struct Row {
+  std::string number, name, length;
+  bool latest;
+  bool operator==(const Row&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Row& r) {
+  return os << r.number << " " << r.name << " " << r.length << (r.latest ? " latest" : "");
+}
+
+// The studio lot with its shoot screens, in a headless world.
+class ShootScreensTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scenes::RegisterAll();
+    engine::testing::TestWorld::Options options;
+    options.scene = scenes::kStudioScene;
+    world = std::make_unique<engine::testing::TestWorld>(options);
+    world->Step(2);
+    // The shoot's screens come up when the production team is hired.
+    engine::SceneObject* root = world->scene().FindIncludingInactive("HUD/Cinema");
+    ASSERT_NE(root, nullptr);
+    root->SetActive(true);
+    world->Step();
+    cinema = CinemaController::Instance;
+    ASSERT_NE(cinema, nullptr);
+  }
+  VideoListManager& list() { return *cinema->videoListManager; }
+  std::vector<VideoListItem*> Items() {
+    std::vector<VideoListItem*> items;
+    for (engine::Transform* child : list().videoListContent->transform().children())
+      if (child->object().activeSelf())
+        if (auto* item = child->object().GetComponent<VideoListItem>()) items.push_back(item);
+    return items;
+  }
+  // Opens the list and waits until every row has read its file.
+  std::vector<Row> ShowList() {
+    cinema->ShowVideoListPanel(true);
+    world->Step();
+    engine::testing::WaitFor(*world, [&] {
+      for (VideoListItem* item : Items())
+        if (!item->isLengthKnown() && !item->isUnplayable()) return false;
+      return true;
+    });
+    std::vector<Row> rows;
+    for (VideoListItem* item : Items())
+      rows.push_back({item->videoNumberText->text, item->videoNameText->text, item->videoLengthText->text,
+                      item->latestTag->activeSelf()});
+    return rows;
+  }
+  std::unique_ptr<engine::testing::TestWorld> world;
+  CinemaController* cinema = nullptr;
+};
+
+TEST_F(ShootScreensTest, TheListShowsTheFolderNewestFirstWithLengthsAndSkipsNothingForABrokenFile) {
+  fs::remove_all(Recordings());
+  EXPECT_TRUE(ShowList().empty()) << "no folder";
+  EXPECT_TRUE(list().emptyNotice->activeSelf());
+  fs::create_directories(Recordings());
+  EXPECT_TRUE(ShowList().empty()) << "an empty folder";
+
+  MakeMovie("Movie_1.mp4", 65.0, 10);
+  MakeMovie("Movie_2.mp4", 4.9, 10);
+  MakeMovie("Movie_3.mp4", 5.0, 10);
+  const std::vector<Row> three = {
+      {"3", "Movie_3", "00:05", true}, {"2", "Movie_2", "00:04", false}, {"1", "Movie_1", "01:05", false}};
+  EXPECT_EQ(ShowList(), three);
+  EXPECT_FALSE(list().emptyNotice->activeSelf());
+
+  // Shown again after a movie was saved in this visit: rebuilt, the newest tagged.
+  MakeBrokenFile("Movie_4.mp4");
+  const std::vector<Row> four = {{"4", "Movie_4", "--:--", true},
+                                 {"3", "Movie_3", "00:05", false},
+                                 {"2", "Movie_2", "00:04", false},
+                                 {"1", "Movie_1", "01:05", false}};
+  EXPECT_EQ(ShowList(), four);
+  EXPECT_TRUE(Items()[0]->isUnplayable());
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return Items()[1]->hasThumbnail(); }));
+  EXPECT_NE(Items()[1]->thumbnail->texture, nullptr);
+}
+
+TEST_F(ShootScreensTest, AnUnplayableMovieSaysSoOnThePlayerScreen) {
+  MakeBrokenFile("Movie_1.mp4");
+  ShowList();
+  Items()[0]->PlayVideo();
+  VideoPlayerController& controller = *cinema->videoPlayerController;
+  ASSERT_TRUE(
+      engine::testing::WaitFor(*world, [&] { return controller.messageText->object().activeSelf(); }));
+  EXPECT_EQ(controller.messageText->text, "This movie cannot be played.");
+  EXPECT_TRUE(controller.videoScreen->activeInHierarchy());
+}
+
+TEST_F(ShootScreensTest, APressPausesPlayResumesAndTheHandleSeeksToItsFrame) {
+  engine::RecorderSettings settings;
+  settings.width = 160;
+  settings.height = 90;
+  fs::create_directories(Recordings());
+  ASSERT_TRUE(engine::testing::WriteMovie((Recordings() / "Movie_1.mp4").string(), 150, settings));
+  ShowList();
+  ASSERT_EQ(Items().size(), 1u);
+  Items()[0]->playButton->onClick.Invoke();
+  MyVideoPlayer& player = *cinema->myVideoPlayer;
+  engine::VideoPlayer* playback = cinema->videoPlayerController->videoPlayer.get();
+  ASSERT_NE(playback, nullptr);
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return playback->frame() > 10; }));
+  EXPECT_TRUE(player.videoIsPlaying);
+  EXPECT_GT(player.progressBar->value(), 0.0f) << "the bar follows playback";
+
+  // A press anywhere on the screen pauses.
+  engine::ScriptedInput* input = engine::Input::Current().scripted();
+  ASSERT_NE(input, nullptr);
+  input->ClickMouse({640, 300});
+  world->Step(3);
+  EXPECT_FALSE(player.videoIsPlaying);
+  EXPECT_FALSE(playback->isPlaying());
+  EXPECT_TRUE(player.btnPlay->object().activeSelf());
+
+  // The handle dragged to the middle seeks to frame 75, and the screen shows it.
+  player.OnMouseDown();
+  player.progressBar->Slide(0.5f);
+  EXPECT_EQ(playback->frame(), 75);
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return playback->shownFrame() == 75; }));
+  const auto& picture = cinema->videoPlayerController->screenImage->texture;
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(engine::testing::ReadNumber(picture->rgba.data(), picture->width, picture->height), 75);
+
+  // Past the end shows the last frame.
+  player.progressBar->Slide(1.0f);
+  EXPECT_EQ(playback->frame(), 149);
+
+  player.OnMouseUp();
+  player.btnPlay->onClick.Invoke();
+  EXPECT_TRUE(player.videoIsPlaying);
+  world->Step(10);
+  EXPECT_TRUE(playback->isPlaying() || playback->frame() == 149);
+}
+
+TEST_F(ShootScreensTest, ClosingThePlayerAfterWatchingSendsWritersAndOtherwiseChangesNothing) {
+  const std::pair<ObjectiveState, ObjectiveState> cases[] = {
+      {ObjectiveState::WatchMovie, ObjectiveState::HireWriter},
+      {ObjectiveState::MakeMovie, ObjectiveState::MakeMovie},
+      {ObjectiveState::HireActor, ObjectiveState::HireActor}};
+  ASSERT_NE(StaffManager::Instance, nullptr);
+  StaffSpawner& writers = *StaffManager::Instance->writerSpawner;
+  for (auto [before, after] : cases) {
+    ObjectiveManager::Instance->currentState = before;
+    const size_t candidates = writers.spawnedStaff.size();
+    cinema->ShowVideoPlayerPanel(true);
+    cinema->ShowVideoPlayerPanel(false);
+    EXPECT_EQ(ObjectiveManager::Instance->currentState, after) << static_cast<int>(before);
+    const size_t sent =
+        before == ObjectiveState::WatchMovie ? static_cast<size_t>(writers.initialLaborCount) : 0;
+    EXPECT_EQ(writers.spawnedStaff.size(), candidates + sent) << static_cast<int>(before);
+  }
+}
+
+}  // namespace
+}  // namespace game::testing
