@@ -3,6 +3,7 @@
 #include "engine/core/Layers.h"
 #include "scenes/menu/MenuScenes.h"
 #include "scenes/shop/ShopMode.h"
+#include "scenes/studio/MovieState.h"
 #include "scenes/studio/StaffState.h"
 #include "scenes/studio/StudioScene.h"
 #include "scenes/studio/StudioState.h"
@@ -22,6 +23,7 @@ void RegisterAll() {
   engine::Runtime::RegisterScene(kMovieSetScene, BuildMovieSet);
   RegisterStudioState();
   RegisterStaffState();
+  RegisterMovieState();
 }
 
 void InstallHeadless(engine::Runtime& runtime) {

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/media/VideoRecorder.h"
 #include "engine/ui/Slider.h"
 
 namespace game {
@@ -13,6 +14,14 @@ namespace game {
 // finished; it stays out until the recorder can be warmed up and disposed of.
 void LoadingManager::OnStart() {
   if (isSplash) StartRoutine(LoadAsync(sceneName));
+  // The encoder is opened and closed once on a worker, leaving no file, so
+  // the first movie does not pay for its start.
+  if (!encoderWarmed) {
+    encoderWarmed = true;
+    engine::VideoRecorder::WarmUp([](bool ok, const std::string& error) {
+      if (!ok) engine::Log::Warning("The movie encoder could not be warmed up: {}", error);
+    });
+  }
 }
 
 void LoadingManager::LoadScene(const std::string& name) {

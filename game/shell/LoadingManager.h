@@ -7,6 +7,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
+#include "engine/core/RunState.h"
 #include "engine/core/SceneObject.h"
 
 namespace engine::ui {
@@ -30,6 +31,9 @@ class LoadingManager : public engine::Component {
   engine::Routine LoadAsync(std::string name);
 
   bool isLoading() const { return isLoading_; }
+
+  // The movie encoder is warmed up once a run, by the first loading screen.
+  static inline engine::RunValue<bool> encoderWarmed{false};
 
  private:
   bool isLoading_ = false;

@@ -80,7 +80,7 @@ glm::vec3 BuildingTop(const Studio& studio, size_t index) {
 
 void BuildObjectiveLine(Studio& studio) {
   SceneObject& panel =
-      Panel(*studio.canvas, "Objective", Alignment::TopLeft, {24, 20}, {360, 52}, colors::kPanel, 14);
+      Panel(*studio.canvas, "Objective", Alignment::TopLeft, {24, 232}, {360, 52}, colors::kPanel, 14);
   auto& objectives = studio.scene->CreateObject("Studio Objectives").AddComponent<game::ObjectiveManager>();
   objectives.objectivePanel = panel;
   objectives.objectiveTextUI =
@@ -116,7 +116,7 @@ void BuildTutorial(Studio& studio) {
   engine::Scene& scene = *studio.scene;
   auto& tutorial = scene.CreateObject("Studio Tutorial").AddComponent<game::TutorialManager>();
 
-  SceneObject& side = Panel(*studio.canvas, "Tutorial Side Panel", Alignment::TopLeft, {24, 86}, {360, 176},
+  SceneObject& side = Panel(*studio.canvas, "Tutorial Side Panel", Alignment::TopLeft, {24, 292}, {360, 176},
                             colors::kCard, 14);
   tutorial.sidePanel = side;
   tutorial.progressTextUI = Label(side, "Caption", "TUTORIAL", Alignment::TopLeft, {16, 10}, {300, 22}, 16,
@@ -124,14 +124,14 @@ void BuildTutorial(Studio& studio) {
   tutorial.progressTextUI->bold = true;
   // The instruction sits over the side panel, not in it, so "Tutorial
   // Completed!" stays readable once the panel is put away.
-  tutorial.objectiveTextUI = Label(*studio.canvas, "Tutorial Text", "", Alignment::TopLeft, {40, 122},
+  tutorial.objectiveTextUI = Label(*studio.canvas, "Tutorial Text", "", Alignment::TopLeft, {40, 328},
                                    {328, 132}, 21, colors::kDarkText, Alignment::Left);
   tutorial.objectiveTextUI->wrap = true;
   tutorial.onCompletePanel = BuildEndPanel(*studio.canvas, tutorial);
 
   // The building under construction and finished; then each kind's room, in
   // its building; then the shoot's record and list buttons.
-  SceneObject& site = WorldArrow(scene, "Arrow Building", BuildingTop(studio, 0), 1.0f);
+  SceneObject& site = WorldArrow(scene, "Arrow Building", BuildingTop(studio, 0), -3.5f);
   SceneObject* arrows[game::TutorialManager::kStepCount] = {
       &site,
       &site,

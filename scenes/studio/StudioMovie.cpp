@@ -18,6 +18,7 @@
 #include "game/studio/movie/VideoListItem.h"
 #include "game/studio/movie/VideoListManager.h"
 #include "game/studio/movie/VideoPlayerController.h"
+#include "game/studio/staff/StaffManager.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/studio/StudioParts.h"
@@ -112,13 +113,13 @@ void BuildRecorder(Studio& studio, SceneObject& root, game::CinemaController& ci
   recorder.targetCamera = camera;
 
   SceneObject& panel =
-      Panel(root, "Record Panel", Alignment::Bottom, {0, -20}, {640, 132}, colors::kPanel, 18);
+      Panel(root, "Record Panel", Alignment::Bottom, {0, -20}, {800, 132}, colors::kPanel, 18);
   recorder.recorderPanel = panel;
   auto& record = Button(
-      panel, "Record", "Record", Alignment::Left, {24, 0}, {170, 64},
+      panel, "Record", "Record", Alignment::Left, {24, 0}, {160, 64},
       [&cinema] { cinema.OnRecordButtonPressed(); }, colors::kRed);
   Button(
-      panel, "Stop", "Stop", Alignment::Left, {208, 0}, {130, 64},
+      panel, "Stop", "Stop", Alignment::Left, {198, 0}, {120, 64},
       [&cinema] { cinema.OnStopRecordButtonPressed(); }, colors::kGrey);
   auto& exit = Button(
       panel, "Exit", "Back", Alignment::Right, {-24, 0}, {120, 64},
@@ -128,7 +129,7 @@ void BuildRecorder(Studio& studio, SceneObject& root, game::CinemaController& ci
       [&cinema] { cinema.ShowVideoListPanel(true); }, colors::kGreen, 24);
   list.object().SetActive(false);
   recorder.recordingSlider =
-      Slider(panel, "Recording Time", Alignment::Top, {0, -24}, {560, 16}, colors::kRed);
+      Slider(panel, "Recording Time", Alignment::Top, {0, -24}, {720, 16}, colors::kRed);
   auto& message = Label(root, "Save Message", "", Alignment::Center, {0, -120}, {900, 60}, 26, colors::kText);
   message.object().SetActive(false);
   recorder.messageText = message;
@@ -245,9 +246,15 @@ void BuildMovie(Studio& studio) {
   BuildVideoList(root, cinema);
   BuildVideoPlayer(root, cinema);
   if (studio.actorCustomizationPanel) cinema.customizationPanel = *studio.actorCustomizationPanel;
+  Button(
+      *cinema.recordPanel, "Actor", "Actor", Alignment::Left, {332, 0}, {120, 64},
+      [&cinema] { cinema.ShowCustomizationPanel(true); }, colors::kBlue, 24);
 
   // The shoot opens when the production team is hired.
   root.SetActive(false);
+  game::StaffManager::onProductionHired = [] {
+    if (game::CinemaController::Instance) game::CinemaController::Instance->ShowOpenRecordButton(true);
+  };
   if (studio.hud) studio.hud->CinemaUIController = cinema;
 }
 

@@ -143,6 +143,8 @@ void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engin
   if (it != saving_.end()) {
     done = std::move(*it);
     saving_.erase(it);
+    lastCommitted_ = done->stats().committed;
+    lastDropped_ = done->stats().dropped;
   }
   if (!result.ok) {
     ReportFailure(result.error);
@@ -164,6 +166,16 @@ void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engin
   lastSavedPath_ = destination.string();
   engine::Log::Info("Saved recording to: {}", lastSavedPath_);
   ShowTargetCamera(isRecording);
+}
+
+int CameraRecorder::framesCommitted() const {
+  if (recorder) return recorder->stats().committed;
+  return saving_.empty() ? lastCommitted_ : saving_.back()->stats().committed;
+}
+
+int CameraRecorder::framesDropped() const {
+  if (recorder) return recorder->stats().dropped;
+  return saving_.empty() ? lastDropped_ : saving_.back()->stats().dropped;
 }
 
 void CameraRecorder::ReportFailure(const std::string& reason) {

@@ -60,6 +60,9 @@ class CameraRecorder : public engine::Component {
   int savesInFlight() const { return static_cast<int>(saving_.size()); }
   float elapsed() const { return elapsed_; }
   const std::string& lastSavedPath() const { return lastSavedPath_; }
+  // Pictures committed and dropped by the take running, else the last one.
+  int framesCommitted() const;
+  int framesDropped() const;
 
   // The recordings folder under the data folder.
   static std::filesystem::path RecordingsFolder();
@@ -76,6 +79,7 @@ class CameraRecorder : public engine::Component {
   int take_ = 0;
   float elapsed_ = 0.0f;
   std::string lastSavedPath_;
+  int lastCommitted_ = 0, lastDropped_ = 0;
 };
 
 }  // namespace game

@@ -1,0 +1,97 @@
+#include "scenes/studio/MovieState.h"
+
+#include "engine/media/VideoPlayer.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/guidance/TutorialManager.h"
+#include "game/studio/movie/CameraRecorder.h"
+#include "game/studio/movie/CinemaController.h"
+#include "game/studio/movie/MyVideoPlayer.h"
+#include "game/studio/movie/VideoListItem.h"
+#include "game/studio/movie/VideoListManager.h"
+#include "game/studio/movie/VideoPlayerController.h"
+#include "scenes/kit/StateSections.h"
+
+namespace scenes {
+
+namespace {
+
+using state::State;
+
+void Objective(engine::Scene&, State& state) {
+  game::ObjectiveManager* objectives = game::ObjectiveManager::Instance;
+  if (!objectives) return;
+  state["studio"]["objective"] = {{"state", static_cast<int>(objectives->currentState)},
+                                  {"text", game::ObjectiveText(objectives->currentState)}};
+}
+
+void Tutorial(engine::Scene& scene, State& state) {
+  game::TutorialManager* tutorial = game::TutorialManager::Instance;
+  if (!tutorial) {
+    // Only the tutorial's own scene says it has none.
+    if (game::ObjectiveManager::Instance) state["studio"]["tutorial"] = nullptr;
+    return;
+  }
+  if (tutorial->isCompleted()) {
+    state["studio"]["tutorial"] = nullptr;
+    return;
+  }
+  const auto& step = tutorial->tutorialSteps[tutorial->currentStepIndex];
+  state["studio"]["tutorial"] = {
+      {"step", tutorial->currentStepIndex},
+      {"text", tutorial->objectiveTextUI ? tutorial->objectiveTextUI->text : step.objectiveText}};
+  (void)scene;
+}
+
+void Recorder(engine::Scene& scene, State& state) {
+  auto* recorder = scene.FindObjectOfType<game::CameraRecorder>(true);
+  if (!recorder) return;
+  state["studio"]["recorder"] = {
+      {"recording", recorder->isRecording},       {"elapsed", state::Centimetres(recorder->elapsed())},
+      {"saving", recorder->savesInFlight() > 0},  {"lastSaved", recorder->lastSavedPath()},
+      {"committed", recorder->framesCommitted()}, {"dropped", recorder->framesDropped()}};
+}
+
+void Recordings(engine::Scene&, State& state) {
+  game::CinemaController* cinema = game::CinemaController::Instance;
+  if (!cinema || !cinema->videoListManager) return;
+  State rows = State::array();
+  if (cinema->videoListManager->videoListContent)
+    for (engine::Transform* child : cinema->videoListManager->videoListContent->transform().children()) {
+      auto* item =
+          child->object().activeSelf() ? child->object().GetComponent<game::VideoListItem>() : nullptr;
+      if (!item) continue;
+      rows.push_back({{"number", item->videoNumberText ? item->videoNumberText->text : ""},
+                      {"name", item->videoNameText ? item->videoNameText->text : ""},
+                      {"length", item->videoLengthText ? item->videoLengthText->text : ""},
+                      {"latest", item->latestTag && item->latestTag->activeSelf()}});
+    }
+  state["studio"]["recordings"] = std::move(rows);
+}
+
+void Player(engine::Scene&, State& state) {
+  game::CinemaController* cinema = game::CinemaController::Instance;
+  if (!cinema || !cinema->videoPlayerController) return;
+  const engine::VideoPlayer* playback = cinema->videoPlayerController->videoPlayer.get();
+  const game::MyVideoPlayer* controls = cinema->myVideoPlayer.get();
+  state["studio"]["player"] = {
+      {"shown", cinema->videoPlayerPanel && cinema->videoPlayerPanel->activeInHierarchy()},
+      {"file", playback ? playback->path() : ""},
+      {"playing", playback && playback->isPlaying()},
+      {"frame", playback ? playback->frame() : 0},
+      {"frameCount", playback ? playback->frameCount() : 0},
+      {"bar", controls && controls->progressBar ? controls->progressBar->value() : 0.0f}};
+}
+
+}  // namespace
+
+void RegisterMovieState() {
+  state::AddStateSection("studio.objective", Objective);
+  state::AddStateSection("studio.tutorial", Tutorial);
+  state::AddStateSection("studio.recorder", Recorder);
+  state::AddStateSection("studio.recordings", Recordings);
+  state::AddStateSection("studio.player", Player);
+}
+
+}  // namespace scenes
