@@ -131,7 +131,7 @@ void BuildTutorial(Studio& studio) {
 
   // The building under construction and finished; then each kind's room, in
   // its building; then the shoot's record and list buttons.
-  SceneObject& site = WorldArrow(scene, "Arrow Building", BuildingTop(studio, 0), -3.5f);
+  SceneObject& site = WorldArrow(scene, "Arrow Building", BuildingTop(studio, 0), -5.0f);
   SceneObject* arrows[game::TutorialManager::kStepCount] = {
       &site,
       &site,
