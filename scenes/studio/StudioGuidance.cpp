@@ -5,6 +5,8 @@
 #include "game/studio/construction/Building.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/guidance/TutorialManager.h"
+#include "game/studio/staff/StaffRoom.h"
+#include "game/studio/staff/StaffRoomManager.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/studio/StudioParts.h"
@@ -78,6 +80,15 @@ glm::vec3 BuildingTop(const Studio& studio, size_t index) {
   return glm::vec3(0, 6.5f, 0);
 }
 
+// Over the room where hired staff of a kind go, else over its building.
+glm::vec3 RoomTop(const Studio& studio, game::StaffType kind, size_t building) {
+  // Built earlier in this scene; its Instance is claimed only once the build is done.
+  if (auto* rooms = studio.scene->FindObjectOfType<game::StaffRoomManager>(true))
+    if (game::StaffRoom* room = rooms->Room(kind))
+      return room->object().transform().position() + glm::vec3(0, 3.2f, 0);
+  return BuildingTop(studio, building);
+}
+
 void BuildObjectiveLine(Studio& studio) {
   SceneObject& panel =
       Panel(*studio.canvas, "Objective", Alignment::TopLeft, {24, 232}, {360, 52}, colors::kPanel, 14);
@@ -135,10 +146,10 @@ void BuildTutorial(Studio& studio) {
   SceneObject* arrows[game::TutorialManager::kStepCount] = {
       &site,
       &site,
-      &WorldArrow(scene, "Arrow Writers Room", BuildingTop(studio, 0), 1.0f),
-      &WorldArrow(scene, "Arrow Directors Room", BuildingTop(studio, 1), 1.5f),
-      &WorldArrow(scene, "Arrow Actors Room", BuildingTop(studio, 2), -1.5f),
-      &WorldArrow(scene, "Arrow Production Room", BuildingTop(studio, 3), 1.0f),
+      &WorldArrow(scene, "Arrow Writers Room", RoomTop(studio, game::StaffType::Writer, 0), 0),
+      &WorldArrow(scene, "Arrow Directors Room", RoomTop(studio, game::StaffType::Director, 1), 0),
+      &WorldArrow(scene, "Arrow Actors Room", RoomTop(studio, game::StaffType::Actor, 2), 0),
+      &WorldArrow(scene, "Arrow Production Room", RoomTop(studio, game::StaffType::Production, 3), 0),
       studio.recordButton ? &ScreenArrow(*studio.recordButton, "Tutorial Arrow") : nullptr,
       studio.videoListButton ? &ScreenArrow(*studio.videoListButton, "Tutorial Arrow") : nullptr,
   };
