@@ -3,7 +3,6 @@
 // clock into Movie_1.mp4, which ffprobe reads as the game's movie format.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 
 #include "engine/render/GlRenderer.h"
@@ -23,16 +22,6 @@ extern "C" const char* __asan_default_options() {
 
 namespace game::testing {
 namespace {
-
-std::string Output(const std::string& command) {
-  std::string out;
-  if (FILE* p = popen(command.c_str(), "r")) {
-    char buf[4096];
-    while (size_t n = fread(buf, 1, sizeof buf, p)) out.append(buf, n);
-    pclose(p);
-  }
-  return out;
-}
 
 TEST(ShootWindowTest, ATakeOfTheSoundStageIsSavedAsAFiveSecondH264Movie) {
   setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
@@ -75,7 +64,7 @@ TEST(ShootWindowTest, ATakeOfTheSoundStageIsSavedAsAFiveSecondH264Movie) {
   EXPECT_EQ(recorder.framesDropped(), 0);
   const fs::path movie = Recordings() / "Movie_1.mp4";
   ASSERT_TRUE(fs::exists(movie));
-  const std::string probe = Output(
+  const std::string probe = engine::testing::Output(
       "ffprobe -v error -select_streams v:0 -show_entries "
       "stream=codec_name,width,height,r_frame_rate,duration -of default=nw=1 '" +
       movie.string() + "' 2>&1");
