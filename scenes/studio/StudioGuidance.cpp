@@ -1,8 +1,11 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "game/shell/LoadingManager.h"
 #include "game/studio/construction/Building.h"
+#include "game/studio/construction/HudHandler.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/guidance/TutorialManager.h"
 #include "game/studio/staff/StaffRoom.h"
@@ -173,6 +176,16 @@ void BuildGuidance(Studio& studio, bool withTutorial) {
   }
   BuildObjectiveLine(studio);
   if (withTutorial) BuildTutorial(studio);
+  // The shoot's screens cover the guidance; the end panel, the pause menu and
+  // the loading screen cover everything.
+  if (engine::Transform* cinema = studio.canvas->transform().Find("Cinema")) cinema->SetAsLastSibling();
+  if (studio.tutorial && studio.tutorial->onCompletePanel)
+    studio.tutorial->onCompletePanel->transform().SetAsLastSibling();
+  if (studio.hud) {
+    if (studio.hud->pauseMenu) studio.hud->pauseMenu->transform().SetAsLastSibling();
+    if (studio.hud->loadingManager && studio.hud->loadingManager->loadingScreen)
+      studio.hud->loadingManager->loadingScreen->transform().SetAsLastSibling();
+  }
 }
 
 }  // namespace scenes::studio

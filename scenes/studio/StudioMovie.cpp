@@ -199,7 +199,8 @@ void BuildVideoList(SceneObject& root, game::CinemaController& cinema) {
 void BuildVideoPlayer(SceneObject& root, game::CinemaController& cinema) {
   SceneObject& shade = FullPanel(root, "Video Player", {0, 0, 0, 0.9f});
   auto& controller = shade.AddComponent<game::VideoPlayerController>();
-  SceneObject& screen = Panel(shade, "Screen", Alignment::Center, {0, -40}, {960, 540}, {0, 0, 0, 1}, 0);
+  // White, so the movie's picture shows untinted; black until its first frame is decoded.
+  SceneObject& screen = Panel(shade, "Screen", Alignment::Center, {0, -40}, {960, 540}, {1, 1, 1, 1}, 0);
   controller.videoScreen = shade;
   controller.screenImage = screen.GetComponent<engine::ui::Image>();
   auto& message = Label(screen, "Message", "", Alignment::Center, {0, 0}, {800, 60}, 30);
@@ -236,6 +237,7 @@ void BuildMovie(Studio& studio) {
   DressTheSet(studio);
   SceneObject& root = Group(*studio.canvas, "Cinema");
   auto& cinema = root.AddComponent<game::CinemaController>();
+  if (studio.performanceSpot) cinema.castSpot = *studio.performanceSpot;
   auto& open = Button(
       root, "Open Recorder", "Shoot the movie", Alignment::Bottom, {0, -40}, {300, 76},
       [&cinema] { cinema.ShowRecorderPanel(true); }, colors::kRed, 28);

@@ -11,6 +11,8 @@
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/VideoListManager.h"
 #include "game/studio/movie/VideoPlayerController.h"
+#include "game/studio/staff/CharacterCustomization.h"
+#include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/StaffManager.h"
 #include "game/studio/staff/StaffSpawner.h"
 
@@ -52,6 +54,16 @@ void CinemaController::FindRecorder() {
   if (CameraRecorder* recorder = scene().FindObjectOfType<CameraRecorder>(true)) _cameraRecorder = *recorder;
 }
 
+void CinemaController::PlaceCastOnSet() {
+  if (!castSpot || !CinemaActors::Instance || CinemaActors::Instance->characterCustomizations.empty()) return;
+  CharacterCustomization* actor = CinemaActors::Instance->characterCustomizations.front().get();
+  if (!actor) return;
+  engine::Transform& t = actor->transform();
+  engine::Tweens::Kill(t);
+  t.SetPosition(castSpot->transform().position());
+  t.SetRotation(castSpot->transform().rotation());
+}
+
 void CinemaController::ShowObjectivePanel(bool show) {
   if (_objectiveManager) Show(_objectiveManager->objectivePanel, show);
 }
@@ -62,6 +74,7 @@ void CinemaController::OnEnable() {
   if (!_tutorialManager && TutorialManager::Instance) _tutorialManager = *TutorialManager::Instance;
   if (!_hudHandler && HudHandler::Instance) _hudHandler = *HudHandler::Instance;
   ShowObjectivePanel(false);
+  PlaceCastOnSet();
   if (_hudHandler) _hudHandler->SetCameraMode(_hudHandler->currentCam.get());
   if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(true);
 }

@@ -38,6 +38,8 @@ class CinemaController : public engine::Component, public engine::SingleInstance
   engine::Ref<ObjectiveManager> _objectiveManager;
   engine::Ref<TutorialManager> _tutorialManager;
   engine::Ref<HudHandler> _hudHandler;
+  // Where the cast actor performs on the sound stage, facing the movie camera.
+  engine::Ref<engine::SceneObject> castSpot;
 
   void OnCreate() override;
   void OnStart() override;
@@ -57,6 +59,7 @@ class CinemaController : public engine::Component, public engine::SingleInstance
 
  private:
   void FindRecorder();
+  void PlaceCastOnSet();
   void ShowObjectivePanel(bool show);
 };
 

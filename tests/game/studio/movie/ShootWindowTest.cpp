@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 
+#include "engine/media/VideoDecoder.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
@@ -74,6 +75,19 @@ TEST(ShootWindowTest, ATakeOfTheSoundStageIsSavedAsAFiveSecondH264Movie) {
   const auto at = probe.find("duration=");
   ASSERT_NE(at, std::string::npos) << probe;
   EXPECT_NEAR(std::atof(probe.c_str() + at + 9), 5.0, 0.15) << probe;
+
+  // The picture is the lit set, not a black screen.
+  engine::VideoDecoder decoder;
+  ASSERT_TRUE(decoder.Open(movie.string())) << decoder.error();
+  std::vector<uint8_t> rgba;
+  int index = 0;
+  ASSERT_TRUE(decoder.Next(rgba, index));
+  double sum = 0;
+  for (size_t i = 0; i < rgba.size(); i += 4) sum += rgba[i] + rgba[i + 1] + rgba[i + 2];
+  const double mean = sum / (3.0 * static_cast<double>(rgba.size() / 4));
+  EXPECT_GT(mean, 40.0) << "the movie is dark";
+  if (const char* keep = std::getenv("PP_KEEP_MOVIE"))
+    fs::copy_file(movie, keep, fs::copy_options::overwrite_existing);
 }
 
 }  // namespace
