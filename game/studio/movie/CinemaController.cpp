@@ -74,7 +74,6 @@ void CinemaController::OnEnable() {
   if (!_tutorialManager && TutorialManager::Instance) _tutorialManager = *TutorialManager::Instance;
   if (!_hudHandler && HudHandler::Instance) _hudHandler = *HudHandler::Instance;
   ShowObjectivePanel(false);
-  PlaceCastOnSet();
   if (_hudHandler) _hudHandler->SetCameraMode(_hudHandler->currentCam.get());
   if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(true);
 }
@@ -95,6 +94,7 @@ void CinemaController::ShowOpenRecordButton(bool isActive) {
 
 void CinemaController::ShowRecorderPanel(bool isActive) {
   Click();
+  if (isActive) PlaceCastOnSet();
   if (isActive && _hudHandler) {
     _hudHandler->SetCameraMode(_hudHandler->vMovieCam.get());
     Interstitial();

@@ -38,7 +38,8 @@ class CinemaController : public engine::Component, public engine::SingleInstance
   engine::Ref<ObjectiveManager> _objectiveManager;
   engine::Ref<TutorialManager> _tutorialManager;
   engine::Ref<HudHandler> _hudHandler;
-  // Where the cast actor performs on the sound stage, facing the movie camera.
+  // Where the cast actor performs on the sound stage, facing the movie camera;
+  // the actor steps onto it when the recorder opens.
   engine::Ref<engine::SceneObject> castSpot;
 
   void OnCreate() override;
