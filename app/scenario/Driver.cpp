@@ -226,13 +226,30 @@ Outcome Driver::Look(glm::vec3 point) {
 }
 
 Outcome Driver::Look(SceneObject& object) {
-  return Look(Centre(object));
+  auto point = AimPoint(object);
+  if (!point)
+    return Outcome::Refused(fmt::format("\"{}\" is drawn on the screen, not in the world", object.name));
+  return Look(*point);
 }
 
-Outcome Driver::Goto(SceneObject& object, float settleSeconds) {
+Outcome Driver::Goto(SceneObject& object, float settleSeconds, std::optional<float> standOff) {
   std::string why;
   Placement* p = placement(&why);
-  return p ? p->Goto(*this, object, settleSeconds) : Outcome::Refused(why);
+  if (!p) return Outcome::Refused(why);
+  SceneObject& stand = Standing(object);
+  if (&stand == &object && !AimPoint(object))
+    return Outcome::Refused(fmt::format("\"{}\" is drawn on the screen, not in the world", object.name));
+  if (&stand == &object) return p->Goto(*this, object, settleSeconds, standOff);
+  // Before the anchor, then eyes on the widget's own point.
+  Outcome went = p->Goto(*this, stand, settleSeconds, standOff);
+  return went ? Look(object) : went;
+}
+
+Outcome Driver::Goto(glm::vec3 point, std::optional<float> yaw, std::optional<float> pitch,
+                     float settleSeconds) {
+  std::string why;
+  Placement* p = placement(&why);
+  return p ? p->GotoPoint(*this, point, yaw, pitch, settleSeconds) : Outcome::Refused(why);
 }
 
 }  // namespace app::scenario

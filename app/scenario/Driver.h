@@ -116,7 +116,9 @@ class Driver {
   Placement* placement(std::string* why = nullptr);
   Outcome Look(glm::vec3 point);
   Outcome Look(engine::SceneObject& object);
-  Outcome Goto(engine::SceneObject& object, float settleSeconds = 0.5f);
+  Outcome Goto(engine::SceneObject& object, float settleSeconds = 0.5f,
+               std::optional<float> standOff = std::nullopt);
+  Outcome Goto(glm::vec3 point, std::optional<float> yaw, std::optional<float> pitch, float settleSeconds);
 
  private:
   std::unique_ptr<engine::HeadlessWorld> world_;

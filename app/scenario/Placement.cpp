@@ -10,6 +10,8 @@
 #include "engine/input/FirstPersonController.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/physics/Shape.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WorldAnchor.h"
 
 namespace app::scenario {
 
@@ -30,6 +32,29 @@ glm::vec3 Centre(SceneObject& o) {
   glm::vec3 sum(0.0f);
   for (engine::Shape* s : shapes) sum += s->transform().TransformPoint(s->center);
   return sum / static_cast<float>(shapes.size());
+}
+
+namespace {
+
+// The anchor keeping a widget, or the panel it sits on, over the world.
+engine::ui::WorldAnchor* AnchorOf(SceneObject& o) {
+  for (engine::Transform* t = &o.transform(); t; t = t->parent())
+    if (auto* anchor = t->object().GetComponent<engine::ui::WorldAnchor>(); anchor && anchor->target)
+      return anchor;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<glm::vec3> AimPoint(SceneObject& o) {
+  if (engine::ui::WorldAnchor* anchor = AnchorOf(o)) return anchor->target->TransformPoint(anchor->offset);
+  if (o.GetComponent<engine::ui::Widget>()) return std::nullopt;
+  return Centre(o);
+}
+
+SceneObject& Standing(SceneObject& o) {
+  engine::ui::WorldAnchor* anchor = AnchorOf(o);
+  return anchor ? anchor->target->object() : o;
 }
 
 float Reach(SceneObject& o, glm::vec3 dir) {
@@ -91,15 +116,24 @@ Outcome FirstPersonPlacement::Look(Driver& driver, glm::vec3 point) {
   return Outcome::Done();
 }
 
-Outcome FirstPersonPlacement::Goto(Driver& driver, SceneObject& target, float settleSeconds) {
+Outcome FirstPersonPlacement::Goto(Driver& driver, SceneObject& target, float settleSeconds,
+                                   std::optional<float> standOff) {
   glm::vec3 middle(0.0f);
   if (SceneObject* room = driver.scene().Find("Room")) middle = room->transform().position();
-  const Stand stand = StandBefore(target, middle, kStandOff);
+  const Stand stand = StandBefore(target, middle, standOff.value_or(kStandOff));
   const float y = body_.transform().position().y;
   body_.transform().SetPosition({stand.position.x, y, stand.position.z});
   controller_.SetLook(glm::degrees(std::atan2(stand.facing.x, stand.facing.z)), 0.0f);
   driver.Seconds(settleSeconds);
   return Look(driver, Centre(target));
+}
+
+Outcome FirstPersonPlacement::GotoPoint(Driver& driver, glm::vec3 point, std::optional<float> yaw,
+                                        std::optional<float> pitch, float settleSeconds) {
+  body_.transform().SetPosition(point);
+  controller_.SetLook(yaw.value_or(controller_.yaw()), pitch.value_or(controller_.pitch()));
+  driver.Seconds(settleSeconds);
+  return Outcome::Done();
 }
 
 void FirstPersonPlacement::StandAt(Driver& driver, glm::vec3 feet, glm::vec3 target, float settleSeconds) {
@@ -146,8 +180,19 @@ Outcome OverheadPlacement::Look(Driver& driver, glm::vec3 point) {
   return Outcome::Done();
 }
 
-Outcome OverheadPlacement::Goto(Driver& driver, SceneObject& target, float settleSeconds) {
+Outcome OverheadPlacement::Goto(Driver& driver, SceneObject& target, float settleSeconds,
+                                std::optional<float> standOff) {
+  if (standOff) return Outcome::Refused("the overhead camera keeps its height: --distance needs a player");
   Outcome looked = Look(driver, Centre(target));
+  driver.Seconds(settleSeconds);
+  return looked;
+}
+
+Outcome OverheadPlacement::GotoPoint(Driver& driver, glm::vec3 point, std::optional<float> yaw,
+                                     std::optional<float> pitch, float settleSeconds) {
+  if (yaw || pitch)
+    return Outcome::Refused("the overhead camera keeps its angle: --yaw and --pitch need a player");
+  Outcome looked = Look(driver, point);
   driver.Seconds(settleSeconds);
   return looked;
 }

@@ -5,6 +5,7 @@
 // scene frames the object with its overhead camera.
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/SceneObject.h"
@@ -24,8 +25,13 @@ class Placement {
   virtual ~Placement() = default;
   // Brings the point to the middle of the player's view.
   virtual Outcome Look(Driver& driver, glm::vec3 point) = 0;
-  // Takes the player before the object, facing it, and looks at its middle.
-  virtual Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds) = 0;
+  // Takes the player before the object, facing it, and looks at its middle;
+  // `standOff` metres before it, where the placement has a player to stand.
+  virtual Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds,
+                       std::optional<float> standOff) = 0;
+  // Takes the player to a point, turned to yaw and pitch (degrees) where given.
+  virtual Outcome GotoPoint(Driver& driver, glm::vec3 point, std::optional<float> yaw,
+                            std::optional<float> pitch, float settleSeconds) = 0;
 };
 
 // A "Player" with a first-person controller; it stands `standOff` before
@@ -38,7 +44,11 @@ class FirstPersonPlacement : public Placement {
   FirstPersonPlacement(engine::SceneObject& body, engine::FirstPersonController& controller);
 
   Outcome Look(Driver& driver, glm::vec3 point) override;
-  Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds) override;
+  Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds,
+               std::optional<float> standOff) override;
+  // Feet on the point; yaw 0 looks along -Z, pitch up is positive.
+  Outcome GotoPoint(Driver& driver, glm::vec3 point, std::optional<float> yaw, std::optional<float> pitch,
+                    float settleSeconds) override;
   // Feet on this spot (the floor plane), then eyes on the target.
   void StandAt(Driver& driver, glm::vec3 feet, glm::vec3 target, float settleSeconds);
 
@@ -60,7 +70,11 @@ class OverheadPlacement : public Placement {
   OverheadPlacement(engine::Transform& view, engine::SceneObject& rig) : view_(view), rig_(rig) {}
 
   Outcome Look(Driver& driver, glm::vec3 point) override;
-  Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds) override;
+  // The camera keeps its height and angle: a stand-off, yaw or pitch is refused.
+  Outcome Goto(Driver& driver, engine::SceneObject& target, float settleSeconds,
+               std::optional<float> standOff) override;
+  Outcome GotoPoint(Driver& driver, glm::vec3 point, std::optional<float> yaw, std::optional<float> pitch,
+                    float settleSeconds) override;
 
  private:
   engine::Transform& view_;
@@ -75,6 +89,12 @@ std::vector<engine::Shape*> SolidShapes(engine::SceneObject& o);
 // The middle of what can be seen and hit: the object's own solid shape, else
 // the average of its children's, else its position.
 glm::vec3 Centre(engine::SceneObject& o);
+// Where to look for the object: a widget kept over the world (a price label)
+// is at its anchor's point; any other, at its Centre. Null for a widget drawn
+// on the screen alone, which no turn of the head brings nearer.
+std::optional<glm::vec3> AimPoint(engine::SceneObject& o);
+// What to stand before for the object: a world-anchored widget's anchor.
+engine::SceneObject& Standing(engine::SceneObject& o);
 // How far the object's boxes reach from its position along a direction.
 float Reach(engine::SceneObject& o, glm::vec3 dir);
 

@@ -501,11 +501,35 @@ class Scenario {
     Must(Player().Look(ActiveObject(c.words[0])));
   }
 
+  // A number from an option, within a range; none when the option is not given.
+  static std::optional<float> OptionIn(const Command& c, const char* option, const char* what, double lo,
+                                       double hi) {
+    auto word = c.Option(option);
+    if (!word) return std::nullopt;
+    std::string error;
+    auto v = ReadNumber(what, *word, lo, hi, error);
+    if (!v) Fail(error);
+    return static_cast<float>(*v);
+  }
+
   void Goto(const Command& c, bool run) {
-    Arity(c, 1, 1, "goto OBJECT");
-    Options(c, {});
+    constexpr const char* kUsage =
+        "goto OBJECT [--distance M] | goto X Y Z [--yaw DEGREES] [--pitch DEGREES]";
+    Arity(c, 1, 3, kUsage);
+    if (c.words.size() == 2) Fail(fmt::format("write it as: {}", kUsage));
+    if (c.words.size() == 3) {
+      Options(c, {"--yaw", "--pitch"});
+      const glm::vec3 point(Number(c.words[0], "x"), Number(c.words[1], "y"), Number(c.words[2], "z"));
+      auto yaw = OptionIn(c, "--yaw", "the yaw", -360, 360);
+      auto pitch = OptionIn(c, "--pitch", "the pitch", -90, 90);
+      if (!run) return;
+      Must(Player().Goto(point, yaw, pitch, kGotoSettleSeconds));
+      return;
+    }
+    Options(c, {"--distance"});
+    auto distance = OptionIn(c, "--distance", "the distance", 0, 20);
     if (!run) return;
-    Must(Player().Goto(ActiveObject(c.words[0]), kGotoSettleSeconds));
+    Must(Player().Goto(ActiveObject(c.words[0]), kGotoSettleSeconds, distance));
   }
 
   void Tap(const Command& c, bool run) {

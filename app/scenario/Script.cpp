@@ -16,7 +16,8 @@ namespace {
 
 // Options that take the next word as their value.
 const std::set<std::string>& ValuedOptions() {
-  static const std::set<std::string> valued = {"--hold", "--for", "--within", "--count", "--field"};
+  static const std::set<std::string> valued = {"--hold",     "--for",       "--within", "--count", "--field",
+                                               "--distance", "--tolerance", "--yaw",    "--pitch"};
   return valued;
 }
 
