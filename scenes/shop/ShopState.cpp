@@ -8,6 +8,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/cards/TableCard.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/checkout/CounterManager.h"
@@ -24,6 +25,7 @@
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"
 #include "game/shop/ordering/ShopManager.h"
+#include "game/shop/tables/TableSlot.h"
 #include "scenes/kit/StateSections.h"
 
 namespace scenes {
@@ -60,6 +62,14 @@ void Player(engine::Scene& scene, State& state) {
                      {"pitch", degrees(controller->pitch())}};
 }
 
+// One item with what it cost, what it is worth and what it sells for.
+State ItemPrices(const game::Item& item) {
+  return {{"name", item.itemName.empty() ? game::ItemTypeName(item.type) : item.itemName},
+          {"cost", item.costPrice},
+          {"market", item.marketPrice},
+          {"sell", item.sellPrice}};
+}
+
 State HeldObject(game::PlayerInteraction& player) {
   engine::SceneObject* held = player.pickedObject.get();
   if (!held) return nullptr;
@@ -69,6 +79,10 @@ State HeldObject(game::PlayerInteraction& player) {
     game::Item* item = box->GetItem();
     out["item"] = item ? State(game::ItemTypeName(item->type)) : State(nullptr);
     out["count"] = box->itemCount();
+    State items = State::array();
+    for (const engine::TransformRef& slot : box->itemSlots)
+      if (game::Item* inSlot = game::ItemInSlot(slot)) items.push_back(ItemPrices(*inSlot));
+    out["items"] = std::move(items);
   }
   return out;
 }
@@ -90,9 +104,27 @@ void ShopFloor(engine::Scene& scene, State& state) {
         shelf->itemType == game::ItemType::None ? State(nullptr) : State(game::ItemTypeName(shelf->itemType));
     s["count"] = shelf->itemCount();
     s["price"] = TextOf(shelf->priceTagText);
+    State items = State::array();
+    for (const engine::Ref<game::Item>& item : shelf->itemStack)
+      if (item) items.push_back(ItemPrices(*item));
+    s["items"] = std::move(items);
     list[PathOf(shelf->object())] = std::move(s);
   }
   shop["shelves"] = std::move(list);
+  // Each display table slot: the card on sale there and its price.
+  State tables = State::object();
+  for (game::TableSlot* slot : scene.FindObjectsOfType<game::TableSlot>(true)) {
+    game::Item* item = slot->shelf ? slot->shelf->TopItem() : nullptr;
+    State t;
+    t["card"] = item ? State(item->ItemName()) : State(nullptr);
+    // The slot keeps pointing at a sold card: only a card still on sale counts.
+    const game::TableCard* card = item ? slot->tableCard.get() : nullptr;
+    t["id"] = card && card->cardData ? State(card->cardData->id) : State(nullptr);
+    t["sell"] = item ? State(item->sellPrice) : State(nullptr);
+    t["price"] = TextOf(slot->priceTagText);
+    tables[PathOf(slot->object())] = std::move(t);
+  }
+  if (!tables.empty()) shop["tables"] = std::move(tables);
   if (player) {
     shop["held"] = HeldObject(*player);
     if (game::CardHolder* holder = player->cardHolder.get()) shop["holder"]["packs"] = holder->itemCount();
@@ -123,6 +155,18 @@ void ShopRun(engine::Scene& scene, State& state) {
         list->size();
   }
   shop["cart"]["items"] = std::move(items);
+  // The cart's lines in the laptop's order, each a box of a dozen.
+  State lines = State::array();
+  for (int row = 0; row < game::OrderManager::kRows; ++row) {
+    const std::vector<game::StockItem>* list = orders->CartList(row);
+    if (!list || list->empty()) continue;
+    const game::StockItem& first = list->front();
+    lines.push_back({{"item", first.itemName.empty() ? game::ItemTypeName(first.type) : first.itemName},
+                     {"boxes", list->size()},
+                     {"boxPrice", game::BoxPrice(first)},
+                     {"total", game::BoxPrice(first) * static_cast<float>(list->size())}});
+  }
+  shop["cart"]["lines"] = std::move(lines);
   shop["cart"]["total"] = orders->GetTotalCost();
   State order;
   order["placed"] = orders->isOrderPlaced;
