@@ -1,13 +1,16 @@
 #include "scenes/shop/ShopState.h"
 
 #include <cmath>
+#include <set>
 #include <vector>
 
 #include "engine/input/FirstPersonController.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/cards/CardCatalogue.h"
 #include "game/cards/TableCard.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
@@ -40,11 +43,51 @@ std::string TextOf(const engine::Ref<engine::ui::Text>& text) {
   return text ? text->plainText() : std::string();
 }
 
+// The collection as it is stored: each card id the catalogue knows with its
+// count, and the entries it does not know (their id, or null), which play leaves out.
+State StoredCards() {
+  std::set<std::string> known;
+  for (const game::CardRef& card : game::CardCatalogue::Cards()) known.insert(card->id);
+  State cards = State::object();
+  State unknown = State::array();
+  const State doc =
+      State::parse(engine::Store().GetString(game::PlayerPrefManager::PurchasedCardsKey, ""), nullptr, false);
+  if (doc.is_object() && doc.contains("cards") && doc["cards"].is_array())
+    for (const State& element : doc["cards"]) {
+      const bool hasId = element.is_object() && element.contains("id") && element["id"].is_string();
+      const std::string id = hasId ? element["id"].get<std::string>() : std::string();
+      if (known.count(id))
+        cards[id] = cards.value(id, 0) + 1;
+      else
+        unknown.push_back(hasId ? State(id) : State(nullptr));
+    }
+  return {{"cards", std::move(cards)}, {"unknown", std::move(unknown)}};
+}
+
+// Every stored pref as it is kept, with its type.
+State StoredPrefs() {
+  engine::KeyValueStore& store = engine::Store();
+  State prefs = State::object();
+  for (const std::string& key : store.Keys()) {
+    auto kind = store.KindOf(key);
+    if (!kind) continue;
+    if (*kind == engine::StoreKind::Int)
+      prefs[key] = {{"type", "int"}, {"value", store.GetInt(key)}};
+    else if (*kind == engine::StoreKind::Float)
+      prefs[key] = {{"type", "float"}, {"value", store.GetFloat(key)}};
+    else
+      prefs[key] = {{"type", "string"}, {"value", store.GetString(key)}};
+  }
+  return prefs;
+}
+
 // Player-wide progress, the same in every scene.
 void Progress(engine::Scene& scene, State& state) {
   (void)scene;
   state["cash"] = game::PlayerPrefManager::GetCash();
   state["collection"] = game::PlayerPrefManager::GetPurchasedCards().size();
+  state["stored"] = StoredCards();
+  state["prefs"] = StoredPrefs();
   state["served"] = game::PlayerPrefManager::GetServedCustomer();
 }
 
