@@ -159,10 +159,11 @@ void ShopFloor(engine::Scene& scene, State& state) {
   for (game::TableSlot* slot : scene.FindObjectsOfType<game::TableSlot>(true)) {
     game::Item* item = slot->shelf ? slot->shelf->TopItem() : nullptr;
     State t;
-    t["card"] = item ? State(item->ItemName()) : State(nullptr);
     // The slot keeps pointing at a sold card: only a card still on sale counts.
-    const game::TableCard* card = item ? slot->tableCard.get() : nullptr;
-    t["id"] = card && card->cardData ? State(card->cardData->id) : State(nullptr);
+    const game::TableCard* onSale = item ? slot->tableCard.get() : nullptr;
+    const game::CardData* card = onSale ? onSale->cardData.get() : nullptr;
+    t["card"] = card ? State(card->cardName) : item ? State(item->ItemName()) : State(nullptr);
+    t["id"] = card ? State(card->id) : State(nullptr);
     t["sell"] = item ? State(item->sellPrice) : State(nullptr);
     t["price"] = TextOf(slot->priceTagText);
     tables[PathOf(slot->object())] = std::move(t);
