@@ -142,6 +142,10 @@ engine::Template CustomerTemplate(int variant) {
             body.useGravity = false;
             body.freezeRotation = true;
             body.mass = 70.0f;
+            // The agent alone moves a customer: a body the simulation could
+            // push (by someone stepping into line, or the player) would carry
+            // its agent off the walkable floor and into the fixtures.
+            body.SetKinematic(true);
             // Clear of the floor, so the body never rests on it.
             root.AddComponent<engine::CapsuleShape>(glm::vec3(0, 0.95f, 0), 0.28f, 1.7f);
             auto& npc = root.AddComponent<game::StoreNPCController>();
@@ -198,6 +202,10 @@ void BuildNavigation(engine::Scene& scene) {
     Obstacle(nav, scene.Find(rack), {0, 1.0f, 0}, {2.4f, 2.0f, 0.55f});
   Obstacle(nav, scene.Find("Counter"), {0, 0.5f, 0}, {0.9f, 1.0f, 3.2f});
   Obstacle(nav, scene.Find("Desk"), {0, 0.4f, 0}, {1.8f, 0.8f, 0.9f});
+  // Behind the counter and round the laptop desk is the shopkeeper's side,
+  // wall to wall: no customer walks or is put there.
+  p::Node(scene, "Staff Side", {0, 0, 0}, &nav)
+      .AddComponent<engine::NavObstacle>(glm::vec3(8.1f, 1.0f, 0), glm::vec3(3.9f, 2.0f, 14.4f));
   for (const char* table : {"Display Table 1", "Display Table 2"})
     Obstacle(nav, scene.Find(table), {0, 0.4f, 0}, {1.6f, 0.8f, 0.8f});
   // Smaller than the top, so that the chairs stay on walkable ground.

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Body.h"
 #include "engine/services/Analytics.h"
 #include "game/cards/CardData.h"
@@ -313,6 +314,54 @@ TEST_F(CustomerCourseTest, MovingAlongTheLineACustomerPassesOtherSpotsToItsOwn) 
   ASSERT_TRUE(world->RunUntil([&] { return c.isSetToQueue; }, 10));
   world->Advance(0.5f);
   EXPECT_LT(DistanceTo(c, *counter->queuePositions[2]), 0.05f);
+}
+
+}  // namespace game::testing
+
+namespace game::testing {
+
+// Behind the counter and round the laptop desk is the shopkeeper's side: no
+// walkable floor there, so nobody can be put or pushed there.
+TEST_F(CustomerCourseTest, BehindTheCounterAndTheDeskIsNoCustomersGround) {
+  const auto& mesh = world->runtime().Get<engine::NavMesh>();
+  const struct {
+    const char* where;
+    glm::vec3 at;
+  } cases[] = {{"behind the counter", {8.0f, 0, 3.0f}},
+               {"behind the laptop desk", {9.70f, 0, -6.68f}},
+               {"between the desk and the back wall", {8.3f, 0, -6.7f}}};
+  for (const auto& c : cases) {
+    const std::optional<glm::vec3> walkable = mesh.SamplePosition(c.at, 0.5f);
+    EXPECT_FALSE(walkable.has_value()) << c.where;
+  }
+  // The line's own spots stay walkable.
+  for (auto& spot : counter->queuePositions)
+    EXPECT_TRUE(mesh.SamplePosition(spot->position(), 0.2f).has_value());
+}
+
+// Nobody is shoved: customers are moved by their agents alone.
+TEST_F(CustomerCourseTest, ACustomerIsNeverPushedByTheSimulation) {
+  StoreNPCController& c = SendCustomer();
+  EXPECT_TRUE(c.GetComponent<engine::Body>()->isKinematic());
+}
+
+// A customer carried off its way (here: put behind the desk while walking to
+// the line) is back on the floor after a while, says where it was stuck,
+// and reaches its place.
+TEST_F(CustomerCourseTest, AStuckCustomerIsPutBackOnItsWayAndReachesTheLine) {
+  OnlyRack(1);
+  Stock(*Rack(1).shelves[0], 2);
+  StoreNPCController& c = SendCustomer();
+  ASSERT_TRUE(world->RunUntil([&] { return c.isDoneShopping() && c.currentQueueuIndex == 0; }, 60));
+  world->Step(10);
+  c.transform().SetPosition({9.70f, 0, -6.68f});
+  world->Advance(StoreNPCController::kStuckSeconds - 1.0f);
+  EXPECT_FALSE(world->log().ContainsSubstring("made no progress")) << "too early";
+  ASSERT_TRUE(world->RunUntil([&] { return IsQueued(c); }, 40)) << "never reached the line";
+  EXPECT_TRUE(world->log().ContainsSubstring(
+      "Customer made no progress towards Queue Spot 0 for 20 s, stuck at (9.70, 0.00, -6.68)"));
+  world->Advance(0.5f);
+  EXPECT_LT(DistanceTo(c, *counter->queuePositions[0]), 0.05f);
 }
 
 }  // namespace game::testing
