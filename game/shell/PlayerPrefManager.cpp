@@ -88,11 +88,13 @@ void AppendJsonString(std::string& out, const std::string& text) {
 }
 }  // namespace
 
-std::string PlayerPrefManager::EncodeCards(const std::vector<CardRef>& cards) {
+std::string PlayerPrefManager::EncodeCards(const std::vector<CardRef>& cards,
+                                           const std::vector<std::string>& unread) {
   // Written by hand: with thousands of cards this runs on every change.
   std::string out = "{\"cards\":[";
   size_t length = out.size() + 2;
   for (auto& card : cards) length += 10 + (card ? card->id.size() : 0);
+  for (auto& entry : unread) length += entry.size() + 1;
   out.reserve(length);
   for (size_t i = 0; i < cards.size(); ++i) {
     if (i) out += ',';
@@ -100,11 +102,16 @@ std::string PlayerPrefManager::EncodeCards(const std::vector<CardRef>& cards) {
     AppendJsonString(out, cards[i] ? cards[i]->id : std::string());
     out += '}';
   }
+  for (size_t i = 0; i < unread.size(); ++i) {
+    if (i || !cards.empty()) out += ',';
+    out += unread[i];
+  }
   out += "]}";
   return out;
 }
 
-std::vector<CardRef> PlayerPrefManager::DecodeCards(const std::string& text) {
+std::vector<CardRef> PlayerPrefManager::DecodeCards(const std::string& text,
+                                                    std::vector<std::string>* unread) {
   std::vector<CardRef> cards;
   if (text.empty()) return cards;
   auto doc = nlohmann::json::parse(text, nullptr, false);
@@ -129,6 +136,7 @@ std::vector<CardRef> PlayerPrefManager::DecodeCards(const std::string& text) {
     auto found = id && !id->empty() ? byId.find(*id) : byId.end();
     if (found == byId.end()) {
       ++skipped;
+      if (unread) unread->push_back(element.dump());
       std::string name = id && !id->empty() ? *id : "no id";
       if (std::find(examples.begin(), examples.end(), name) == examples.end()) {
         if (examples.size() < 5)
@@ -141,23 +149,26 @@ std::vector<CardRef> PlayerPrefManager::DecodeCards(const std::string& text) {
     cards.push_back(found->second);
   }
   if (skipped > 0)
-    engine::Log::Warning("{} stored card{} not in the catalogue and skipped ({}{})", skipped,
+    engine::Log::Warning("{} stored card{} not in the catalogue; kept as stored ({}{})", skipped,
                          skipped == 1 ? " is" : "s are", fmt::join(examples, ", "), moreIds ? ", ..." : "");
   return cards;
 }
 
-std::vector<CardRef> PlayerPrefManager::GetPurchasedCards() {
-  return DecodeCards(engine::Store().GetString(PurchasedCardsKey, ""));
+const std::vector<CardRef>& PlayerPrefManager::GetPurchasedCards() {
+  EnsureLoaded();
+  return purchasedCards.get();
 }
 
 void PlayerPrefManager::EnsureLoaded() {
   if (purchasedCardsLoaded) return;
-  purchasedCards = GetPurchasedCards();
+  // Once a run, so the warning about unknown cards is written once.
+  unreadCards->clear();
+  purchasedCards = DecodeCards(engine::Store().GetString(PurchasedCardsKey, ""), &unreadCards.get());
   purchasedCardsLoaded = true;
 }
 
 void PlayerPrefManager::SavePurchasedCards() {
-  engine::Store().SetString(PurchasedCardsKey, EncodeCards(purchasedCards.get()));
+  engine::Store().SetString(PurchasedCardsKey, EncodeCards(purchasedCards.get(), unreadCards.get()));
   engine::Store().Flush();
 }
 

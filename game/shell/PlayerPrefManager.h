@@ -33,8 +33,8 @@ class PlayerPrefManager {
   static void SavePurchasedCards();
   static void AddPurchasedCard(const CardRef& card);
   static void RemovePurchasedCard(const CardRef& card);
-  // A fresh list each call; changing it changes nothing stored.
-  static std::vector<CardRef> GetPurchasedCards();
+  // The collection as loaded in this run (read from the store once).
+  static const std::vector<CardRef>& GetPurchasedCards();
 
   static void SetServedCustomer(float amount);
   static float GetServedCustomer();
@@ -44,16 +44,22 @@ class PlayerPrefManager {
   static int GetRecordingCount();
 
   // The collection as JSON {"cards":[{"id":...},...]}, and back. Elements whose
-  // id the catalogue does not hold are skipped with a warning; text that is not
-  // valid JSON reads as an empty list with a warning.
-  static std::string EncodeCards(const std::vector<CardRef>& cards);
-  static std::vector<CardRef> DecodeCards(const std::string& text);
+  // id the catalogue does not hold are left out of the list with a warning and
+  // handed back as they were written (`unread`), so that a save carries them on
+  // unchanged and a later catalogue that knows them shows them again; text that
+  // is not valid JSON reads as an empty list with a warning.
+  static std::string EncodeCards(const std::vector<CardRef>& cards,
+                                 const std::vector<std::string>& unread = {});
+  static std::vector<CardRef> DecodeCards(const std::string& text,
+                                          std::vector<std::string>* unread = nullptr);
 
  private:
   static void EnsureLoaded();
   // The collection in memory, filled from the store on first change in a run.
   static inline engine::RunValue<std::vector<CardRef>> purchasedCards{{}};
   static inline engine::RunValue<bool> purchasedCardsLoaded{false};
+  // Stored entries this catalogue cannot read, kept for every later save.
+  static inline engine::RunValue<std::vector<std::string>> unreadCards{{}};
 };
 
 }  // namespace game

@@ -165,16 +165,34 @@ TEST_F(PlayerPrefManagerTest, CollectionCarriesIntoTheNextRun) {
   std::filesystem::remove_all(folder);
 }
 
-TEST_F(PlayerPrefManagerTest, CardsTheCatalogueNoLongerHoldsAreSkippedWithAWarning) {
-  TestWorld world;
-  engine::Store().SetString(
-      "PurchasedCards", R"({"cards":[{"id":"c-knight"},{"id":"c-retired"},{"id":7},{},{"id":"c-dragon"}]})");
-  EXPECT_EQ(Ids(PlayerPrefManager::GetPurchasedCards()), (std::vector<std::string>{"c-knight", "c-dragon"}));
-  EXPECT_TRUE(world.log().Contains("3 stored cards are not in the catalogue and skipped (c-retired, no id)"));
-  EXPECT_EQ(world.log().CountAtLevel(engine::LogLevel::Warning), 1);
-  // A later change writes back only what could be read.
-  PlayerPrefManager::AddPurchasedCard(wizard);
-  EXPECT_EQ(StoredIds(), (std::vector<std::string>{"c-knight", "c-dragon", "c-wizard"}));
+TEST_F(PlayerPrefManagerTest, CardsTheCatalogueDoesNotKnowAreKeptThroughEverySave) {
+  auto folder = engine::testing::MakeTempFolder("pp-prefs");
+  {
+    TestWorld world(InFolder(folder));
+    engine::Store().SetString(
+        "PurchasedCards",
+        R"({"cards":[{"id":"c-knight"},{"id":"c-retired"},{"id":7},{},{"id":"c-dragon"}]})");
+    EXPECT_EQ(Ids(PlayerPrefManager::GetPurchasedCards()),
+              (std::vector<std::string>{"c-knight", "c-dragon"}));
+    EXPECT_TRUE(
+        world.log().Contains("3 stored cards are not in the catalogue; kept as stored (c-retired, no id)"));
+    // Later changes carry the unread entries on unchanged; the warning is not repeated.
+    PlayerPrefManager::AddPurchasedCard(wizard);
+    PlayerPrefManager::RemovePurchasedCard(knight);
+    EXPECT_EQ(Ids(PlayerPrefManager::GetPurchasedCards()),
+              (std::vector<std::string>{"c-dragon", "c-wizard"}));
+    EXPECT_EQ(engine::Store().GetString("PurchasedCards"),
+              R"({"cards":[{"id":"c-dragon"},{"id":"c-wizard"},{"id":"c-retired"},{"id":7},{}]})");
+    EXPECT_EQ(world.log().CountAtLevel(engine::LogLevel::Warning), 1);
+  }
+  {
+    // A later catalogue that knows the card shows it again.
+    CardCatalogue::Set({knight, dragon, wizard, MakeCard("c-retired", "Retired")});
+    TestWorld next(InFolder(folder));
+    EXPECT_EQ(Ids(PlayerPrefManager::GetPurchasedCards()),
+              (std::vector<std::string>{"c-dragon", "c-wizard", "c-retired"}));
+  }
+  std::filesystem::remove_all(folder);
 }
 
 TEST_F(PlayerPrefManagerTest, StoredTextThatIsNotACollectionReadsAsEmpty) {
