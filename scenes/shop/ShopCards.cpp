@@ -9,7 +9,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Outline.h"
 #include "engine/ui/Create.h"
-#include "engine/ui/GridLayoutGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/WorldAnchor.h"
 #include "game/cards/CardAnimationController.h"
@@ -228,11 +227,11 @@ game::CardCollectionDisplay& BuildCollection(SceneObject& hudCanvas, game::HUDHa
 
   eui::ScrollView& scroll = eui::CreateScrollView(window.transform(), "Cards", {1070, 540});
   scroll.GetComponent<eui::Widget>()->Place(Alignment::Bottom, {0, -20}, {1070, 540});
-  auto& grid = scroll.content->object().AddComponent<eui::GridLayoutGroup>();
-  grid.cellSize = {180, 290};
-  grid.spacing = {16, 16};
-  grid.padding = {14, 14, 14, 14};
-  grid.fitToContent = true;
+  // The display lays its tiles out itself, only those in view.
+  display.cellSize = {180, 290};
+  display.spacing = {16, 16};
+  display.padding = {14, 14, 14, 14};
+  display.viewport = *scroll.GetComponent<eui::Widget>();
   display.contentParent = scroll.content->transform();
   display.cardPrefab = &TileTemplate();
   display.emptyText = Label(window, "Empty", "No cards yet: open a pack to start your collection.",

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/TableCard.h"
+#include "game/cards/CardCollectionDisplay.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/checkout/CounterManager.h"
@@ -83,9 +84,9 @@ State StoredPrefs() {
 
 // Player-wide progress, the same in every scene.
 void Progress(engine::Scene& scene, State& state) {
-  (void)scene;
   state["cash"] = game::PlayerPrefManager::GetCash();
-  state["collection"] = game::PlayerPrefManager::GetPurchasedCards().size();
+  // What "My cards" shows: the cards out on the tables are not in hand.
+  state["collection"] = game::CardCollectionDisplay::CardsInHand(scene).size();
   state["stored"] = StoredCards();
   state["prefs"] = StoredPrefs();
   state["served"] = game::PlayerPrefManager::GetServedCustomer();

@@ -12,6 +12,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
+#include "game/cards/TableCard.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameAnalytics.h"
@@ -28,6 +29,18 @@
 #include "game/shop/hud/StoreTutorialManager.h"
 
 namespace game {
+
+namespace {
+
+// The card a table item stands for, or null for stock.
+const TableCard* CardOf(const Item& item) {
+  if (!item.isTradingCard) return nullptr;
+  for (const engine::Transform* t = &item.transform(); t; t = t->parent())
+    if (auto* card = t->object().GetComponent<TableCard>()) return card;
+  return nullptr;
+}
+
+}  // namespace
 
 namespace {
 
@@ -367,8 +380,13 @@ void CounterManager::HandleSuccessfulPayment() {
   HideCalculator();
   HideCashSystem();
   --indexOfQueue;
-  for (auto& item : collectedItems)
-    if (item) scene().Destroy(item->object());
+  for (auto& item : collectedItems) {
+    if (!item) continue;
+    // A card from a display table leaves the collection only now, sold.
+    if (const TableCard* card = CardOf(*item); card && card->cardData)
+      PlayerPrefManager::RemovePurchasedCard(card->cardData);
+    scene().Destroy(item->object());
+  }
   collectedItems.clear();
   CustomerLeaveQueue();
   if (StoreTutorialManager::Instance) {

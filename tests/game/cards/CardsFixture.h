@@ -63,6 +63,8 @@ class CardsFixture : public ::testing::Test {
 
   std::vector<CardRef> Collection() { return PlayerPrefManager::GetPurchasedCards(); }
   int CollectionSize() { return static_cast<int>(Collection().size()); }
+  // What "My cards" shows: the collection less the cards on the tables.
+  std::vector<CardRef> InHand() { return CardCollectionDisplay::CardsInHand(scene()); }
 
   CardCollectionDisplay& Display() {
     return *HUDHandler::Instance->cardCollectionDisplay->GetComponent<CardCollectionDisplay>();

@@ -68,7 +68,9 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   ASSERT_TRUE(tile->cardButton->Press());
   world->Advance(0.6f);
   EXPECT_FALSE(Display().object().activeSelf());
-  EXPECT_EQ(CollectionSize(), 5);
+  // The card is out on the table, still the player's until it is paid for.
+  EXPECT_EQ(InHand().size(), 5u);
+  EXPECT_EQ(CollectionSize(), 6);
   ASSERT_FALSE(slot.IsAvailable());
   EXPECT_EQ(slot.tableCard->cardData, chosen);
   Item* item = slot.shelf->TopItem();

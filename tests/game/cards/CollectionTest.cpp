@@ -91,7 +91,8 @@ TEST_F(CollectionTest, PickingPutsTheCardOnTheSlotRemovesOneEntryAndCloses) {
   EXPECT_FALSE(slot.IsAvailable());
   ASSERT_TRUE(slot.tableCard);
   EXPECT_EQ(slot.tableCard->cardData, twice);
-  EXPECT_EQ(Collection(), (std::vector<CardRef>{other, twice}));
+  EXPECT_EQ(InHand(), (std::vector<CardRef>{other, twice}));
+  EXPECT_EQ(Collection(), (std::vector<CardRef>{twice, other, twice}));
 
   // Reopened: one tile fewer, none left over from before.
   OpenForViewing();

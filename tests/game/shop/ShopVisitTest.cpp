@@ -2,15 +2,22 @@
 // pause menu and coming back, pausing while the loading screen is up.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
+#include "game/cards/CardCatalogue.h"
+#include "game/cards/CardCollectionDisplay.h"
+#include "game/cards/CardUI.h"
 #include "game/shell/LoadingManager.h"
+#include "game/shell/PlayerPrefManager.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/hud/HUDHandler.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shop/ordering/ShopManager.h"
+#include "game/shop/tables/TableSlot.h"
 #include "scenes/shop/ShopScene.h"
 #include "tests/game/shop/PlayerDriver.h"
 
@@ -70,6 +77,39 @@ TEST_F(ShopVisitTest, PausingWhileLoadingNeitherStopsTheLoadNorStaysOpen) {
   EXPECT_EQ(world->scene().Find("HUD/Loading Screen"), nullptr) << "the loading screen is still up";
   EXPECT_EQ(world->scene().Find("HUD/PauseMenu"), nullptr) << "a pause menu is left open";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// A card laid on a display table stays the player's until a customer pays
+// for it: leaving the shop, by Restart or by quitting, loses none.
+TEST_F(ShopVisitTest, CardsOnTheTablesAreStillInMyCardsAfterLeavingTheShop) {
+  const std::filesystem::path folder = engine::testing::MakeTempFolder("pp-visit");
+  world.reset();
+  world = StartShop(folder);
+  for (int i = 0; i < 3; ++i) PlayerPrefManager::AddPurchasedCard(CardCatalogue::Cards()[i]);
+  auto display = [&] {
+    return HUDHandler::Instance->cardCollectionDisplay->GetComponent<CardCollectionDisplay>();
+  };
+  auto layOne = [&](const char* slotPath) {
+    auto* slot = world->scene().Find(slotPath)->GetComponent<TableSlot>();
+    HUDHandler::Instance->SetCardCollectionDisplay(true);
+    display()->ShowForTableCard(slot);
+    world->Step();
+    ASSERT_FALSE(display()->instantiatedCards.empty());
+    ASSERT_TRUE(display()->instantiatedCards.front()->GetComponent<CardUI>()->cardButton->Press());
+    world->Step();
+    EXPECT_FALSE(slot->IsAvailable());
+  };
+  layOne("Display Table 1/Slot 1");
+  EXPECT_EQ(CardCollectionDisplay::CardsInHand(world->scene()).size(), 2u);
+  Restart();
+  EXPECT_EQ(CardCollectionDisplay::CardsInHand(world->scene()).size(), 3u) << "after Restart";
+
+  layOne("Display Table 1/Slot 2");
+  world.reset();  // quitting
+  world = StartShop(folder);
+  EXPECT_EQ(CardCollectionDisplay::CardsInHand(world->scene()).size(), 3u) << "after quitting";
+  world.reset();
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace game::testing

@@ -1,10 +1,13 @@
 #include "engine/render/Outline.h"
+#include "game/cards/CardCatalogue.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shell/PointerLock.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/checkout/CounterPlayer.h"
 #include "game/shop/checkout/ItemForCounter.h"
+#include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/tables/TableSlot.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
 
 namespace game::testing {
@@ -303,6 +306,34 @@ TEST_F(CounterTutorialTest, TheSecondCustomerServedCompletesTheTutorialsCheckout
   ServeByCard("Second", {3.0f});
   EXPECT_EQ(StoreTutorialManager::TotalCustomerServed, 2);
   EXPECT_TRUE(StoreTutorialManager::isPerformCheckouts);
+}
+
+// A card from a display table is the player's until the customer has paid
+// for it; then it leaves the collection, that copy only.
+TEST_F(CounterTest, ATableCardLeavesTheCollectionWhenItIsPaidFor) {
+  const CardRef card = CardCatalogue::Cards().front();
+  PlayerPrefManager::AddPurchasedCard(card);
+  PlayerPrefManager::AddPurchasedCard(card);
+  auto* slot = scene().Find("Display Table 1/Slot 1")->GetComponent<TableSlot>();
+  ASSERT_TRUE(slot->TryPlace(card));
+  world->Step();
+  StoreNPCController& customer = MakeCustomer("Card Buyer", {});
+  Item* item = slot->shelf->RemoveItem();
+  ASSERT_NE(item, nullptr);
+  item->transform().SetParent(customer.handTransform.get(), false);
+  customer.itemList.emplace_back(*item);
+  customer.quantityOfItems = 1;
+  JoinQueue(customer);
+  StepUp(customer);
+  SitDown();
+  NextPaysBy(false);
+  EXPECT_EQ(PlayerPrefManager::GetPurchasedCards().size(), 2u) << "taken, not yet paid";
+  ASSERT_EQ(counter->itemOnCounter.size(), 1u);
+  ASSERT_TRUE(item->counterItem);
+  item->counterItem->Interact();  // bagged
+  world->Advance(0.6f);
+  PayByCard(customer);
+  EXPECT_EQ(PlayerPrefManager::GetPurchasedCards(), std::vector<CardRef>{card});
 }
 
 }  // namespace
