@@ -12,13 +12,14 @@ const std::array<std::string, kKeyCount>& Names() {
     n[0] = "None";
     for (int i = 0; i < 26; ++i) n[static_cast<int>(Key::A) + i] = std::string(1, static_cast<char>('A' + i));
     for (int i = 0; i < 10; ++i) n[static_cast<int>(Key::Alpha0) + i] = "Alpha" + std::to_string(i);
-    const char* named[] = {"Escape",     "Space",      "Return",    "Tab",        "Backspace",
-                           "Delete",     "UpArrow",    "DownArrow", "LeftArrow",  "RightArrow",
-                           "LeftShift",  "RightShift", "LeftControl", "RightControl", "LeftAlt",
-                           "RightAlt"};
+    const char* named[] = {"Escape",      "Space",        "Return",    "Tab",
+                           "Backspace",   "Delete",       "UpArrow",   "DownArrow",
+                           "LeftArrow",   "RightArrow",   "LeftShift", "RightShift",
+                           "LeftControl", "RightControl", "LeftAlt",   "RightAlt"};
     int k = static_cast<int>(Key::Escape);
     for (const char* name : named) n[k++] = name;
     for (int i = 0; i < 12; ++i) n[static_cast<int>(Key::F1) + i] = "F" + std::to_string(i + 1);
+    n[static_cast<int>(Key::Period)] = "Period";
     return n;
   }();
   return names;

@@ -20,10 +20,14 @@ glm::vec2 FingerPosition(const SDL_TouchFingerEvent& f) {
 
 int ButtonIndex(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
   }
 }
 }  // namespace
@@ -36,27 +40,56 @@ Key SdlInput::KeyFromScancode(int scancode) {
     return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_1));
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
+  // The number pad's digits type as the main row's.
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+    return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_KP_1));
   switch (code) {
-    case SDL_SCANCODE_0: return Key::Alpha0;
-    case SDL_SCANCODE_ESCAPE: return Key::Escape;
-    case SDL_SCANCODE_AC_BACK: return Key::Escape;  // the device's back key
-    case SDL_SCANCODE_SPACE: return Key::Space;
-    case SDL_SCANCODE_RETURN: return Key::Return;
-    case SDL_SCANCODE_KP_ENTER: return Key::Return;
-    case SDL_SCANCODE_TAB: return Key::Tab;
-    case SDL_SCANCODE_BACKSPACE: return Key::Backspace;
-    case SDL_SCANCODE_DELETE: return Key::Delete;
-    case SDL_SCANCODE_UP: return Key::UpArrow;
-    case SDL_SCANCODE_DOWN: return Key::DownArrow;
-    case SDL_SCANCODE_LEFT: return Key::LeftArrow;
-    case SDL_SCANCODE_RIGHT: return Key::RightArrow;
-    case SDL_SCANCODE_LSHIFT: return Key::LeftShift;
-    case SDL_SCANCODE_RSHIFT: return Key::RightShift;
-    case SDL_SCANCODE_LCTRL: return Key::LeftControl;
-    case SDL_SCANCODE_RCTRL: return Key::RightControl;
-    case SDL_SCANCODE_LALT: return Key::LeftAlt;
-    case SDL_SCANCODE_RALT: return Key::RightAlt;
-    default: return Key::None;
+    case SDL_SCANCODE_0:
+      return Key::Alpha0;
+    case SDL_SCANCODE_KP_0:
+      return Key::Alpha0;
+    case SDL_SCANCODE_PERIOD:
+      return Key::Period;
+    case SDL_SCANCODE_KP_PERIOD:
+      return Key::Period;
+    case SDL_SCANCODE_ESCAPE:
+      return Key::Escape;
+    case SDL_SCANCODE_AC_BACK:
+      return Key::Escape;  // the device's back key
+    case SDL_SCANCODE_SPACE:
+      return Key::Space;
+    case SDL_SCANCODE_RETURN:
+      return Key::Return;
+    case SDL_SCANCODE_KP_ENTER:
+      return Key::Return;
+    case SDL_SCANCODE_TAB:
+      return Key::Tab;
+    case SDL_SCANCODE_BACKSPACE:
+      return Key::Backspace;
+    case SDL_SCANCODE_DELETE:
+      return Key::Delete;
+    case SDL_SCANCODE_UP:
+      return Key::UpArrow;
+    case SDL_SCANCODE_DOWN:
+      return Key::DownArrow;
+    case SDL_SCANCODE_LEFT:
+      return Key::LeftArrow;
+    case SDL_SCANCODE_RIGHT:
+      return Key::RightArrow;
+    case SDL_SCANCODE_LSHIFT:
+      return Key::LeftShift;
+    case SDL_SCANCODE_RSHIFT:
+      return Key::RightShift;
+    case SDL_SCANCODE_LCTRL:
+      return Key::LeftControl;
+    case SDL_SCANCODE_RCTRL:
+      return Key::RightControl;
+    case SDL_SCANCODE_LALT:
+      return Key::LeftAlt;
+    case SDL_SCANCODE_RALT:
+      return Key::RightAlt;
+    default:
+      return Key::None;
   }
 }
 
@@ -76,7 +109,9 @@ int SdlInput::FingerFor(std::int64_t id, bool allocate) {
   return small;
 }
 
-void SdlInput::ReleaseFinger(std::int64_t id) { fingers_.erase(id); }
+void SdlInput::ReleaseFinger(std::int64_t id) {
+  fingers_.erase(id);
+}
 
 void SdlInput::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
@@ -170,7 +205,8 @@ void SdlInput::HandleEvent(const SDL_Event& e) {
         }
       }
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

@@ -5,8 +5,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/cards/CardAnimationController.h"
 #include "game/cards/CardAnimator.h"
 #include "game/shell/AdsManager.h"
@@ -96,6 +98,13 @@ engine::Routine CardOpenScreen::OpenEffectCoroutine() {
   const bool cardOnShow = cardAnimationController && cardAnimationController->card &&
                           cardAnimationController->card->object().activeSelf();
   if (priceText && cardOnShow) priceText->SetActive(true);
+}
+
+void CardOpenScreen::OnUpdate() {
+  if (!hintText) return;
+  for (int i = 0; i < engine::Input::touchCount(); ++i)
+    if (engine::Input::GetTouch(i).fingerId < engine::Touch::kMouseFingerId) fingerSeen_ = true;
+  hintText->text = fingerSeen_ ? "Tap to continue" : "Click to continue";
 }
 
 void CardOpenScreen::OnEnable() {

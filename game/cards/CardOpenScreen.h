@@ -12,8 +12,9 @@
 #include "engine/core/SceneObject.h"
 
 namespace engine::ui {
+class Text;
 class Image;
-}
+}  // namespace engine::ui
 
 namespace game {
 
@@ -22,6 +23,8 @@ class CardAnimationController;
 class CardOpenScreen : public engine::Component {
  public:
   engine::Ref<engine::SceneObject> priceText;
+  // Says how to go on: "Click" with a mouse, "Tap" once a finger has touched.
+  engine::Ref<engine::ui::Text> hintText;
   engine::Ref<engine::ui::Image> packTopImage;
   engine::Ref<engine::ui::Image> packbottomImage;
   engine::Ref<engine::SceneObject> openImage;
@@ -40,9 +43,11 @@ class CardOpenScreen : public engine::Component {
   bool isOpening() const { return opening_; }
 
   void OnEnable() override;
+  void OnUpdate() override;
   void OnDisable() override;
 
  private:
+  bool fingerSeen_ = false;
   bool opening_ = false;
 };
 

@@ -172,8 +172,8 @@ game::CardOpenScreen& BuildOpeningScreen(engine::Scene& scene, game::CardHolder&
   animator.priceText =
       Caption(price, "Amount", "", Alignment::Center, {0, 0}, {200, 50}, 34, colors::kAccent);
   screen.priceText = price;
-  Caption(root, "Hint", "Tap to continue", Alignment::Bottom, {0, -20}, {400, 30}, 20,
-          {0.8f, 0.82f, 0.9f, 1});
+  screen.hintText = Caption(root, "Hint", "Click to continue", Alignment::Bottom, {0, -20}, {400, 30}, 20,
+                            {0.8f, 0.82f, 0.9f, 1});
 
   burst.object().SetActive(false);
   deck.object().SetActive(false);

@@ -1,6 +1,7 @@
 #include "game/shop/checkout/Calculator.h"
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AudioManager.h"
@@ -12,6 +13,17 @@ namespace game {
 
 void Calculator::OnStart() {
   ResetEntry();
+}
+
+void Calculator::OnUpdate() {
+  using engine::Input;
+  using engine::Key;
+  for (int d = 0; d <= 9; ++d)
+    if (Input::GetKeyDown(static_cast<Key>(static_cast<int>(Key::Alpha0) + d)))
+      OnDigitPressed(std::to_string(d));
+  if (Input::GetKeyDown(Key::Period)) OnDigitPressed(".");
+  if (Input::GetKeyDown(Key::Backspace)) OnBackspacePressed();
+  if (Input::GetKeyDown(Key::Return)) OnDeductPressed();
 }
 
 void Calculator::SetTotalBill(float bill) {
@@ -27,6 +39,13 @@ void Calculator::OnDigitPressed(const std::string& digit) {
   const std::optional<float> amount = ParseAmount(input);
   const bool matches = amount && ApproximatelyEqual(*amount, totalBill, kMatchTolerance);
   displayText->color = matches ? kMatchColor : kMismatchColor;
+}
+
+void Calculator::OnBackspacePressed() {
+  if (input.empty()) return;
+  const std::string shorter = input.substr(0, input.size() - 1);
+  ResetEntry();
+  if (!shorter.empty()) OnDigitPressed(shorter);
 }
 
 void Calculator::OnClearPressed() {

@@ -30,6 +30,8 @@ class Calculator : public engine::Component {
   static constexpr float kMatchTolerance = 0.0001f;
 
   void OnStart() override;
+  // The keyboard's digits, point, backspace and Enter work the keypad too.
+  void OnUpdate() override;
 
   void SetTotalBill(float bill);
   float GetTotalBill() const { return totalBill; }
@@ -37,6 +39,7 @@ class Calculator : public engine::Component {
 
   void OnDigitPressed(const std::string& digit);
   void OnClearPressed();
+  void OnBackspacePressed();
   void OnDeductPressed();
 
   static bool ApproximatelyEqual(float a, float b, float epsilon) { return std::abs(a - b) < epsilon; }

@@ -72,6 +72,27 @@ TEST_F(KeypadTest, TheBillShowsWithoutTrailingZerosAndTheExactAmountIsTaken) {
   EXPECT_EQ(EntryColor(), kWhite);
 }
 
+// The keyboard works the keypad as the buttons do: digits (main row), the
+// point, backspace to take the last one back, and Enter to deduct.
+TEST_F(KeypadTest, TheKeyboardKeysTheBillIn) {
+  PayingByCard(12.50f);
+  ASSERT_TRUE(KeypadShown());
+  const std::pair<engine::Key, const char*> keys[] = {
+      {engine::Key::Alpha1, "1"},     {engine::Key::Alpha2, "12"},  {engine::Key::Alpha7, "127"},
+      {engine::Key::Backspace, "12"}, {engine::Key::Period, "12."}, {engine::Key::Alpha5, "12.5"}};
+  for (const auto& [key, entry] : keys) {
+    input().PressKey(key);
+    world->Step(2);
+    EXPECT_EQ(Entry(), entry) << engine::KeyName(key);
+  }
+  EXPECT_EQ(EntryColor(), kGreen);
+  const int served = GameConstants::totalCustomerServed;
+  input().PressKey(engine::Key::Return);
+  world->Step(2);
+  EXPECT_FALSE(KeypadShown());
+  EXPECT_EQ(GameConstants::totalCustomerServed, served + 1);
+}
+
 TEST_F(KeypadTest, EntriesThatReadAsTheBillAreTakenOthersKeepTheKeypadOpen) {
   struct Case {
     const char* entry;
