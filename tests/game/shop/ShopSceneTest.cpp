@@ -124,6 +124,33 @@ TEST_F(ShopSceneTest, ThePointerIsCapturedWhilePlayingAndFreedForPanelsPauseAndT
   EXPECT_TRUE(captured()) << "resumed";
 }
 
+// Out through the door and on: the kerb and the pavement's ends stop the
+// player, who never leaves the lot or falls off it.
+TEST_F(ShopSceneTest, ThePlayerCannotWalkOffTheLot) {
+  const struct {
+    const char* way;
+    glm::vec3 from;
+    float yaw;  // 0 looks along -z
+  } cases[] = {{"out of the door and across the street", {0, 0, 5}, 180},
+               {"along the pavement to the left", {-12, 0, 9.5f}, 90},
+               {"along the pavement to the right", {12, 0, 9.5f}, -90},
+               {"round the shop's side", {-15, 0, 9}, 20}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.way);
+    controller->transform().SetPosition(c.from + glm::vec3(0, 0.05f, 0));
+    controller->SetLook(c.yaw, 0);
+    world->Step(2);
+    engine::Input::Current().scripted()->SetAxis("Vertical", 1.0f, 12.0f);
+    world->Advance(12.5f);
+    const glm::vec3 at = playerObject->transform().position();
+    EXPECT_GT(at.y, -0.2f) << "fell off";
+    EXPECT_LT(at.z, 12.0f);
+    EXPECT_GT(at.x, -20.0f);
+    EXPECT_LT(at.x, 20.0f);
+    EXPECT_TRUE(at.z < 7.0f ? std::abs(at.x) < 10.0f : true) << "behind the frontage";
+  }
+}
+
 // Every part of a held box is on the examine layer; an item placed on a shelf
 // is a world object again, every part of it.
 TEST_F(ShopSceneTest, TheHeldBoxIsOnTheExamineLayerWholeAndAPlacedItemLeavesIt) {
