@@ -4,6 +4,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchControls.h"
+#include "engine/ui/Canvas.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/LoadingManager.h"
@@ -27,6 +28,12 @@ void PauseMenu::Pause() {
   if (LoadingManager* loading = Loading(); loading && loading->isLoading()) return;
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
   if (pauseMenuUI) pauseMenuUI->SetActive(true);
+  // The menu's canvas goes above every other screen (a pack opening, the
+  // cutscene) while it is up; only a shown ad stays over it.
+  if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && !isPaused) {
+    sortOrderBefore_ = canvas->sortOrder;
+    canvas->sortOrder = kPausedSortOrder;
+  }
   engine::Time::SetTimeScale(0);
   isPaused = true;
 }
@@ -34,6 +41,8 @@ void PauseMenu::Pause() {
 void PauseMenu::Resume() {
   if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
   if (pauseMenuUI) pauseMenuUI->SetActive(false);
+  if (auto* canvas = GetComponent<engine::ui::Canvas>(); canvas && isPaused)
+    canvas->sortOrder = sortOrderBefore_;
   engine::Time::SetTimeScale(1);
   isPaused = false;
 }

@@ -28,6 +28,8 @@ class PauseMenu : public engine::Component {
   // While it says so, Escape belongs to something else (seated at the
   // shop's counter, it stands the player up).
   std::function<bool()> escapeTaken;
+  // The pause menu's canvas while paused: above every screen, below the ads.
+  static constexpr int kPausedSortOrder = 500;
 
   void OnStart() override;
   void OnUpdate() override;
@@ -40,6 +42,7 @@ class PauseMenu : public engine::Component {
 
  private:
   LoadingManager* Loading() const;
+  int sortOrderBefore_ = 0;
   void LoadThroughLoadingScreen(const std::string& sceneName);
 };
 

@@ -1,5 +1,7 @@
 #include "game/shop/customers/StoreNPCController.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <glm/gtx/norm.hpp>
 #include <limits>
@@ -24,7 +26,9 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/RackManager.h"
 #include "game/shop/floor/Shelf.h"
+#include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/ordering/ShopManager.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/ShopTables.h"
 #include "game/shop/tables/Table.h"
@@ -265,7 +269,17 @@ engine::Routine StoreNPCController::RackVisit() {
   }
   currentShelf = rackManager->GetAvailableShelf();
   if (!currentShelf) engine::Log::Info("currentShelf is null");
-  if (!rackManager->GetOnlyShelf() && CustomerSpawner::Instance) CustomerSpawner::Instance->StopSpawning();
+  if (!rackManager->GetOnlyShelf() && CustomerSpawner::Instance) {
+    const bool wasOpen = ShopManager::isShopOpen;
+    CustomerSpawner::Instance->StopSpawning();
+    // The plate turning red is easy to miss: say why nobody comes any more.
+    if (wasOpen && HUDHandler::Instance) {
+      const engine::Transform* rack = rackManager->transform().parent();
+      HUDHandler::Instance->ShowNotice(
+          fmt::format("{} is empty, so the shop has closed: restock it and open the door.",
+                      rack ? rack->object().name : rackManager->object().name));
+    }
+  }
   if (!currentShelf) {
     if (GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerLeavedWithNoPurchasedEvent();
     ReturnToStartDestination();

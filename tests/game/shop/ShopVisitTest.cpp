@@ -6,6 +6,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Find.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardCollectionDisplay.h"
@@ -77,6 +78,24 @@ TEST_F(ShopVisitTest, PausingWhileLoadingNeitherStopsTheLoadNorStaysOpen) {
   EXPECT_EQ(world->scene().Find("HUD/Loading Screen"), nullptr) << "the loading screen is still up";
   EXPECT_EQ(world->scene().Find("HUD/PauseMenu"), nullptr) << "a pause menu is left open";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+// Escape over any screen (here a pack being opened) shows the pause menu on top.
+TEST_F(ShopVisitTest, ThePauseMenuIsDrawnAboveEveryOtherScreen) {
+  engine::SceneObject* opening = world->scene().FindIncludingInactive("Card Opening");
+  ASSERT_NE(opening, nullptr);
+  opening->SetActive(true);
+  world->Step();
+  Press(*world, engine::Key::Escape);
+  ASSERT_NE(world->scene().Find("HUD/PauseMenu"), nullptr);
+  const int pause = world->scene().Find("HUD")->GetComponent<engine::ui::Canvas>()->sortOrder;
+  for (engine::ui::Canvas* canvas : world->scene().FindObjectsOfType<engine::ui::Canvas>())
+    if (canvas->object().name != "HUD" && canvas->object().name != "Ads") {
+      EXPECT_LT(canvas->sortOrder, pause) << canvas->object().name;
+    }
+  Press(*world, engine::Key::Escape);
+  EXPECT_EQ(world->scene().Find("HUD")->GetComponent<engine::ui::Canvas>()->sortOrder, 1)
+      << "back in its place";
 }
 
 // A card laid on a display table stays the player's until a customer pays

@@ -9,6 +9,8 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/physics/Body.h"
 #include "engine/services/Analytics.h"
+#include "engine/ui/Find.h"
+#include "engine/ui/Text.h"
 #include "game/cards/CardData.h"
 #include "game/shop/hud/StoreObjectiveManager.h"
 #include "game/shop/tables/Seat.h"
@@ -141,6 +143,10 @@ TEST_F(CustomerCourseTest, ARackWithoutStockSendsTheCustomerOutAndClosesTheShop)
   world->Advance(0.6f);
   EXPECT_NEAR(std::abs(ShopManager::Instance->plateObject->transform().localEulerAngles().y), 180.0f, 0.5f)
       << "the sign shows closed";
+  // And the screen says why, once.
+  auto* notice = engine::ui::Find<engine::ui::Text>(scene(), "HUD/Gameplay/Notice/Text");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_EQ(notice->text, "Rack 2 is empty, so the shop has closed: restock it and open the door.");
   ASSERT_TRUE(world->RunUntil([&] { return !ref; }, 40)) << "never left";
   EXPECT_EQ(spawner->currentCustomerCount, 0);
   EXPECT_EQ(AnalyticsCount("CustomerLeaveEmpty"), 1);
