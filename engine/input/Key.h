@@ -71,7 +71,7 @@ enum class Key {
   F10,
   F11,
   F12,
-  Period,  // either full stop, the main row's or the number pad's
+  Period,  // the main row's full stop
   Count
 };
 

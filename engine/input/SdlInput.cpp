@@ -40,9 +40,6 @@ Key SdlInput::KeyFromScancode(int scancode) {
     return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_1));
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
-  // The number pad's digits type as the main row's.
-  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
-    return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_KP_1));
   switch (code) {
     case SDL_SCANCODE_0:
       return Key::Alpha0;
