@@ -95,7 +95,8 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
       return 1;
     }
   }
-  return 0;
+  // A bot that had to stop early (a stalled queue, a refused payment) failed.
+  return result.run.stoppedBy.empty() ? 0 : 1;
 }
 
 }  // namespace app

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <ostream>
 
+#include "game/shell/AdsManager.h"
+
 namespace app::scenario {
 
 void BotStrategy::Note(const Driver& driver, const std::string& text) {
@@ -62,7 +64,9 @@ BotRun RunBot(BotStrategy& strategy, const BotOptions& options, std::ostream& ou
   strategy.SetNotes(nullptr);
   run.frames = driver.frames();
   for (auto& line : driver.world().log().Lines()) {
-    if (line.level == engine::LogLevel::Error) {
+    if (line.level == engine::LogLevel::Error && line.text == game::AdsManager::kNotReadyLine) {
+      ++run.adsNotReady;
+    } else if (line.level == engine::LogLevel::Error) {
       ++run.errors;
       if (run.errorLines.size() < 10) run.errorLines.push_back(line.text);
     } else if (line.level == engine::LogLevel::Warning) {
@@ -77,6 +81,7 @@ BotRun RunBot(BotStrategy& strategy, const BotOptions& options, std::ostream& ou
 }
 
 void AddRunFields(const BotRun& r, nlohmann::ordered_json& j) {
+  j["adsNotReady"] = r.adsNotReady;
   j["errors"] = r.errors;
   j["warnings"] = r.warnings;
   j["errorLines"] = r.errorLines;

@@ -28,6 +28,9 @@ struct BotOptions {
 
 // What every run reports, whatever it played.
 struct BotRun {
+  // The one error line that is normal play (AdsManager::kNotReadyLine),
+  // counted here and not among the errors.
+  int adsNotReady = 0;
   int errors = 0;
   int warnings = 0;
   std::vector<std::string> errorLines;  // the first few of each

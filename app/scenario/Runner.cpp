@@ -34,6 +34,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/shell/AdsManager.h"
 
 namespace app::scenario {
 
@@ -813,7 +814,7 @@ class Scenario {
       need(1, "no-errors");
       return [this]() -> std::optional<std::string> {
         for (auto& line : Watch().LogSince(World(), mark_))
-          if (line.level == engine::LogLevel::Error)
+          if (line.level == engine::LogLevel::Error && line.text != game::AdsManager::kNotReadyLine)
             return fmt::format("an error was logged: \"{}\"", line.text);
         return std::nullopt;
       };

@@ -57,7 +57,10 @@ class ShopStrategy : public BotStrategy {
   void AfterFrames(Driver& driver) override {
     // A few looks at the cash a second are enough: it only grows between
     // orders, and an order looks before and after it pays.
-    if (driver.frames() - lastCashFrame_ >= 30) SyncRevenue();
+    if (driver.frames() - lastCashFrame_ >= 30) {
+      SyncRevenue();
+      WatchForStall(driver);
+    }
   }
 
   void End(Driver& driver) override {
@@ -76,6 +79,9 @@ class ShopStrategy : public BotStrategy {
 
  private:
   static constexpr float kStartCash = 500;
+  int lastServed_ = -1;
+  double lastProgress_ = 0;
+  std::string stall_;
 
   // ---- time ----
 
@@ -132,9 +138,36 @@ class ShopStrategy : public BotStrategy {
   }
   bool Tap(SceneObject& o) { return static_cast<bool>(d_->Tap(o)); }
 
+  // ---- a queue that stops moving ----
+
+  // Nobody served for this long while customers wait in line, and no sale
+  // under way at the counter: the shop has stalled, and playing on shows
+  // nothing more.
+  static constexpr double kStallSeconds = 180;
+
+  void WatchForStall(Driver& driver) {
+    State s = Now();
+    const State* served = StateAt(s, "served");
+    const State* queue = StateAt(s, "shop.queue");
+    const State* paying = StateAt(s, "shop.counter.awaitingPayment");
+    const int count = served && served->is_number() ? served->get<int>() : 0;
+    const bool waiting = queue && queue->is_number() && queue->get<int>() > 0;
+    const bool midSale = paying && paying->is_boolean() && paying->get<bool>();
+    if (count != lastServed_ || !waiting || midSale) {
+      lastServed_ = count;
+      lastProgress_ = driver.gameSeconds();
+      return;
+    }
+    if (driver.gameSeconds() - lastProgress_ < kStallSeconds || !stall_.empty()) return;
+    stall_ = fmt::format("the queue stalled: nobody was served for {:g} game minutes while {} waited in line",
+                         kStallSeconds / 60, queue->get<int>());
+    if (const State* people = StateAt(s, "shop.people")) report_.stalledCustomers = *people;
+  }
+
   // ---- one decision ----
 
   void TurnOnce() {
+    if (!stall_.empty()) throw Stopped{stall_};
     if (CloseAd() || Resume(*d_)) return;
     if (Seated()) {
       if (!SaleUnderWay() && NeedsFloorWork()) {
@@ -668,6 +701,7 @@ nlohmann::ordered_json ReportToJson(const BotReport& r) {
   j["cardsLaid"] = r.cardsLaid;
   j["ordersPlaced"] = r.ordersPlaced;
   AddRunFields(r, j);
+  if (!r.stalledCustomers.is_null()) j["stalledCustomers"] = r.stalledCustomers;
   return j;
 }
 
@@ -675,9 +709,9 @@ BotResult AutoplayShop(const BotOptions& options, std::ostream& out, bool verbos
   const BotReport r = PlayShop(options, out, verbose);
   return {
       fmt::format("autoplay shop: {:.1f} game minutes, {} served, revenue ${:.2f}, cash ${:.2f} -> ${:.2f}, "
-                  "{} packs opened, {} errors, {} warnings, {:.1f} s wall time ({:.0f}x)",
-                  r.minutes, r.served, r.revenue, r.cashStart, r.cashEnd, r.packsOpened, r.errors, r.warnings,
-                  r.wallSeconds, r.ratio),
+                  "{} packs opened, {} errors, {} ads not ready, {} warnings, {:.1f} s wall time ({:.0f}x)",
+                  r.minutes, r.served, r.revenue, r.cashStart, r.cashEnd, r.packsOpened, r.errors,
+                  r.adsNotReady, r.warnings, r.wallSeconds, r.ratio),
       ReportToJson(r), r};
 }
 

@@ -26,6 +26,8 @@ struct BotReport : BotRun {
   int packsOpened = 0;
   int cardsLaid = 0;
   int ordersPlaced = 0;
+  // When the queue stalled: every customer's place and state at that moment.
+  nlohmann::ordered_json stalledCustomers;
 };
 
 // Plays one session; notes on what it does go to `out` when `verbose`.

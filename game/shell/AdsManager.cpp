@@ -155,7 +155,7 @@ void AdsManager::ShowInterstitialAd() {
     Info("Showing interstitial ad.");
     _interstitialAd->Show();
   } else {
-    Error("Interstitial ad is not ready yet.");
+    Error(kNotReadyLine);
   }
 }
 

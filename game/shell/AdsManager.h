@@ -27,6 +27,10 @@ class AdPanel;
 
 class AdsManager : public engine::Component, public engine::SingleInstance<AdsManager> {
  public:
+  // Logged at error level when an interstitial is asked for before one has
+  // loaded; with the ad service's fill rate that is normal play, so checks
+  // for "no errors" let this one line through.
+  static constexpr const char* kNotReadyLine = "Interstitial ad is not ready yet.";
   std::string _BanneradUnitId = "pp-banner";
   std::string _InteradUnitId = "pp-interstitial";
   std::string _RewardadUnitId = "pp-rewarded";

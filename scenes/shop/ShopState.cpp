@@ -231,6 +231,20 @@ void Customers(engine::Scene& scene, State& state) {
   if (!counter && customers.empty()) return;
   State& shop = state["shop"];
   shop["customers"] = customers.size();
+  // Where each one is and what it is at, for a report on a queue that stalls.
+  State people = State::array();
+  for (game::StoreNPCController* c : customers) {
+    const glm::vec3 at = c->transform().position();
+    auto cm = [](float v) { return std::round(static_cast<double>(v) * 100.0) / 100.0 + 0.0; };
+    people.push_back({{"name", c->object().name},
+                      {"x", cm(at.x)},
+                      {"z", cm(at.z)},
+                      {"doing", c->currentAnimation},
+                      {"doneShopping", c->isDoneShopping()},
+                      {"queueSpot", c->isDoneShopping() ? State(c->currentQueueuIndex) : State(nullptr)},
+                      {"onSpot", c->isSetToQueue}});
+  }
+  shop["people"] = std::move(people);
   if (!counter) return;
   shop["queue"] = counter->customerQueue.size();
   shop["atCounter"] =
