@@ -2,12 +2,14 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Canvas.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/LoadingManager.h"
+#include "game/shell/PointerLock.h"
 
 namespace game {
 
@@ -17,6 +19,14 @@ void PauseMenu::OnStart() {
 
 void PauseMenu::OnUpdate() {
   if (!engine::TouchControls::GetKeyDown(engine::Key::Escape) || (escapeTaken && escapeTaken())) return;
+  // A panel that is up (the price panel, the laptop's order screen) takes
+  // Escape for itself: it closes.
+  if (!isPaused)
+    for (ModalPanel* panel : scene().FindObjectsOfType<ModalPanel>())
+      if (panel->onEscape) {
+        panel->onEscape();
+        return;
+      }
   if (isPaused)
     Resume();
   else

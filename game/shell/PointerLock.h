@@ -4,14 +4,19 @@
 // any modal panel is up (price panel, order menu, keypad, pause menu, ...) or
 // the game is paused, so that the panel's buttons can be clicked, and while
 // Tab is held, for the buttons of the HUD itself.
+#include <functional>
+
 #include "engine/core/Component.h"
 #include "engine/core/RunState.h"
 
 namespace game {
 
-// Marks a panel that needs the pointer while it is shown.
+// Marks a panel that needs the pointer while it is shown. While one is up
+// the player neither walks nor acts behind it; Escape runs onEscape (closing
+// the panel) where it is set, instead of pausing.
 class ModalPanel : public engine::Component {
  public:
+  std::function<void()> onEscape;
   // Panels shown right now.
   static inline engine::RunValue<int> shownCount{0};
   void OnEnable() override { ++shownCount.get(); }

@@ -251,7 +251,7 @@ game::CardCollectionDisplay& BuildCollection(SceneObject& hudCanvas, game::HUDHa
         colors::kBlue, 24);
   }
   // With a mouse, the pointer is let go while the collection is up.
-  shade.AddComponent<game::ModalPanel>();
+  shade.AddComponent<game::ModalPanel>().onEscape = [&display] { display.CloseShowCaseDisplay(); };
   return display;
 }
 

@@ -86,7 +86,8 @@ void BuildPricePanel(SceneObject& canvas, game::HUDHandler& hud) {
   Button(
       window, "Done", "Done", Alignment::Bottom, {0, -24}, {220, 62}, [&shade] { shade.SetActive(false); },
       colors::kAccent);
-  shade.AddComponent<game::ModalPanel>();
+  // Escape closes it as Done does, which applies the price.
+  shade.AddComponent<game::ModalPanel>().onEscape = [&shade] { shade.SetActive(false); };
   shade.SetActive(false);
   hud.itemInfoManager = manager;
 }

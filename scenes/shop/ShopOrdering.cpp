@@ -123,7 +123,7 @@ SceneObject& BuildMenu(SceneObject& group, game::OrderManager& orders) {
   // The shipped menu has no cash cheats; AddMoney and SubtractMoney stay unbound.
 
   shade.transform().SetLocalScale(glm::vec3(0));  // the first opening grows it too
-  shade.AddComponent<game::ModalPanel>();
+  shade.AddComponent<game::ModalPanel>().onEscape = [&orders] { orders.HidePanel(); };
   shade.SetActive(false);
   orders.orderMenuUI = menu;
   return shade;

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
 #include "engine/physics/Physics.h"
@@ -26,6 +27,7 @@
 #include "game/shop/floor/IInteractable.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/hud/StoreTutorialManager.h"
 #include "game/shop/tables/TableSlot.h"
 
@@ -58,6 +60,18 @@ void PlayerInteraction::OnStart() {
 }
 
 void PlayerInteraction::OnUpdate() {
+  // A panel that is up holds the movement and action keys.
+  const bool panelUp = ModalPanel::shownCount > 0;
+  if (auto* walker = GetComponent<engine::FirstPersonController>()) {
+    if (panelUp && walker->canMove) {
+      walker->canMove = false;
+      heldWalking_ = true;
+    } else if (!panelUp && heldWalking_) {
+      walker->canMove = true;
+      heldWalking_ = false;
+    }
+  }
+  if (panelUp) return;
   HandleRaycast();
   HandleTouchInput();
   HandleInput();

@@ -6,8 +6,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TransformRef.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/TransformRef.h"
 
 namespace engine {
 class Camera;
@@ -64,6 +64,7 @@ class PlayerInteraction : public engine::Component {
  private:
   engine::SceneObject* ActionRay() const;
   void TapAt(glm::vec2 screenPoint, bool notifyWithoutInteractable);
+  bool heldWalking_ = false;  // the walk switched off while a panel is up
 };
 
 }  // namespace game

@@ -151,6 +151,46 @@ TEST_F(ShopSceneTest, ThePlayerCannotWalkOffTheLot) {
   }
 }
 
+// While the price panel or the laptop's order screen is up, the walking and
+// action keys act on the panel only, and Escape closes it without pausing.
+TEST_F(ShopSceneTest, APanelThatIsUpHoldsTheKeysAndEscapeClosesIt) {
+  const struct {
+    const char* panel;
+    const char* opener;  // what the player looks at and presses F on
+  } cases[] = {{"HUD/PricePanel", "Rack 1/Shelf 2/Price Tag"}, {"HUD/Ordering/Order Menu", "Laptop"}};
+  Box* box = PickUpBox(*world, ItemType::BasicPack);
+  ASSERT_NE(box, nullptr);
+  engine::SceneObject* shelfObject = world->scene().Find("Rack 1/Shelf 2");
+  const glm::vec3 shelfAt = shelfObject->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+  for (int i = 0; i < 12; ++i) Press(engine::Key::E);
+  Press(engine::Key::Q);
+  world->Advance(1.2f);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.panel);
+    engine::SceneObject* opener = world->scene().Find(c.opener);
+    ASSERT_NE(opener, nullptr);
+    const glm::vec3 at = opener->transform().position();
+    StandBefore(at, at + glm::vec3(0, 0, 1.4f));
+    if (std::string(c.opener) == "Laptop") StandBefore(at, at + glm::vec3(0, 0.6f, 1.2f));
+    Press(engine::Key::F);
+    world->Advance(0.6f);
+    ASSERT_NE(world->scene().Find(c.panel), nullptr) << "did not open";
+    const glm::vec3 before = playerObject->transform().position();
+    engine::Input::Current().scripted()->SetAxis("Vertical", 1.0f, 1.0f);
+    world->Advance(1.2f);
+    EXPECT_LT(glm::distance(playerObject->transform().position(), before), 0.05f) << "walked away";
+    Press(engine::Key::Escape);
+    world->Advance(0.6f);
+    EXPECT_EQ(world->scene().Find(c.panel), nullptr) << "still up";
+    EXPECT_EQ(world->scene().Find("HUD/PauseMenu"), nullptr) << "paused instead";
+    // Free again: the walk works.
+    engine::Input::Current().scripted()->SetAxis("Vertical", 1.0f, 0.5f);
+    world->Advance(0.6f);
+    EXPECT_GT(glm::distance(playerObject->transform().position(), before), 0.3f) << "cannot walk after";
+  }
+}
+
 // Every part of a held box is on the examine layer; an item placed on a shelf
 // is a world object again, every part of it.
 TEST_F(ShopSceneTest, TheHeldBoxIsOnTheExamineLayerWholeAndAPlacedItemLeavesIt) {
