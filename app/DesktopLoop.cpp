@@ -16,6 +16,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
+#include "game/shell/GameSettings.h"
 
 namespace app {
 
@@ -48,8 +49,9 @@ struct Loop {
             engine::Screen::SetSize(window.width(), window.height());
           break;
         case SDL_KEYDOWN:
+          // Kept as the settings' full-screen switch, which shows it.
           if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat)
-            engine::Screen::SetFullScreen(!engine::Screen::fullScreen());
+            game::GameSettings::ToggleFullScreen();
           break;
         default:
           break;
@@ -57,7 +59,8 @@ struct Loop {
       input.HandleEvent(e);
     }
     // The game may ask for full screen too; the window follows Screen.
-    if (engine::Screen::fullScreen() != window.fullScreen() && !window.SetFullScreen(engine::Screen::fullScreen()))
+    if (engine::Screen::fullScreen() != window.fullScreen() &&
+        !window.SetFullScreen(engine::Screen::fullScreen()))
       engine::Screen::SetFullScreen(window.fullScreen());
     engine::Screen::SetSize(window.width(), window.height());
   }
@@ -65,11 +68,13 @@ struct Loop {
 
 }  // namespace
 
-int RunDesktop(const PlayOptions& options, const engine::Runtime::Settings& settings, const std::string& firstScene) {
+int RunDesktop(const PlayOptions& options, const engine::Runtime::Settings& settings,
+               const std::string& firstScene) {
   std::string error;
   std::unique_ptr<engine::Window> window = engine::Window::Open({}, &error);
   if (!window) {
-    std::fprintf(stderr, "packs-pictures: the game window did not open: %s; use --headless to run without one\n",
+    std::fprintf(stderr,
+                 "packs-pictures: the game window did not open: %s; use --headless to run without one\n",
                  error.c_str());
     return 1;
   }
@@ -140,7 +145,8 @@ int RunDesktop(const PlayOptions& options, const engine::Runtime::Settings& sett
     return 1;
   }
   if (!shotOk) {
-    std::fprintf(stderr, "packs-pictures: the screenshot '%s' could not be written\n", options.screenshot.c_str());
+    std::fprintf(stderr, "packs-pictures: the screenshot '%s' could not be written\n",
+                 options.screenshot.c_str());
     return 1;
   }
   return 0;

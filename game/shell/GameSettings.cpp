@@ -15,8 +15,8 @@ GameSettingValues GameSettings::Load() {
   engine::KeyValueStore& store = engine::Store();
   v.musicVolume = std::clamp(store.GetFloat(MusicVolumeKey, defaults.musicVolume), 0.0f, 1.0f);
   v.effectsVolume = std::clamp(store.GetFloat(EffectsVolumeKey, defaults.effectsVolume), 0.0f, 1.0f);
-  v.lookSensitivity =
-      std::clamp(store.GetFloat(LookSensitivityKey, defaults.lookSensitivity), kMinSensitivity, kMaxSensitivity);
+  v.lookSensitivity = std::clamp(store.GetFloat(LookSensitivityKey, defaults.lookSensitivity),
+                                 kMinSensitivity, kMaxSensitivity);
   v.invertLook = store.GetInt(InvertLookKey, defaults.invertLook ? 1 : 0) != 0;
   v.fullScreen = store.GetInt(FullScreenKey, defaults.fullScreen ? 1 : 0) != 0;
   return v;
@@ -32,6 +32,12 @@ void GameSettings::Save(const GameSettingValues& v) {
   store.Flush();
   Apply(v);
   changed->Invoke();
+}
+
+void GameSettings::ToggleFullScreen() {
+  GameSettingValues v = Load();
+  v.fullScreen = !engine::Screen::fullScreen();
+  Save(v);
 }
 
 void GameSettings::Apply(const GameSettingValues& v) {

@@ -29,6 +29,8 @@ class GameSettings {
   static GameSettingValues Load();
   // Stores the values, applies them and tells the listeners.
   static void Save(const GameSettingValues& values);
+  // F11: full screen on or off, kept like a change on the settings panel.
+  static void ToggleFullScreen();
   // Volumes to the audio, full screen to the window.
   static void Apply(const GameSettingValues& values);
 

@@ -1,5 +1,6 @@
 #include "game/shell/SettingsPanel.h"
 
+#include "engine/core/Transform.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
@@ -19,9 +20,18 @@ void SettingsPanel::OnStart() {
     if (*slider) (*slider)->onValueChanged.AddListener([this](float) { Store(); });
   for (auto* toggle : {&invertLookToggle, &fullScreenToggle})
     if (*toggle) (*toggle)->onValueChanged.AddListener([this](bool) { Store(); });
+  // A change made elsewhere (F11) shows here too.
+  listener_ = GameSettings::changed->AddListener([this] { OnEnable(); });
+}
+
+void SettingsPanel::OnDestroy() {
+  if (listener_ >= 0) GameSettings::changed->RemoveListener(listener_);
 }
 
 void SettingsPanel::OnEnable() {
+  // Drawn over whatever was built after it on its canvas (the menu's own
+  // Settings button among them).
+  transform().SetAsLastSibling();
   const GameSettingValues v = GameSettings::Load();
   if (musicVolumeSlider) musicVolumeSlider->SetValue(v.musicVolume);
   if (effectsVolumeSlider) effectsVolumeSlider->SetValue(v.effectsVolume);

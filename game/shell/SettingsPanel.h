@@ -20,12 +20,14 @@ class SettingsPanel : public engine::Component {
   engine::Ref<engine::ui::Toggle> fullScreenToggle;
 
   void OnStart() override;
+  void OnDestroy() override;
   // Shows the stored values without storing them again.
   void OnEnable() override;
 
  private:
   void Store();
   bool listening_ = false;
+  int listener_ = -1;
 };
 
 // Keeps a first-person controller on its object in step with the settings.

@@ -4,19 +4,22 @@
 
 #include <filesystem>
 
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Find.h"
+#include "engine/ui/Toggle.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardCollectionDisplay.h"
 #include "game/cards/CardUI.h"
+#include "game/shell/GameSettings.h"
 #include "game/shell/LoadingManager.h"
+#include "game/shell/PauseMenu.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shell/PauseMenu.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "game/shop/tables/TableSlot.h"
 #include "scenes/shop/ShopScene.h"
@@ -96,6 +99,23 @@ TEST_F(ShopVisitTest, ThePauseMenuIsDrawnAboveEveryOtherScreen) {
   Press(*world, engine::Key::Escape);
   EXPECT_EQ(world->scene().Find("HUD")->GetComponent<engine::ui::Canvas>()->sortOrder, 1)
       << "back in its place";
+}
+
+// F11 is the settings' full-screen switch: the stored setting and the open
+// Settings dialog follow it.
+TEST_F(ShopVisitTest, FullScreenByKeyIsKeptAndShownInTheSettings) {
+  Press(*world, engine::Key::Escape);
+  Click("HUD/PauseMenu/Window/Settings");
+  auto* toggle = engine::ui::Find<engine::ui::Toggle>(world->scene(), "HUD/SettingsPanel/Window/FullScreen");
+  ASSERT_NE(toggle, nullptr);
+  const bool before = toggle->isOn();
+  for (bool expected : {!before, before}) {
+    GameSettings::ToggleFullScreen();  // what the desktop loop does on F11
+    world->Step();
+    EXPECT_EQ(engine::Screen::fullScreen(), expected);
+    EXPECT_EQ(toggle->isOn(), expected);
+    EXPECT_EQ(GameSettings::Load().fullScreen, expected);
+  }
 }
 
 // A card laid on a display table stays the player's until a customer pays
