@@ -17,6 +17,11 @@ using engine::SceneObject;
 
 constexpr const char* kHirePanel = "HUD/Hire Panel/Labor Hire Panel";
 constexpr const char* kSkip = "HUD/Progress Popup/Skip";
+constexpr const char* kStaffPanel = "HUD/Hire Panel/Staff Hire Panel";
+constexpr const char* kRecordPanel = "HUD/Cinema/Record Panel";
+constexpr const char* kList = "HUD/Cinema/Video List";
+constexpr const char* kPlayer = "HUD/Cinema/Video Player";
+constexpr const char* kKeepPlaying = "HUD/Tutorial Complete/Window/Keep Playing";
 constexpr double kMenuSeconds = 3;
 
 class StudioStrategy : public BotStrategy {
@@ -44,6 +49,7 @@ class StudioStrategy : public BotStrategy {
       return;
     }
     inMenu_ = false;
+    if (leaving_ && !leftScene_.empty() && scene != leftScene_) leaving_ = false;
     if (leaving_ || (scene != "Movie Set" && scene != "Gameplay")) {
       Wait(0.5);  // on the way home, or a load under way
       return;
@@ -53,6 +59,11 @@ class StudioStrategy : public BotStrategy {
       HireOrReject();
       return;
     }
+    if (Shown(kStaffPanel)) {
+      HireStaff();
+      return;
+    }
+    if (Shoot()) return;
     if (timersSkipped() == 0 && Shown(kSkip)) {
       Note("skips the building timer with an ad");
       if (Click(kSkip)) report_.timersSkipped++;
@@ -60,10 +71,6 @@ class StudioStrategy : public BotStrategy {
       return;
     }
     FrameBuildingGoingUp();
-    if (AllBuilt()) {
-      EndCycle();
-      return;
-    }
     Wait(1.0);
   }
 
@@ -115,26 +122,136 @@ class StudioStrategy : public BotStrategy {
     return out;
   }
 
+  // Staff are hired through the detail panel: a candidate dragged onto its
+  // room lands only when the drop hits the room's screen rect, which the
+  // overhead camera moves, so the panel is the reliable hand here.
+  void HireStaff() {
+    const std::string kind = Text("studio.staff.kind");
+    Note(fmt::format("hires the {} {}", kind, d_->TextAt(std::string(kStaffPanel) + "/Name")));
+    if (Click(std::string(kStaffPanel) + "/Hire")) report_.staffHired++;
+    Wait(0.5);
+  }
+
+  std::string Text(const std::string& key) {
+    State s = d_->Now();
+    const State* v = StateAt(s, key);
+    return v && v->is_string() ? v->get<std::string>() : "";
+  }
+  bool Flag(const std::string& key) {
+    State s = d_->Now();
+    const State* v = StateAt(s, key);
+    return v && v->is_boolean() && v->get<bool>();
+  }
+
+  // The shoot, one step a turn: open the recorder, pose the actor, record,
+  // wait for the save, open the list, play the newest movie, scrub, close.
+  bool Shoot() {
+    if (Shown(kPlayer)) {
+      WatchMovie();
+      return true;
+    }
+    if (Shown(kList)) {
+      if (played_) {
+        Click(std::string(kList) + "/Window/Close");
+        return true;
+      }
+      const std::string length = Text("studio.recordings.0.length");
+      if (length.empty() || length == "--:--") {
+        Wait(0.5);  // the newest row is still being read
+        return true;
+      }
+      Note(fmt::format("plays {} ({})", Text("studio.recordings.0.name"), length));
+      Click(std::string(kList) + "/Window/Rows/Content/Video Row/Play");
+      Wait(0.5);
+      return true;
+    }
+    if (Flag("studio.recorder.recording") || Flag("studio.recorder.saving")) {
+      Wait(0.5);
+      return true;
+    }
+    if (played_) {
+      if (!AllBuilt()) return false;  // the lot is finished before the cycle ends
+      if (Shown(kKeepPlaying)) {
+        EndCycle();
+        return true;
+      }
+      if (d_->scene().name() == "Movie Set") {
+        Wait(0.5);  // the tutorial's end panel is on its way
+        return true;
+      }
+      EndCycle();
+      return true;
+    }
+    if (!recorded_ && Shown("HUD/Cinema/Open Recorder")) {
+      Note("opens the recorder");
+      Click("HUD/Cinema/Open Recorder");
+      Wait(0.2);
+      return true;
+    }
+    if (Shown(kRecordPanel)) {
+      if (recorded_) {
+        Note("opens the list of movies");
+        Click(std::string(kRecordPanel) + "/Movies");
+        Wait(0.5);
+        return true;
+      }
+      if (Shown("HUD/Cinema/Animation Panel/Greet")) {
+        Note("poses the actor: Greet");
+        if (Click("HUD/Cinema/Animation Panel/Greet")) report_.posesStruck++;
+      }
+      Note("records");
+      if (Click(std::string(kRecordPanel) + "/Record")) recorded_ = true;
+      Wait(0.5);
+      return true;
+    }
+    return false;
+  }
+
+  void WatchMovie() {
+    if (!scrubbed_) {
+      Wait(1.0);
+      State s = d_->Now();
+      const State* p = StateAt(s, "studio.player");
+      if (p && p->is_object() && p->value("frameCount", 0) > 0) {
+        SavedMovie m{p->value("file", std::string()), p->value("duration", 0.0), p->value("frameCount", 0),
+                     p->value("width", 0), p->value("height", 0)};
+        Note(fmt::format("watches {}: {:.2f} s, {} frames, {} x {}", m.path, m.duration, m.frames, m.width,
+                         m.height));
+        report_.movies.push_back(m);
+      }
+      Note("scrubs to the middle");
+      if (Outcome done = d_->SetSlider(std::string(kPlayer) + "/Controls/Progress", 0.5f); !done)
+        Note(done.why());
+      scrubbed_ = true;
+      Wait(1.0);
+      return;
+    }
+    Note("closes the player");
+    if (Click(std::string(kPlayer) + "/Controls/Close")) played_ = true;
+    Wait(0.5);
+  }
+
   void StartCycle() {
     const std::vector<BuildingView> buildings = Buildings();
     if (buildings.empty())
       throw Stopped{fmt::format("\"{}\" shows no buildings to put up", d_->scene().name())};
     sceneSeen_ = true;
+    recorded_ = scrubbed_ = played_ = false;
     framed_.clear();
     Note(fmt::format("plays \"{}\": {} buildings to put up", d_->scene().name(), buildings.size()));
     // A notch closer, as a player looks at the lot.
     d_->Wheel({engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f}, 1);
   }
 
-  int BuiltCount() {
-    int built = 0;
-    for (const BuildingView& b : Buildings()) built += b.state == "built";
-    return built;
-  }
   bool AllBuilt() {
     const std::vector<BuildingView> buildings = Buildings();
     return !buildings.empty() && std::all_of(buildings.begin(), buildings.end(),
                                              [](const BuildingView& b) { return b.state == "built"; });
+  }
+  int BuiltCount() {
+    int built = 0;
+    for (const BuildingView& b : Buildings()) built += b.state == "built";
+    return built;
   }
 
   void HireOrReject() {
@@ -166,10 +283,18 @@ class StudioStrategy : public BotStrategy {
     report_.buildingsBuilt += BuiltCount();
     report_.cyclesCompleted++;
     sceneSeen_ = false;
-    Note(fmt::format("cycle {} done: the lot stands", report_.cyclesCompleted));
+    Note(fmt::format("cycle {} done: the movie is watched", report_.cyclesCompleted));
     if (Finished()) return;
+    if (Shown(kKeepPlaying)) {
+      Note("keeps playing in the studio");
+      leftScene_ = d_->scene().name();  // before the click, whose frame may load the next lot
+      leaving_ = Click(kKeepPlaying);
+      Wait(1.0);
+      return;
+    }
     Note("goes home for the next cycle");
     leaving_ = Click("HUD/Pause") && Click("HUD/PauseMenu/Window/Home");
+    leftScene_.clear();
     Wait(1.0);
   }
 
@@ -178,7 +303,9 @@ class StudioStrategy : public BotStrategy {
   StudioReport report_;
   bool sceneSeen_ = false;
   bool inMenu_ = false;
-  bool leaving_ = false;  // home was pressed; the lot is left behind
+  bool leaving_ = false;                                       // home was pressed; the lot is left behind
+  bool recorded_ = false, scrubbed_ = false, played_ = false;  // this cycle's movie
+  std::string leftScene_;                                      // left by a button that loads another lot
   double menuSince_ = 0;
   std::set<std::string> framed_;
 };
@@ -200,6 +327,8 @@ nlohmann::ordered_json ReportToJson(const StudioReport& r) {
   j["laborersHired"] = r.laborersHired;
   j["laborersRejected"] = r.laborersRejected;
   j["timersSkipped"] = r.timersSkipped;
+  j["staffHired"] = r.staffHired;
+  j["posesStruck"] = r.posesStruck;
   nlohmann::ordered_json movies = nlohmann::ordered_json::array();
   for (const SavedMovie& m : r.movies)
     movies.push_back({{"path", m.path},

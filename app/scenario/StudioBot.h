@@ -3,9 +3,11 @@
 // from a fresh data folder it opens the studio from the menu (the tutorial
 // lot "Movie Set" first), hires the five laborers (rejecting one first),
 // frames each building going up with the overhead camera, zooms with the
-// wheel, skips one building timer by watching an ad, and counts a cycle
-// once the state lists every building as built; then it goes home and opens
-// the studio again.
+// wheel, skips one building timer by watching an ad, hires each kind of
+// staff, poses the actor, records, plays the newest movie from the list,
+// scrubs it and closes the player; that is a cycle. After the tutorial it
+// keeps playing into "Gameplay"; after a "Gameplay" cycle it goes home and
+// opens the studio again.
 #include <iosfwd>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -29,6 +31,8 @@ struct StudioReport : BotRun {
   int laborersHired = 0;
   int laborersRejected = 0;
   int timersSkipped = 0;
+  int staffHired = 0;
+  int posesStruck = 0;
   std::vector<SavedMovie> movies;
 };
 

@@ -81,6 +81,9 @@ void Player(engine::Scene&, State& state) {
       {"playing", playback && playback->isPlaying()},
       {"frame", playback ? playback->frame() : 0},
       {"frameCount", playback ? playback->frameCount() : 0},
+      {"duration", playback ? state::Centimetres(static_cast<float>(playback->duration())) : 0.0},
+      {"width", playback ? playback->width() : 0},
+      {"height", playback ? playback->height() : 0},
       {"bar", controls && controls->progressBar ? controls->progressBar->value() : 0.0f}};
 }
 

@@ -1,5 +1,6 @@
-# Lets the bot play two studio cycles from a fresh data folder and checks its
-# report: both cycles played, every building built, no error logged, and each
+# Lets the bot play two studio cycles from a fresh data folder (headless, on
+# the fixed clock) and checks its report: both cycles played, every building
+# built, no error logged, two movies saved and watched, and each
 # movie it saved is an H.264 file of 640 x 360 at 30 fps of about 5 s, as
 # ffprobe reads it.
 # Usage: cmake -DBINARY=path/to/packs-pictures -DREPORT=file.json [-DFFPROBE=ffprobe] -P AutoplayStudio.cmake
@@ -29,7 +30,10 @@ if(NOT errors EQUAL 0)
 endif()
 
 string(JSON movies LENGTH "${json}" movies)
-if(movies GREATER 0)
+if(NOT movies EQUAL 2)
+  message(FATAL_ERROR "the bot saved and watched ${movies} movies, not 2: ${json}")
+endif()
+if(TRUE)
   if(NOT FFPROBE)
     message(FATAL_ERROR "ffprobe is needed to check the saved movies")
   endif()
