@@ -28,8 +28,10 @@ bench: build
 	./scripts/run-bench $(BUILD)
 
 # The tests once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Shared libraries: thirty-odd test programs each linking the whole game
+# statically took 5 GB of disk under the sanitizers; this way 1.4 GB.
 sanitize: setup
-	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=ON -DPP_WERROR=ON -DPP_BUILD_BENCH=OFF
+	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=ON -DPP_WERROR=ON -DPP_BUILD_BENCH=OFF -DBUILD_SHARED_LIBS=ON
 	cmake --build build-asan -j $(JOBS)
 	./scripts/run-tests build-asan
 

@@ -25,7 +25,7 @@ endif()
 # One helper for every engine folder: a static library named engine_<folder>.
 function(pp_engine_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  add_library(engine_${name} STATIC ${ARG_SOURCES})
+  add_library(engine_${name} ${ARG_SOURCES})
   target_include_directories(engine_${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(engine_${name} PUBLIC ${ARG_DEPS} PRIVATE pp_warnings)
 endfunction()
