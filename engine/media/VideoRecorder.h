@@ -68,6 +68,8 @@ class VideoRecorder : public Trackable {
   const RecorderSettings& settings() const { return settings_; }
   // The clock of the settings, in seconds.
   double Now() const;
+  // Seconds of the file so far: from the first picture to Now(); 0 before it.
+  double Elapsed() const;
 
   // A picture of the settings' size (RGBA8) taken at `time` seconds of Now()'s
   // clock. CameraFeed calls it; call it yourself to record pictures of your own.

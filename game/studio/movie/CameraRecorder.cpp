@@ -108,9 +108,18 @@ engine::Routine CameraRecorder::RecordingTimer(int take) {
     recordingSlider->SetRange(0.0f, d);
     recordingSlider->SetValue(0.0f);
   }
-  while (elapsed_ < d) {
+  // The take lasts as long as the file: on the recorder's clock once its
+  // first picture is in (a slow or paused frame still counts), on the
+  // game's until then.
+  float gameElapsed = 0.0f, elapsed = 0.0f;
+  while (elapsed < d) {
     co_await engine::NextFrame{};
-    elapsed_ += engine::Time::deltaTime();
+    gameElapsed += engine::Time::deltaTime();
+    const bool current = take == take_;
+    const bool filmed = current && recorder && recorder->stats().committed > 0;
+    elapsed = filmed ? static_cast<float>(recorder->Elapsed()) : gameElapsed;
+    if (!current) continue;
+    elapsed_ = elapsed;
     if (recordingSlider) recordingSlider->SetValue(elapsed_);
   }
   if (TutorialManager::Instance) TutorialManager::isMovieCreated = true;

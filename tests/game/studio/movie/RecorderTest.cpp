@@ -45,6 +45,18 @@ TEST(CameraRecorderTest, TheFirstMovieIsMovie1OfTheWholeDurationAndRaisesTheCoun
   EXPECT_TRUE(shoot.world.log().Contains("Saved recording to: " + movie.string()));
 }
 
+// A slow or paused game must not stretch the movie: the take ends when the
+// file holds its length, whatever the game's clock did meanwhile.
+TEST(CameraRecorderTest, ATakeLastsAsLongAsTheFileWhenTheGamesClockIsSlowed) {
+  Shoot shoot;
+  shoot.world.Step();
+  engine::Time::SetTimeScale(0.25f);
+  const bool saved = shoot.Record(2.0f);
+  engine::Time::SetTimeScale(1.0f);
+  ASSERT_TRUE(saved);
+  EXPECT_NEAR(Seconds(Recordings() / "Movie_1.mp4"), 2.0, 0.1);
+}
+
 TEST(CameraRecorderTest, NumbersAreNeverReusedNorAnExistingMovieOverwritten) {
   Shoot shoot;
   shoot.world.Step();
