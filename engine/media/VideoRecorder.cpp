@@ -141,7 +141,9 @@ double VideoRecorder::Now() const {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-double VideoRecorder::Elapsed() const { return committed_ > 0 ? Now() - startTime_ : 0.0; }
+double VideoRecorder::Elapsed() const {
+  return committed_ > 0 ? Now() - startTime_ : 0.0;
+}
 
 void VideoRecorder::Queue(std::shared_ptr<const Image> picture, bool bottomRowFirst, int frames) {
   if (frames <= 0) return;
