@@ -1,5 +1,6 @@
 #include "app/scenario/Observations.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
@@ -66,15 +67,35 @@ void ServiceState(engine::Scene& scene, scenes::state::State& state) {
 
 Observations::Observations(engine::Runtime& runtime) : runtime_(runtime) {
   previous_ = loaded_ = runtime.scene().name();
+  previousFrom_ = loadedFrom_ = unloadingAt_ = Counts();
+  // Taken before the old scene goes, so what the new one plays as it is built counts for it.
+  unloadingListener_ =
+      runtime.sceneUnloading.AddListener([this](engine::Scene&) { unloadingAt_ = Counts(); });
   listener_ = runtime.sceneLoaded.AddListener([this](engine::Scene& scene) {
-    if (runtime_.frameCount > loadedAtFrame_) previous_ = loaded_;
+    if (runtime_.frameCount > loadedAtFrame_) {
+      previous_ = loaded_;
+      previousFrom_ = loadedFrom_;
+    }
     loaded_ = scene.name();
+    loadedFrom_ = unloadingAt_;
     loadedAtFrame_ = runtime_.frameCount;
   });
 }
 
 Observations::~Observations() {
   runtime_.sceneLoaded.RemoveListener(listener_);
+  runtime_.sceneUnloading.RemoveListener(unloadingListener_);
+}
+
+Mark Observations::Counts() const {
+  Mark mark;
+  if (const auto* cues = Cues(runtime_)) mark.cues = cues->size();
+  if (const auto* lines = EventLines(runtime_)) mark.events = lines->size();
+  return mark;
+}
+
+Mark Observations::SceneStart() const {
+  return runtime_.frameCount > loadedAtFrame_ ? loadedFrom_ : previousFrom_;
 }
 
 std::string Observations::StartedScene() const {
@@ -83,10 +104,8 @@ std::string Observations::StartedScene() const {
 }
 
 Mark Observations::Now(engine::HeadlessWorld& world) const {
-  Mark mark;
+  Mark mark = Counts();
   mark.logLines = world.log().Lines().size();
-  if (const auto* cues = Cues(runtime_)) mark.cues = cues->size();
-  if (const auto* lines = EventLines(runtime_)) mark.events = lines->size();
   return mark;
 }
 
@@ -94,7 +113,7 @@ int Observations::SoundsSince(const Mark& mark, const std::string& clip) const {
   const auto* cues = Cues(runtime_);
   int count = 0;
   if (!cues) return count;
-  for (size_t i = mark.cues; i < cues->size(); ++i) {
+  for (size_t i = std::max(mark.cues, SceneStart().cues); i < cues->size(); ++i) {
     const engine::AudioCue& cue = (*cues)[i];
     if (cue.action == engine::AudioAction::Play && cue.clip == clip) ++count;
   }
@@ -105,7 +124,7 @@ std::vector<nlohmann::json> Observations::EventsSince(const Mark& mark) const {
   std::vector<nlohmann::json> events;
   const auto* lines = EventLines(runtime_);
   if (!lines) return events;
-  for (size_t i = mark.events; i < lines->size(); ++i) {
+  for (size_t i = std::max(mark.events, SceneStart().events); i < lines->size(); ++i) {
     auto event = nlohmann::json::parse((*lines)[i], nullptr, false);
     if (!event.is_discarded()) events.push_back(std::move(event));
   }

@@ -1,7 +1,8 @@
 #pragma once
-// What a script observes beyond the scene's own sections: the sounds played,
-// the analytics events sent, the ads shown, the log, each counted since a
-// mark; and which scene has started.
+// What a script observes beyond the scene's own sections: the sounds played
+// and the analytics events sent since the current scene started or a mark,
+// whichever came later; the log since a mark; the ads shown; and which scene
+// has started.
 //
 //   state keys: audio.music, audio.musicPlaying, audio.musicVolume,
 //   audio.effectsVolume, ads.fill, ads.up, ads.shown.<format>,
@@ -36,7 +37,8 @@ class Observations {
   Observations& operator=(const Observations&) = delete;
 
   Mark Now(engine::HeadlessWorld& world) const;
-  // One-shots (or music) of this clip played since the mark.
+  // One-shots (or music) of this clip played since the mark or the started
+  // scene's load, whichever is later; events likewise.
   int SoundsSince(const Mark& mark, const std::string& clip) const;
   std::vector<nlohmann::json> EventsSince(const Mark& mark) const;
   std::vector<engine::LogCapture::Line> LogSince(engine::HeadlessWorld& world, const Mark& mark) const;
@@ -46,9 +48,14 @@ class Observations {
   std::string StartedScene() const;
 
  private:
+  // Where the sounds and events stood as the started scene began to load.
+  Mark SceneStart() const;
+  Mark Counts() const;
+
   engine::Runtime& runtime_;
-  int listener_ = 0;
+  int listener_ = 0, unloadingListener_ = 0;
   std::string previous_, loaded_;
+  Mark previousFrom_, loadedFrom_, unloadingAt_;
   int loadedAtFrame_ = -1;
 };
 

@@ -25,12 +25,17 @@
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
+#include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/Key.h"
+#include "engine/physics/Shape.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Outline.h"
 #include "engine/services/Ads.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -45,6 +50,10 @@ using engine::SceneObject;
 
 constexpr double kOneGameDay = 24 * 60 * 60;
 constexpr float kGotoSettleSeconds = 0.5f;
+constexpr const char* kConditions =
+    "text, visible, hidden, exists, absent, count, log, no-log, no-errors, sound, event, ad, slider, "
+    "interactable, toggle, color, texture, position, rotation, scale, distance, layer, outline, collider, "
+    "trigger, prefs, state or scene";
 
 // A failed line: what was wanted, and what was found instead.
 struct Failure {
@@ -312,12 +321,13 @@ class Scenario {
     const std::string& what = c.words[3];
     if (source != "state" && source != "text" && source != "prefs")
       Fail(fmt::format("let takes its value from state, text or prefs, not '{}'", source));
+    const std::vector<KeyPart> key = source == "state" ? Key(what) : std::vector<KeyPart>{};
     declared_.insert(name);
     if (!run) return;
     if (source == "state") {
-      State state = DumpState(CurrentScene());
-      const State* v = StateAt(state, what);
-      if (!v) Fail(fmt::format("the state has no key \"{}\"", what));
+      std::string why;
+      auto v = StateValue(what, key, why);
+      if (!v) Fail(why);
       values_[name] = ValueText(*v);
     } else if (source == "text") {
       SceneObject* o = CurrentScene().FindIncludingInactive(what);
@@ -372,6 +382,44 @@ class Scenario {
       case engine::StoreKind::String:
         return State(store.GetString(key));
     }
+    return std::nullopt;
+  }
+
+  // ---- state keys ----
+
+  // A key as the script wrote it; a malformed one is a mistake in the script.
+  static std::vector<KeyPart> Key(const std::string& text) {
+    std::vector<KeyPart> parts;
+    std::string error;
+    if (!ParseKey(text, parts, error)) Fail(error);
+    if (IsUiKey(parts) && parts.size() < 2)
+      Fail("ui takes an element's path: ui.\"HUD/Gameplay/Cash/Amount\".text");
+    return parts;
+  }
+  static bool IsUiKey(const std::vector<KeyPart>& parts) { return !parts[0].quoted && parts[0].text == "ui"; }
+
+  // The value at a key now, or why there is none. ui."PATH" is read from that
+  // element, not from the sections, so the dump need not list every control.
+  std::optional<State> StateValue(const std::string& text, const std::vector<KeyPart>& key,
+                                  std::string& why) {
+    if (IsUiKey(key)) {
+      const std::string& path = key[1].text;
+      SceneObject* element = CurrentScene().FindIncludingInactive(path);
+      if (!element) {
+        why = Player().NotFoundMessage(path);
+        return std::nullopt;
+      }
+      const State ui = UiState(*element);
+      const std::vector<KeyPart> rest(key.begin() + 2, key.end());
+      if (const State* v = StateAt(ui, rest)) return *v;
+      std::string has;
+      for (auto& [name, value] : ui.items()) has += (has.empty() ? "" : ", ") + name;
+      why = fmt::format("\"{}\" has no {}; it has {}", path, KeyText(rest), has);
+      return std::nullopt;
+    }
+    const State state = DumpState(CurrentScene());
+    if (const State* v = StateAt(state, key)) return *v;
+    why = fmt::format("the state has no key \"{}\"", text);
     return std::nullopt;
   }
 
@@ -719,12 +767,7 @@ class Scenario {
   }
 
   Condition MakeCondition(const Command& c) {
-    if (c.words.empty())
-      Fail(fmt::format(
-          "{} what? text, visible, hidden, exists, absent, count, log, no-log, no-errors, sound, "
-          "event, ad, slider, interactable, toggle, color, position, distance, layer, prefs, state or "
-          "scene",
-          c.name));
+    if (c.words.empty()) Fail(fmt::format("{} what? {}", c.name, kConditions));
     const std::string kind = c.words[0];
     auto need = [&](size_t n, const char* usage) {
       if (c.words.size() != n) Fail(fmt::format("write it as: {} {}", c.name, usage));
@@ -799,7 +842,7 @@ class Scenario {
           for (auto& line : lines)
             n += contains ? line.text.find(text) != std::string::npos : line.text == text;
           if (count ? n == *count : n > 0) return std::nullopt;
-          if (count) return fmt::format("it was logged {} times", n);
+          if (count) return fmt::format("it was logged {}", Times(n));
           return lines.empty()
                      ? std::string("nothing was logged")
                      : fmt::format("no such line; the last one logged is \"{}\"", lines.back().text);
@@ -868,8 +911,7 @@ class Scenario {
         if (std::abs(have.r - want.r) <= tolerance && std::abs(have.g - want.g) <= tolerance &&
             std::abs(have.b - want.b) <= tolerance)
           return std::nullopt;
-        auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
-        return fmt::format("\"{}\" is #{:02X}{:02X}{:02X}", path, byte(have.r), byte(have.g), byte(have.b));
+        return fmt::format("\"{}\" is {}", path, ColorText(have));
       };
     }
     if (kind == "position") {
@@ -880,8 +922,7 @@ class Scenario {
       return [this, path, want, tolerance]() -> std::optional<std::string> {
         const glm::vec3 at = AnyObject(path).transform().position();
         if (glm::length(at - want) <= tolerance) return std::nullopt;
-        return fmt::format("\"{}\" is at {} {} {}", path, NumberText(at.x), NumberText(at.y),
-                           NumberText(at.z));
+        return fmt::format("\"{}\" is at {}", path, VectorText(at));
       };
     }
     if (kind == "distance") {
@@ -905,6 +946,79 @@ class Scenario {
         return fmt::format("\"{}\" is on the layer \"{}\"", path, layer);
       };
     }
+    if (kind == "rotation" || kind == "scale") {
+      const bool isRotation = kind == "rotation";
+      need(5,
+           isRotation ? "rotation OBJECT X Y Z [--tolerance DEGREES]" : "scale OBJECT X Y Z [--tolerance T]");
+      std::string path = c.words[1];
+      const glm::vec3 want(Number(c.words[2], "x"), Number(c.words[3], "y"), Number(c.words[4], "z"));
+      const double tolerance = ToleranceOption(c, isRotation ? 1.0 : 0.01);
+      return [this, path, want, tolerance, isRotation]() -> std::optional<std::string> {
+        const engine::Transform& t = AnyObject(path).transform();
+        if (isRotation) {
+          // The turn between the two, so that 0 180 0 and 180 0 180 read as one.
+          const glm::quat have = t.rotation();
+          const float dot =
+              std::min(1.0f, std::abs(glm::dot(glm::normalize(have), engine::QuatFromEuler(want))));
+          if (glm::degrees(2.0f * std::acos(dot)) <= tolerance) return std::nullopt;
+          return fmt::format("\"{}\" is turned {}", path, VectorText(engine::EulerFromQuat(have)));
+        }
+        const glm::vec3 have = t.lossyScale();
+        const glm::vec3 off = glm::abs(have - want);
+        if (std::max({off.x, off.y, off.z}) <= tolerance) return std::nullopt;
+        return fmt::format("\"{}\" is scaled {}", path, VectorText(have));
+      };
+    }
+    if (kind == "outline") {
+      need(3, "outline OBJECT on|off");
+      std::string path = c.words[1];
+      const bool wanted = OnOff(c, c.words[2], "outline OBJECT on|off");
+      return [this, path, wanted]() -> std::optional<std::string> {
+        SceneObject& o = AnyObject(path);
+        auto* outline = o.GetComponent<engine::Outline>();
+        if (!outline) return fmt::format("\"{}\" has no outline", path);
+        const bool on = outline->isOn() && o.activeInHierarchy();
+        if (on == wanted) return std::nullopt;
+        return fmt::format("\"{}\" is {}", path, on ? "outlined" : "not outlined");
+      };
+    }
+    if (kind == "collider" || kind == "trigger") {
+      const bool trigger = kind == "trigger";
+      need(3, trigger ? "trigger OBJECT on|off" : "collider OBJECT on|off");
+      std::string path = c.words[1];
+      const bool wanted = OnOff(c, c.words[2], trigger ? "trigger OBJECT on|off" : "collider OBJECT on|off");
+      return [this, path, wanted, trigger]() -> std::optional<std::string> {
+        SceneObject& o = AnyObject(path);
+        std::vector<engine::Shape*> shapes;
+        for (engine::Shape* shape : o.GetComponents<engine::Shape>())
+          if (shape->isTrigger == trigger) shapes.push_back(shape);
+        if (shapes.empty())
+          return fmt::format("\"{}\" has no {}", path, trigger ? "trigger volume" : "solid collider");
+        bool on = false;
+        for (engine::Shape* shape : shapes) on = on || (shape->enabled() && o.activeInHierarchy());
+        if (on == wanted) return std::nullopt;
+        return fmt::format("the {} of \"{}\" is {}", trigger ? "trigger" : "collider", path,
+                           on ? "on" : "off");
+      };
+    }
+    if (kind == "texture") {
+      need(3, "texture PATH NAME|none");
+      std::string path = c.words[1], want = c.words[2];
+      return [this, path, want]() -> std::optional<std::string> {
+        SceneObject& o = AnyObject(path);
+        std::shared_ptr<engine::Image> texture;
+        if (auto* image = o.GetComponent<engine::ui::Image>())
+          texture = image->texture;
+        else if (auto* mesh = o.GetComponent<engine::MeshRenderer>())
+          texture = mesh->material.texture;
+        else
+          Fail(fmt::format("\"{}\" is neither an image nor a mesh", path));
+        const std::string have = texture ? texture->name : "none";
+        if (have == want) return std::nullopt;
+        return texture ? fmt::format("\"{}\" shows the texture \"{}\"", path, have)
+                       : fmt::format("\"{}\" has no texture", path);
+      };
+    }
     if (kind == "sound") {
       need(2, "sound CLIP [--count N]");
       std::string clip = c.words[1];
@@ -912,7 +1026,7 @@ class Scenario {
       return [this, clip, count]() -> std::optional<std::string> {
         const int n = Watch().SoundsSince(mark_, clip);
         if (count ? n == *count : n > 0) return std::nullopt;
-        return fmt::format("\"{}\" played {} times", clip, n);
+        return fmt::format("\"{}\" played {}", clip, Times(n));
       };
     }
     if (kind == "event") {
@@ -942,7 +1056,7 @@ class Scenario {
         }
         if (count ? n == *count : n > 0) return std::nullopt;
         if (!seen.empty() && n == 0) return fmt::format("\"{}\" was sent with {}", name, seen);
-        return fmt::format("\"{}\" was sent {} times", name, n);
+        return fmt::format("\"{}\" was sent {}", name, Times(n));
       };
     }
     if (kind == "ad") {
@@ -974,26 +1088,27 @@ class Scenario {
       };
     }
     if (kind == "state" && c.words.size() == 3 && (c.words[2] == "absent" || c.words[2] == "present")) {
-      std::string key = c.words[1];
+      const std::string text = c.words[1];
+      const std::vector<KeyPart> key = Key(text);
       const bool wantThere = c.words[2] == "present";
-      return [this, key, wantThere]() -> std::optional<std::string> {
-        State state = DumpState(CurrentScene());
-        const State* actual = StateAt(state, key);
-        if ((actual != nullptr) == wantThere) return std::nullopt;
-        return actual ? fmt::format("{} is there: {}", key, Shown(*actual))
-                      : fmt::format("the state has no key \"{}\"", key);
+      return [this, text, key, wantThere]() -> std::optional<std::string> {
+        std::string why;
+        auto actual = StateValue(text, key, why);
+        if (actual.has_value() == wantThere) return std::nullopt;
+        return actual ? fmt::format("{} is there: {}", text, Shown(*actual)) : why;
       };
     }
     if (kind == "state") {
       if (c.words.size() < 3) Fail(fmt::format("write it as: {} state KEY [OP] VALUE", c.name));
       auto [op, value] = OpAndValue(c, 2, "state KEY [OP] VALUE");
-      std::string key = c.words[1];
-      return [this, key, op, value]() -> std::optional<std::string> {
-        State state = DumpState(CurrentScene());
-        const State* actual = StateAt(state, key);
-        if (!actual) return fmt::format("the state has no key \"{}\"", key);
+      const std::string text = c.words[1];
+      const std::vector<KeyPart> key = Key(text);
+      return [this, text, key, op, value]() -> std::optional<std::string> {
+        std::string why;
+        auto actual = StateValue(text, key, why);
+        if (!actual) return why;
         if (CompareValue(*actual, op, value)) return std::nullopt;
-        return fmt::format("{} is {}", key, Shown(*actual));
+        return fmt::format("{} is {}", text, Shown(*actual));
       };
     }
     if (kind == "scene") {
@@ -1006,11 +1121,18 @@ class Scenario {
         return fmt::format("the scene is \"{}\"", started);
       };
     }
-    Fail(fmt::format(
-        "cannot {} '{}'; use text, visible, hidden, exists, absent, count, log, no-log, no-errors, "
-        "sound, event, ad, slider, interactable, toggle, color, position, distance, layer, prefs, state or "
-        "scene",
-        c.name, kind));
+    Fail(fmt::format("cannot {} '{}'; use {}", c.name, kind, kConditions));
+  }
+
+  // Three numbers to a thousandth, as a message shows them.
+  static std::string VectorText(glm::vec3 v) {
+    auto round = [](float x) { return NumberText(std::round(static_cast<double>(x) * 1000.0) / 1000.0); };
+    return fmt::format("{} {} {}", round(v.x), round(v.y), round(v.z));
+  }
+  static std::string Times(int64_t n) { return n == 1 ? "once" : fmt::format("{} times", n); }
+  static bool OnOff(const Command& c, const std::string& word, const char* usage) {
+    if (word != "on" && word != "off") Fail(fmt::format("write it as: {} {}", c.name, usage));
+    return word == "on";
   }
 
   static double ToleranceOption(const Command& c, double fallback) {

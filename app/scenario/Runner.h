@@ -16,10 +16,13 @@
 //   exists OBJECT | absent OBJECT | count TAG|NAME [OP] N | log TEXT [--contains] [--count N] |
 //   no-log TEXT | no-errors | sound CLIP [--count N] | event NAME [--count N] [--field K=V] |
 //   ad shown FORMAT [--count N] | slider PATH [OP] V | interactable PATH true|false |
-//   toggle PATH on|off | color PATH "#RRGGBB" | position OBJECT X Y Z | distance A B [OP] M |
-//   layer OBJECT NAME | prefs KEY [OP] VALUE | state KEY [OP] VALUE |
-//   state KEY absent|present | scene NAME (once started)
-// OP is one of == != < <= > >=. The log, sounds and events count from the last mark.
+//   toggle PATH on|off | color PATH "#RRGGBB" | texture PATH NAME|none | position OBJECT X Y Z |
+//   rotation OBJECT X Y Z | scale OBJECT X Y Z | distance A B [OP] M | layer OBJECT NAME |
+//   outline OBJECT on|off | collider OBJECT on|off | trigger OBJECT on|off | prefs KEY [OP] VALUE |
+//   state KEY [OP] VALUE | state KEY absent|present | scene NAME (once started)
+// OP is one of == != < <= > >=. KEY has dots, its parts may be quoted
+// (collection.cards."ID"); ui."PATH".value reads a UI element. The log counts
+// from the last mark; sounds and events from it or the scene's start, the later.
 //
 // Input commands wait for what they started: a key press takes its hold
 // plus 0.1 s, a tap or the wheel 0.1 s, an axis or gesture its --for; click and slider

@@ -91,8 +91,20 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::vec
     }
     while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') {
       if (line[i] == '"') {
-        error = "a quote must start a word of its own";
-        return false;
+        // A quoted part of a state key (ui."HUD/Cash".text) stays in the word as
+        // written, quotes and escapes too, for the key to read.
+        if (word.empty() || word.back() != '.') {
+          error = "a quote must start a word of its own, or a part of a key after a dot";
+          return false;
+        }
+        const size_t open = i++;
+        while (i < line.size() && line[i] != '"') i += line[i] == '\\' && i + 1 < line.size() ? 2 : 1;
+        if (i >= line.size()) {
+          error = "a quote is opened and never closed";
+          return false;
+        }
+        word.append(line.substr(open, ++i - open));
+        continue;
       }
       word += line[i++];
     }

@@ -445,7 +445,7 @@ class ShopStrategy : public BotStrategy {
 
   bool TakePackToOpen(const State& s) {
     // Now and then, a pack of its own stock, for cards to lay out.
-    const State* collection = StateAt(s, "collection");
+    const State* collection = StateAt(s, "collection.inHand");
     if (collection && collection->is_number() && collection->get<int>() >= 3) return false;
     if (frames() < nextPackFrame_) return false;
     nextPackFrame_ = frames() + static_cast<long long>(120 / Driver::kFrameTime);
@@ -479,7 +479,7 @@ class ShopStrategy : public BotStrategy {
   }
 
   bool LayCard(const State& s) {
-    const State* collection = StateAt(s, "collection");
+    const State* collection = StateAt(s, "collection.inHand");
     if (!collection || !collection->is_number() || collection->get<int>() == 0) return false;
     for (SceneObject* slot : Scene().FindObjectsWithTag("TableSlot")) {
       if (!slot->activeInHierarchy() || !OwnShape(*slot)) continue;  // a taken slot cannot be aimed at

@@ -3,6 +3,8 @@
 #include <cxxabi.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -10,7 +12,12 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 namespace app::scenario {
 
@@ -63,30 +70,120 @@ State DumpState(engine::Scene& scene) {
   return scenes::state::CollectState(scene);
 }
 
-const State* StateAt(const State& state, std::string_view dottedKey) {
-  const State* at = &state;
-  std::string_view rest = dottedKey;
+bool ParseKey(std::string_view key, std::vector<KeyPart>& parts, std::string& error) {
+  parts.clear();
+  size_t i = 0;
   while (true) {
-    size_t dot = rest.find('.');
-    std::string part(rest.substr(0, dot));
-    if (at->is_object()) {
-      // Keys may hold dots themselves ("Rack 1/Shelf 2" does not, prices do): try the longest first.
-      const State* found = nullptr;
-      if (auto it = at->find(std::string(rest)); it != at->end()) return &*it;
-      if (auto it = at->find(part); it != at->end()) found = &*it;
-      if (!found) return nullptr;
-      at = found;
-    } else if (at->is_array()) {
-      char* end = nullptr;
-      unsigned long index = std::strtoul(part.c_str(), &end, 10);
-      if (part.empty() || *end != '\0' || index >= at->size()) return nullptr;
-      at = &(*at)[index];
+    KeyPart part;
+    if (i < key.size() && key[i] == '"') {
+      part.quoted = true;
+      ++i;
+      while (i < key.size() && key[i] != '"') {
+        if (key[i] == '\\' && i + 1 < key.size()) ++i;
+        part.text += key[i++];
+      }
+      if (i >= key.size()) {
+        error = fmt::format("the key {} opens a quote and never closes it", key);
+        return false;
+      }
+      ++i;
+      if (i < key.size() && key[i] != '.') {
+        error = fmt::format("in the key {}, a quoted part must be followed by a dot or end the key", key);
+        return false;
+      }
     } else {
-      return nullptr;
+      while (i < key.size() && key[i] != '.') {
+        if (key[i] == '"') {
+          error = fmt::format("in the key {}, a quote must open a part, right after a dot", key);
+          return false;
+        }
+        part.text += key[i++];
+      }
     }
-    if (dot == std::string_view::npos) return at;
-    rest = rest.substr(dot + 1);
+    parts.push_back(std::move(part));
+    if (i >= key.size()) return true;
+    ++i;  // the dot
   }
+}
+
+std::string KeyText(const std::vector<KeyPart>& parts) {
+  std::string out;
+  for (const KeyPart& part : parts) {
+    if (!out.empty()) out += '.';
+    out += part.quoted ? "\"" + part.text + "\"" : part.text;
+  }
+  return out;
+}
+
+namespace {
+
+const State* Walk(const State& at, const std::vector<KeyPart>& parts, size_t i) {
+  if (i == parts.size()) return &at;
+  if (at.is_object()) {
+    if (parts[i].quoted) {
+      auto it = at.find(parts[i].text);
+      return it == at.end() ? nullptr : Walk(*it, parts, i + 1);
+    }
+    // Keys may hold dots themselves ("Rack 1/Shelf 2" does not, prices do):
+    // the longest run of unquoted parts that leads somewhere wins.
+    size_t run = i;
+    while (run < parts.size() && !parts[run].quoted) ++run;
+    for (size_t end = run; end > i; --end) {
+      std::string name = parts[i].text;
+      for (size_t k = i + 1; k < end; ++k) name += "." + parts[k].text;
+      if (auto it = at.find(name); it != at.end())
+        if (const State* found = Walk(*it, parts, end)) return found;
+    }
+    return nullptr;
+  }
+  if (at.is_array()) {
+    const std::string& part = parts[i].text;
+    char* end = nullptr;
+    unsigned long index = std::strtoul(part.c_str(), &end, 10);
+    if (part.empty() || !std::isdigit(static_cast<unsigned char>(part[0])) || *end != '\0' ||
+        index >= at.size())
+      return nullptr;
+    return Walk(at[index], parts, i + 1);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const State* StateAt(const State& state, const std::vector<KeyPart>& parts) {
+  return Walk(state, parts, 0);
+}
+
+const State* StateAt(const State& state, std::string_view key) {
+  std::vector<KeyPart> parts;
+  std::string error;
+  return ParseKey(key, parts, error) ? StateAt(state, parts) : nullptr;
+}
+
+std::string ColorText(glm::vec4 color) {
+  auto byte = [](float v) { return static_cast<int>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); };
+  return fmt::format("#{:02X}{:02X}{:02X}", byte(color.r), byte(color.g), byte(color.b));
+}
+
+State UiState(const engine::SceneObject& element) {
+  State out = State::object();
+  out["visible"] = element.activeInHierarchy();
+  if (auto* text = element.GetComponent<engine::ui::Text>()) out["text"] = text->plainText();
+  if (auto* graphic = element.GetComponent<engine::ui::Graphic>()) out["color"] = ColorText(graphic->color);
+  if (auto* image = element.GetComponent<engine::ui::Image>())
+    out["texture"] = image->texture ? State(image->texture->name) : State(nullptr);
+  if (auto* button = element.GetComponent<engine::ui::Button>()) out["interactable"] = button->interactable;
+  if (auto* toggle = element.GetComponent<engine::ui::Toggle>()) {
+    out["on"] = toggle->isOn();
+    out["interactable"] = toggle->interactable;
+  }
+  if (auto* slider = element.GetComponent<engine::ui::Slider>()) {
+    out["value"] = slider->value();
+    out["min"] = slider->minValue();
+    out["max"] = slider->maxValue();
+    out["interactable"] = slider->interactable;
+  }
+  return out;
 }
 
 std::string DumpScene(const engine::Scene& scene) {

@@ -11,8 +11,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/cards/CardCatalogue.h"
-#include "game/cards/TableCard.h"
 #include "game/cards/CardCollectionDisplay.h"
+#include "game/cards/TableCard.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/checkout/CounterManager.h"
@@ -44,9 +44,10 @@ std::string TextOf(const engine::Ref<engine::ui::Text>& text) {
   return text ? text->plainText() : std::string();
 }
 
-// The collection as it is stored: each card id the catalogue knows with its
-// count, and the entries it does not know (their id, or null), which play leaves out.
-State StoredCards() {
+// The collection: the cards "My cards" shows, each stored card id the
+// catalogue knows with its count, and the stored entries it does not know
+// (their id, or null), which play leaves out.
+State Collection(engine::Scene& scene) {
   std::set<std::string> known;
   for (const game::CardRef& card : game::CardCatalogue::Cards()) known.insert(card->id);
   State cards = State::object();
@@ -62,7 +63,10 @@ State StoredCards() {
       else
         unknown.push_back(hasId ? State(id) : State(nullptr));
     }
-  return {{"cards", std::move(cards)}, {"unknown", std::move(unknown)}};
+  // What "My cards" shows: the cards out on the tables are not in hand.
+  return {{"inHand", game::CardCollectionDisplay::CardsInHand(scene).size()},
+          {"cards", std::move(cards)},
+          {"unknown", std::move(unknown)}};
 }
 
 // Every stored pref as it is kept, with its type.
@@ -85,9 +89,7 @@ State StoredPrefs() {
 // Player-wide progress, the same in every scene.
 void Progress(engine::Scene& scene, State& state) {
   state["cash"] = game::PlayerPrefManager::GetCash();
-  // What "My cards" shows: the cards out on the tables are not in hand.
-  state["collection"] = game::CardCollectionDisplay::CardsInHand(scene).size();
-  state["stored"] = StoredCards();
+  state["collection"] = Collection(scene);
   state["prefs"] = StoredPrefs();
   state["served"] = game::PlayerPrefManager::GetServedCustomer();
 }

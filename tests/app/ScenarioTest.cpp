@@ -25,6 +25,9 @@ TEST(ScriptTest, LinesSplitIntoWordsAndOptions) {
       {"prefs set PlayerCash 100 --float", {"set", "PlayerCash", "100"}, {{"--float", ""}}},
       {"expect text X \"--not-an-option\"", {"text", "X", "--not-an-option"}, {}},
       {"axis Horizontal -1 --for 1.2", {"Horizontal", "-1"}, {{"--for", "1.2"}}},
+      // A quoted part of a key stays as written, spaces, '#' and escapes too.
+      {"expect state ui.\"HUD/Price # Panel\".value 2", {"state", "ui.\"HUD/Price # Panel\".value", "2"}, {}},
+      {"expect state a.\"b \\\" c\" 1", {"state", "a.\"b \\\" c\"", "1"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -42,7 +45,9 @@ TEST(ScriptTest, BrokenLinesNameTheirLineNumber) {
   const std::pair<const char*, const char*> cases[] = {
       {"wait 1\n\n# fine\nclick \"HUD/Pause\n", "a quote is opened and never closed"},
       {"wait 1\n\n# fine\nuntil state x 1 --within\n", "--within needs a value"},
-      {"wait 1\n\n# fine\nclick HUD\"Pause\"\n", "a quote must start a word of its own"},
+      {"wait 1\n\n# fine\nclick HUD\"Pause\"\n",
+       "a quote must start a word of its own, or a part of a key after a dot"},
+      {"wait 1\n\n# fine\nexpect state ui.\"HUD/Pause.text x\n", "a quote is opened and never closed"},
   };
   for (auto [text, message] : cases) {
     SCOPED_TRACE(text);
@@ -63,6 +68,39 @@ TEST(StateDumpTest, DottedKeysReachObjectsAndArrays) {
   EXPECT_EQ(*StateAt(state, "shop.price 2.50"), "x");  // a key that holds a dot
   for (const char* missing : {"shop.queue", "hud.buttons.2", "hud.buttons.x", "shop.cash.more", ""})
     EXPECT_EQ(StateAt(state, missing), nullptr) << missing;
+}
+
+TEST(StateDumpTest, QuotedKeyPartsAreNamesWhole) {
+  State state = State::parse(R"({"cards": {"a.b": 2, "a": {"b": 3}, "say \"hi\"": 4},
+                                 "list": [{"x.y": 5}]})");
+  const std::pair<const char*, int> cases[] = {
+      {R"(cards."a.b")", 2},         // the dot is part of the name
+      {R"(cards."a".b)", 3},         // not the longer name
+      {"cards.a.b", 2},              // unquoted, the longest name wins
+      {R"(cards."say \"hi\"")", 4},  // escaped quotes
+      {R"(list.0."x.y")", 5},
+      {R"("cards"."a.b")", 2},
+  };
+  for (auto [key, value] : cases) {
+    ASSERT_NE(StateAt(state, key), nullptr) << key;
+    EXPECT_EQ(*StateAt(state, key), value) << key;
+  }
+  EXPECT_EQ(StateAt(state, R"(cards."a")"), &state["cards"]["a"]);
+  EXPECT_EQ(StateAt(state, R"(cards."b")"), nullptr);
+}
+
+TEST(StateDumpTest, MalformedKeysSayWhy) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"(ui."HUD/Pause)", "opens a quote and never closes it"},
+      {R"(ui."HUD/Pause"x.text)", "a quoted part must be followed by a dot or end the key"},
+      {R"(ui.HUD"Pause".text)", "a quote must open a part, right after a dot"},
+  };
+  for (auto [key, why] : cases) {
+    std::vector<KeyPart> parts;
+    std::string error;
+    EXPECT_FALSE(ParseKey(key, parts, error)) << key;
+    EXPECT_NE(error.find(why), std::string::npos) << key << ": " << error;
+  }
 }
 
 class RunnerTest : public ::testing::Test {
@@ -110,6 +148,28 @@ TEST_F(RunnerTest, AFailedLineSaysWhatWasFoundInstead) {
        "\"HUD/PricePanel/Window/Sell\" is hidden"},
       {"scene Menu\nclick \"Menu Canvas/TopBar/Cash\"\n", 2, "\"Menu Canvas/TopBar/Cash\" is not a button"},
       {"scene Menu\ndrag Nowhere 10 10\n", 2, "there is no object \"Nowhere\" in scene \"Menu\""},
+      {"scene \"Shop Gameplay\"\nexpect rotation \"Rack 3\" 0 0 0\n", 2, "\"Rack 3\" is turned 0 90 0"},
+      // Turns are compared whole: these Euler angles name the same one.
+      {"scene \"Shop Gameplay\"\nexpect rotation \"Rack 3\" 180 -90 180\nexpect rotation \"Rack 3\" 0 91 0 "
+       "--tolerance 0.5\n",
+       3, "\"Rack 3\" is turned 0 90 0"},
+      {"scene \"Shop Gameplay\"\nexpect scale \"Rack 1\" 2 1 1\n", 2, "\"Rack 1\" is scaled 1 1 1"},
+      {"scene \"Shop Gameplay\"\nexpect outline Laptop on\n", 2, "\"Laptop\" is not outlined"},
+      {"scene \"Shop Gameplay\"\nexpect outline \"Rack 1\" off\n", 2, "\"Rack 1\" has no outline"},
+      {"scene \"Shop Gameplay\"\nexpect trigger \"Rack 1\" on\n", 2, "\"Rack 1\" has no trigger volume"},
+      {"scene \"Shop Gameplay\"\nexpect collider \"Counter/Counter Volume\" on\n", 2,
+       "\"Counter/Counter Volume\" has no solid collider"},
+      {"scene \"Shop Gameplay\"\nexpect texture \"Card Opening/Pack Top\" \"Basic Top\"\n", 2,
+       "\"Card Opening/Pack Top\" has no texture"},
+      {"scene \"Shop Gameplay\"\nexpect texture \"Rack 1\" none\n", 2,
+       "\"Rack 1\" is neither an image nor a mesh"},
+      {"scene Menu\nexpect state ui.\"Menu Canvas/TopBar/Cash\".text 5\n", 2,
+       "ui.\"Menu Canvas/TopBar/Cash\".text is \"0\""},
+      {"scene Menu\nexpect state ui.\"Menu Canvas/TopBar/Cash\".value 5\n", 2,
+       "\"Menu Canvas/TopBar/Cash\" has no value; it has visible, text, color"},
+      {"scene Menu\nexpect state ui.\"Menu Canvas/Play\" absent\n", 2,
+       "ui.\"Menu Canvas/Play\" is there: "
+       "{\"visible\":true,\"color\":\"#FAAD29\",\"texture\":null,\"interactable\":true}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -130,7 +190,17 @@ TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
       {"expect state shop.cash ~ 3", "'~' is not a comparison; use one of == != < <= > >="},
       {"expect colour HUD red",
        "cannot expect 'colour'; use text, visible, hidden, exists, absent, count, log, no-log, no-errors, "
-       "sound, event, ad, slider, interactable, toggle, color, position, distance, layer, prefs, state or scene"},
+       "sound, event, ad, slider, interactable, toggle, color, texture, position, rotation, scale, distance, "
+       "layer, outline, collider, trigger, prefs, state or scene"},
+      {"expect rotation Player 0 90", "write it as: expect rotation OBJECT X Y Z [--tolerance DEGREES]"},
+      {"expect scale Player 1 1 wide", "z must be a number, not 'wide'"},
+      {"expect outline Laptop lit", "write it as: expect outline OBJECT on|off"},
+      {"until trigger X yes --within 1", "write it as: until trigger OBJECT on|off"},
+      {"expect texture Picture", "write it as: expect texture PATH NAME|none"},
+      {"expect state ui 1", "ui takes an element's path"},
+      {"expect state ui.\"HUD\"x.text 1",
+       "in the key ui.\"HUD\"x.text, a quoted part must be followed by a dot"},
+      {"let t = state ui.\"HUD\"x", "in the key ui.\"HUD\"x, a quoted part must be followed by a dot"},
       {"scene Nowhere", "there is no scene named \"Nowhere\"; the scenes are \"Gameplay\", \"Menu\", "},
       {"axis Sideways 1",
        "there is no axis named \"Sideways\"; the axes are \"Horizontal\", \"Vertical\", \"Mouse X\" "

@@ -23,6 +23,7 @@ expect_failure(1 "FAIL ${DIR}/unknown-value.scn:4: expect state cash == $cahs + 
 expect_failure(1 "FAIL ${DIR}/ads-rate.scn:3: ads fill rate 1.5\n     the fill rate must be a number from 0 to 1, not '1.5'" "${DIR}/ads-rate.scn")
 expect_failure(1 "FAIL ${DIR}/wait-too-long.scn:3: wait 1e9\n     the time to wait must be from 0 to 86400 seconds (one game day), not '1e9'" "${DIR}/wait-too-long.scn")
 expect_failure(1 "FAIL ${DIR}/prefs-infinite.scn:2: prefs set PlayerCash 1e300 --float\n     \"1e300\" is not a finite number from -3.4e38 to 3.4e38" "${DIR}/prefs-infinite.scn")
+expect_failure(1 "FAIL ${DIR}/quoted-key.scn:3: expect state ui.\"Menu Canvas/Play\"x.visible true\n     in the key ui.\"Menu Canvas/Play\"x.visible, a quoted part must be followed by a dot or end the key" "${DIR}/quoted-key.scn")
 expect_failure(1 "FAIL ${DIR}/goto-pitch.scn:4: goto 1 0 2 --pitch 120\n     the pitch must be a number from -90 to 90, not '120'" "${DIR}/goto-pitch.scn")
 
 # The report holds each scenario's result.
