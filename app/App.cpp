@@ -50,7 +50,8 @@ constexpr double kMaxSeconds = static_cast<double>(kMaxFrames / kFramesPerSecond
 
 // Checks the play flags given as text; an empty result means they are sound.
 std::string CheckPlayFlags(const CLI::App& cli, const std::string& frames, const std::string& seconds,
-                           const std::string& seed, const std::string& ads, PlayOptions& play) {
+                           const std::string& seed, const std::string& ads, const std::string& size,
+                           PlayOptions& play) {
   bool hasFrames = cli.count("--frames") > 0, hasSeconds = cli.count("--seconds") > 0;
   if (play.headless && cli.count("--screenshot") > 0)
     return "--screenshot pictures the window, which --headless does not open; leave one of them out.";
@@ -76,6 +77,15 @@ std::string CheckPlayFlags(const CLI::App& cli, const std::string& frames, const
     if (ads != "fill" && ads != "nofill" && ads != "off")
       return fmt::format("--ads must be fill, nofill or off, not '{}'.", ads);
     play.ads = ads;
+  }
+  if (cli.count("--size") > 0) {
+    auto extent = ReadExtent("--size", size, {kSmallestWindow.width, kSmallestWindow.height},
+                             {kLargestWindow.width, kLargestWindow.height}, error);
+    if (!extent) return error + ".";
+    if (play.headless)
+      return "--size sizes the window, which --headless does not open; leave one of them out.";
+    play.size = {static_cast<int>(extent->width), static_cast<int>(extent->height)};
+    play.sizeGiven = true;
   }
   if (cli.count("--data-dir") > 0) {
     // Never the real save folder by accident.
@@ -133,7 +143,7 @@ int Run(int argc, char** argv) {
   PlayOptions play;
   cli.add_flag("--headless", play.headless, "Run without a window or sound");
   // Numbers are taken as text and checked here, so each mistake gets a plain sentence.
-  std::string framesText, secondsText, seedText, adsText;
+  std::string framesText, secondsText, seedText, adsText, sizeText;
   cli.add_option("--frames", framesText, "Quit after this many frames")->type_name("N");
   cli.add_option("--seconds", secondsText, "Quit after this many seconds of game time")->type_name("S");
   cli.add_option("--data-dir", play.dataDir, "Where progress is kept")->type_name("DIR");
@@ -141,6 +151,8 @@ int Run(int argc, char** argv) {
   cli.add_option("--scene", play.scene, "Start in this scene");
   cli.add_option("--screenshot", play.screenshot, "Write a PNG of the window when quitting");
   cli.add_option("--ads", adsText, "Whether ads load: fill, nofill or off")->type_name("fill|nofill|off");
+  cli.add_option("--size", sizeText, "Window size in pixels, 960x720 up (default 1280x720)")
+      ->type_name("WxH");
 
   AddCommands(cli, play);
 
@@ -160,7 +172,7 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return UsageError(ParseErrorSentence(e));
   }
-  if (std::string problem = CheckPlayFlags(cli, framesText, secondsText, seedText, adsText, play);
+  if (std::string problem = CheckPlayFlags(cli, framesText, secondsText, seedText, adsText, sizeText, play);
       !problem.empty())
     return UsageError(problem);
   if (std::string refused = RefusedFlag(cli); !refused.empty()) return UsageError(refused);

@@ -5,6 +5,14 @@
 
 namespace app {
 
+// The window's size in pixels; the HUD lays out from 960 x 720 up.
+struct WindowSize {
+  int width = 1280;
+  int height = 720;
+};
+inline constexpr WindowSize kSmallestWindow{960, 720};
+inline constexpr WindowSize kLargestWindow{7680, 4320};
+
 struct PlayOptions {
   bool headless = false;
   int frames = -1;        // run this many frames, then quit (-1: until closed)
@@ -15,6 +23,8 @@ struct PlayOptions {
   std::string scene;
   std::string screenshot;  // write a PNG of the window at the end
   std::string ads = "fill";
+  WindowSize size;
+  bool sizeGiven = false;
 };
 
 int Run(int argc, char** argv);

@@ -69,7 +69,7 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
   }
   scenes::RegisterAll();
   std::unique_ptr<scenario::FrameView> view;
-  if (!scenario::OpenWindowIfAsked(r.window, view, err)) return 1;
+  if (!scenario::OpenWindowIfAsked(r.window, r.size.width, r.size.height, view, err)) return 1;
   // Found out before the bot plays, not after.
   std::ofstream file;
   if (!r.report.empty()) {

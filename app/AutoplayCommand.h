@@ -1,12 +1,15 @@
 #pragma once
-// packs-pictures autoplay shop [--minutes M] | studio [--cycles N] [--window] [--report FILE] [--seed N]
-// [--data-dir DIR] [--verbose] A bot plays a mode (app/scenario/Bot.h, one strategy a mode) and prints
+// packs-pictures autoplay shop [--minutes M] | studio [--cycles N] [--window [--size WxH]] [--report FILE]
+// [--seed N] [--data-dir DIR] [--verbose]
+// A bot plays a mode (app/scenario/Bot.h, one strategy a mode) and prints
 // what it did; the studio's game time is bounded by --minutes, 30 a cycle by default;
 // --report writes the same figures as JSON.
 #include <CLI/CLI.hpp>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+
+#include "app/App.h"
 
 namespace app {
 
@@ -16,6 +19,7 @@ struct AutoplayRequest {
   std::string minutes = "10";
   std::string cycles = "1";
   bool window = false;
+  WindowSize size;  // from the program's --size
   bool verbose = false;
   std::string report;
   // From the program's --seed and --data-dir.

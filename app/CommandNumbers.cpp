@@ -69,4 +69,17 @@ std::optional<int64_t> ReadWhole(std::string_view name, std::string_view text, i
   return std::nullopt;
 }
 
+std::optional<Extent> ReadExtent(std::string_view name, std::string_view text, Extent min, Extent max,
+                                 std::string& error) {
+  if (auto x = text.find('x'); x != std::string_view::npos) {
+    auto width = StrictWhole(text.substr(0, x)), height = StrictWhole(text.substr(x + 1));
+    if (width && height && *width >= min.width && *width <= max.width && *height >= min.height &&
+        *height <= max.height)
+      return Extent{*width, *height};
+  }
+  error = fmt::format("{} must be WIDTHxHEIGHT in pixels, from {}x{} to {}x{}, not '{}'", name, min.width,
+                      min.height, max.width, max.height, text);
+  return std::nullopt;
+}
+
 }  // namespace app

@@ -20,6 +20,13 @@ std::optional<double> ReadNumber(std::string_view name, std::string_view text, d
 std::optional<int64_t> ReadWhole(std::string_view name, std::string_view text, int64_t min, int64_t max,
                                  std::string& error);
 
+// "WIDTHxHEIGHT", each a whole number within its range ("960x720").
+struct Extent {
+  int64_t width = 0, height = 0;
+};
+std::optional<Extent> ReadExtent(std::string_view name, std::string_view text, Extent min, Extent max,
+                                 std::string& error);
+
 // The same readings without a message: nullopt for anything else.
 std::optional<double> StrictNumber(std::string_view text);
 std::optional<int64_t> StrictWhole(std::string_view text);

@@ -22,8 +22,8 @@ RunRequest g_run;
 AutoplayRequest g_autoplay;
 
 // The program's own flags, given before or after a command's name.
-constexpr const char* kProgramFlags[] = {"--headless", "--frames", "--seconds",    "--data-dir",
-                                         "--seed",     "--scene",  "--screenshot", "--ads"};
+constexpr const char* kProgramFlags[] = {"--headless", "--frames",     "--seconds", "--data-dir", "--seed",
+                                         "--scene",    "--screenshot", "--ads",     "--size"};
 
 // Which of the program's flags each command honours; it refuses the others.
 struct CommandFlags {
@@ -64,8 +64,8 @@ void AddCommands(CLI::App& cli, PlayOptions& options) {
   g_commandFlags = {
       {g_prefs.command, {"--data-dir"}},
       {g_cards.command, {"--seed"}},
-      {g_run.command, {"--headless", "--data-dir", "--seed", "--ads"}},
-      {g_autoplay.command, {"--headless", "--data-dir", "--seed", "--ads"}},
+      {g_run.command, {"--headless", "--data-dir", "--seed", "--ads", "--size"}},
+      {g_autoplay.command, {"--headless", "--data-dir", "--seed", "--ads", "--size"}},
   };
   for (auto& c : g_commandFlags) SetFooters(cli, c.command, c.flags);
 }
@@ -91,6 +91,11 @@ int RunChosenCommand(CLI::App& cli, const PlayOptions& options) {
       std::cerr << "packs-pictures: --headless and --window cannot be given together; give one of them.\n";
       return 2;
     }
+    if (options.sizeGiven && !g_run.window && !g_autoplay.window) {
+      std::cerr << "packs-pictures: --size sizes the window, which only --window opens; give --window too.\n";
+      return 2;
+    }
+    g_run.size = g_autoplay.size = options.size;
     ApplyAds(options);
   }
   if (RunChosen(g_run)) {

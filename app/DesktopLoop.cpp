@@ -71,7 +71,10 @@ struct Loop {
 int RunDesktop(const PlayOptions& options, const engine::Runtime::Settings& settings,
                const std::string& firstScene) {
   std::string error;
-  std::unique_ptr<engine::Window> window = engine::Window::Open({}, &error);
+  engine::WindowSettings windowSettings;
+  windowSettings.width = options.size.width;
+  windowSettings.height = options.size.height;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(windowSettings, &error);
   if (!window) {
     std::fprintf(stderr,
                  "packs-pictures: the game window did not open: %s; use --headless to run without one\n",

@@ -28,7 +28,7 @@ bool RunChosen(const RunRequest& r) {
 int RunScenarios(const RunRequest& r, std::ostream& out, std::ostream& err) {
   scenes::RegisterAll();
   std::unique_ptr<scenario::FrameView> view;
-  if (!scenario::OpenWindowIfAsked(r.window, view, err)) return 1;
+  if (!scenario::OpenWindowIfAsked(r.window, r.size.width, r.size.height, view, err)) return 1;
   int passed = 0, failed = 0;
   nlohmann::ordered_json results = nlohmann::ordered_json::array();
   for (const std::string& file : r.files) {

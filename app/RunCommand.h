@@ -1,5 +1,5 @@
 #pragma once
-// packs-pictures run FILE... [--window] [--report FILE] [--data-dir DIR] [--seed N] [--ads ...]
+// packs-pictures run FILE... [--window [--size WxH]] [--report FILE] [--data-dir DIR] [--seed N] [--ads ...]
 // Plays scenario scripts (app/scenario/Runner.h) and prints each one's result
 // and a closing "N passed, N failed"; exit 1 when any failed.
 #include <CLI/CLI.hpp>
@@ -9,12 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "app/App.h"
+
 namespace app {
 
 struct RunRequest {
   CLI::App* command = nullptr;
   std::vector<std::string> files;
   bool window = false;
+  WindowSize size;  // from the program's --size
   std::string report;
   // From the program's --data-dir and --seed: each script's own "data" and "seed" come first.
   std::filesystem::path dataDir;

@@ -84,16 +84,20 @@ class WindowView : public FrameView {
 
 }  // namespace
 
-std::unique_ptr<FrameView> OpenWindowView(std::string& error) {
-  std::unique_ptr<engine::Window> window = engine::Window::Open({}, &error);
+std::unique_ptr<FrameView> OpenWindowView(int width, int height, std::string& error) {
+  engine::WindowSettings settings;
+  settings.width = width;
+  settings.height = height;
+  std::unique_ptr<engine::Window> window = engine::Window::Open(settings, &error);
   if (!window) return nullptr;
   return std::make_unique<WindowView>(std::move(window));
 }
 
-bool OpenWindowIfAsked(bool window, std::unique_ptr<FrameView>& view, std::ostream& err) {
+bool OpenWindowIfAsked(bool window, int width, int height, std::unique_ptr<FrameView>& view,
+                       std::ostream& err) {
   if (!window) return true;
   std::string error;
-  view = OpenWindowView(error);
+  view = OpenWindowView(width, height, error);
   if (view) return true;
   err << fmt::format("packs-pictures: the game window did not open: {}; run without --window\n", error);
   return false;

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Runtime.h"
@@ -14,6 +15,7 @@ float Canvas::ScaleFactorFor(int screenWidth, int screenHeight) const {
   // Blend in log space so that a half-way match treats doubling width and height alike.
   float logW = std::log2(screenWidth / referenceResolution.x);
   float logH = std::log2(screenHeight / referenceResolution.y);
+  if (expand) return std::exp2(std::min(logW, logH));
   float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
   return std::exp2(logW + (logH - logW) * m);
 }

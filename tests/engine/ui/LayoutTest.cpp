@@ -29,7 +29,8 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceTheRectInWindowPixels) {
     glm::vec2 position;
     Rect expected;
   };
-  // Scale follows the height (1.5 at 1080 lines); a wider window gives room at the sides.
+  // Scale follows the height (1.5 at 1080 lines); a wider window gives room at the sides,
+  // a narrower one (4:3) fits the width and gives room above and below.
   const Case cases[] = {
       {{1280, 720}, Alignment::TopLeft, {10, 20}, {10, 20, 100, 50}},
       {{1280, 720}, Alignment::Center, {0, 0}, {590, 335, 100, 50}},
@@ -37,6 +38,9 @@ TEST_F(LayoutTest, AnchorsAndPivotPlaceTheRectInWindowPixels) {
       {{1920, 1080}, Alignment::TopLeft, {10, 20}, {15, 30, 150, 75}},
       {{2400, 1080}, Alignment::TopRight, {-10, 0}, {2235, 0, 150, 75}},
       {{640, 360}, Alignment::Bottom, {0, 0}, {295, 335, 50, 25}},
+      {{960, 720}, Alignment::TopLeft, {10, 20}, {7.5f, 15, 75, 37.5f}},
+      {{960, 720}, Alignment::Center, {0, 0}, {442.5f, 341.25f, 75, 37.5f}},
+      {{1600, 1200}, Alignment::BottomRight, {-10, -20}, {1462.5f, 1112.5f, 125, 62.5f}},
   };
   for (const Case& c : cases) {
     Screen::SetSize(c.screen.x, c.screen.y);
