@@ -8,13 +8,17 @@
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
+#include "tests/support/ObjectiveLineTests.h"
 
 namespace game::testing {
 
 using S = ShopObjectiveState;
 
-TEST(ShopObjectiveText, EachStateHasItsLine) {
-  const std::pair<S, const char*> cases[] = {
+struct ShopLine {
+  using Manager = StoreObjectiveManager;
+  using State = S;
+  static std::string Text(S state) { return ShopObjectiveText(state); }
+  static constexpr std::pair<S, const char*> kLines[] = {
       {S::None, ""},
       {S::PickBox, "Pick up the box."},
       {S::PlaceItem, "Place the item at rack."},
@@ -22,88 +26,9 @@ TEST(ShopObjectiveText, EachStateHasItsLine) {
       {S::EnterCounter, "Enter the counter area."},
       {S::ServeCustomer, "Serve the customers."},
       {S::PlaceOrder, "Place the order."},
-      {static_cast<S>(7), "Unknown objective."},
-      {static_cast<S>(-1), "Unknown objective."},
   };
-  for (auto [state, text] : cases) EXPECT_EQ(ShopObjectiveText(state), text) << static_cast<int>(state);
-}
-
-// A lone manager with its label, in an otherwise empty scene.
-class ObjectiveManagerTest : public ::testing::Test {
- protected:
-  StoreObjectiveManager& Make(S initial) {
-    engine::SceneObject& o = world.scene().CreateObject("Objectives");
-    auto& manager = o.AddComponent<StoreObjectiveManager>();
-    manager.currentState = initial;
-    label = &world.scene().CreateObject("Label").AddComponent<engine::ui::Text>();
-    manager.objectiveTextUI = *label;
-    return manager;
-  }
-  engine::testing::TestWorld world;
-  engine::ui::Text* label = nullptr;
 };
-
-TEST_F(ObjectiveManagerTest, SetStateTakesOnlyTheNextStateOfTheCycle) {
-  struct Case {
-    S from, asked, expected;
-  };
-  const Case cases[] = {
-      {S::PickBox, S::PlaceItem, S::PlaceItem},
-      {S::PlaceItem, S::OpenShop, S::OpenShop},
-      {S::EnterCounter, S::ServeCustomer, S::ServeCustomer},
-      {S::ServeCustomer, S::PlaceOrder, S::PlaceOrder},
-      {S::PlaceOrder, S::PickBox, S::PickBox},            // the cycle restarts
-      {S::PlaceItem, S::ServeCustomer, S::PlaceItem},     // a jump ahead is refused
-      {S::PlaceItem, S::PlaceItem, S::PlaceItem},         // a second box pick-up
-      {S::ServeCustomer, S::PickBox, S::ServeCustomer},   // a delivery mid-service
-      {S::OpenShop, S::PlaceItem, S::OpenShop},           // never backwards
-      {S::PlaceOrder, static_cast<S>(7), S::PlaceOrder},  // nothing past the last state
-  };
-  StoreObjectiveManager& manager = Make(S::PickBox);
-  world.Step();
-  for (const Case& c : cases) {
-    manager.currentState = c.from;
-    manager.SetState(c.asked);
-    EXPECT_EQ(manager.currentState, c.expected)
-        << static_cast<int>(c.from) << " asked " << static_cast<int>(c.asked);
-  }
-}
-
-TEST(StoreObjectiveManagerStart, TurnsNoneAndPlaceOrderIntoPickBox) {
-  const std::pair<S, S> cases[] = {
-      {S::None, S::PickBox}, {S::PlaceOrder, S::PickBox}, {S::ServeCustomer, S::ServeCustomer}};
-  for (auto [initial, expected] : cases) {
-    engine::testing::TestWorld fresh;
-    engine::SceneObject& o = fresh.scene().CreateObject("Objectives");
-    auto& manager = o.AddComponent<StoreObjectiveManager>();
-    manager.currentState = initial;
-    auto& text = fresh.scene().CreateObject("Label").AddComponent<engine::ui::Text>();
-    manager.objectiveTextUI = text;
-    fresh.Step();
-    EXPECT_EQ(manager.currentState, expected);
-    EXPECT_EQ(text.text, ShopObjectiveText(expected));
-  }
-}
-
-TEST_F(ObjectiveManagerTest, ADirectWriteShowsOnTheNextFrame) {
-  StoreObjectiveManager& manager = Make(S::ServeCustomer);
-  world.Step();
-  manager.currentState = S::PlaceOrder;  // what a customer who finds nothing does
-  EXPECT_EQ(label->text, "Serve the customers.");
-  world.Step();
-  EXPECT_EQ(label->text, "Place the order.");
-  EXPECT_EQ(manager.previousState, S::PlaceOrder);
-}
-
-TEST_F(ObjectiveManagerTest, ASecondManagerRemovesItself) {
-  StoreObjectiveManager& first = Make(S::None);
-  engine::SceneObject& made = world.scene().CreateObject("More Objectives");
-  made.AddComponent<StoreObjectiveManager>();
-  engine::Ref<engine::SceneObject> other = made;
-  world.Step();
-  EXPECT_EQ(StoreObjectiveManager::Instance, &first);
-  EXPECT_FALSE(other) << "the second manager's object is still there";
-}
+INSTANTIATE_TYPED_TEST_SUITE_P(Shop, ObjectiveLineTest, ShopLine);
 
 class ShopObjectiveTest : public GuidanceFixture {};
 
