@@ -21,13 +21,13 @@
 #include "game/cards/CardPreview.h"
 #include "game/cards/CardUI.h"
 #include "game/cards/TableCard.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shell/PointerLock.h"
 #include "game/shop/tables/TableSlot.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
@@ -208,7 +208,8 @@ engine::Template& TileTemplate() {
 game::CardCollectionDisplay& BuildCollection(SceneObject& hudCanvas, game::HUDHandler& hud) {
   SceneObject& shade = FullPanel(hudCanvas, "Card Collection", colors::kShade);
   auto& display = shade.AddComponent<game::CardCollectionDisplay>();
-  SceneObject& window = Panel(shade, "Window", Alignment::Center, {0, 0}, {1120, 660}, colors::kPanel, 18);
+  // Clear of the pause button in the top right corner.
+  SceneObject& window = Panel(shade, "Window", Alignment::Center, {0, 0}, {1100, 660}, colors::kPanel, 18);
   Caption(window, "Title", "Your cards", Alignment::TopLeft, {30, 22}, {400, 50}, 36, colors::kText);
   Button(
       window, "Close", "Close", Alignment::TopRight, {-24, 20}, {150, 56},
@@ -225,8 +226,8 @@ game::CardCollectionDisplay& BuildCollection(SceneObject& hudCanvas, game::HUDHa
   feed.cardPreview = preview;
   feed.availableCards = AuthoredCatalogue();
 
-  eui::ScrollView& scroll = eui::CreateScrollView(window.transform(), "Cards", {1070, 540});
-  scroll.GetComponent<eui::Widget>()->Place(Alignment::Bottom, {0, -20}, {1070, 540});
+  eui::ScrollView& scroll = eui::CreateScrollView(window.transform(), "Cards", {1050, 540});
+  scroll.GetComponent<eui::Widget>()->Place(Alignment::Bottom, {0, -20}, {1050, 540});
   // The display lays its tiles out itself, only those in view.
   display.cellSize = {180, 290};
   display.spacing = {16, 16};

@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/WorldAnchor.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/checkout/Calculator.h"
 #include "game/shop/checkout/CardPayment.h"
 #include "game/shop/checkout/CashPayment.h"
@@ -17,7 +18,6 @@
 #include "game/shop/customers/CustomerPayment.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shell/PointerLock.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/shop/ShopParts.h"
@@ -189,35 +189,36 @@ game::Calculator& BuildKeypad(SceneObject& hudCanvas) {
 }
 
 // On the right, over the till: the change lands on the left of the counter.
+// Below the pause button, so it fits 720 units with a margin.
 game::CashSystem& BuildRegister(SceneObject& hudCanvas) {
-  SceneObject& panel = Panel(hudCanvas, "Register", Alignment::Right, {-40, 0}, {440, 640});
+  SceneObject& panel = Panel(hudCanvas, "Register", Alignment::BottomRight, {-40, -24}, {440, 600});
   auto& cash = panel.AddComponent<game::CashSystem>();
   panel.AddComponent<game::ModalPanel>();
-  Label(panel, "Title", "Give change", Alignment::Top, {0, 16}, {400, 40}, 28).bold = true;
+  Label(panel, "Title", "Give change", Alignment::Top, {0, 12}, {400, 40}, 28).bold = true;
   auto line = [&panel](const char* name, float y) -> engine::ui::Text& {
-    return Label(panel, name, "", Alignment::TopLeft, {30, y}, {380, 38}, 26, colors::kText, Alignment::Left);
+    return Label(panel, name, "", Alignment::TopLeft, {30, y}, {380, 34}, 25, colors::kText, Alignment::Left);
   };
-  cash.totalBillText = line("Total", 66);
-  cash.cashReceivedText = line("Received", 104);
-  cash.cashGivenText = line("Giving", 142);
-  cash.changeToGiveText = line("Changes", 180);
+  cash.totalBillText = line("Total", 58);
+  cash.cashReceivedText = line("Received", 92);
+  cash.cashGivenText = line("Giving", 126);
+  cash.changeToGiveText = line("Changes", 160);
   cash.cashGivenText->bold = true;
   // Bills on the left, coins on the right, in the register's own order.
   for (int i = 0; i < static_cast<int>(cash.cashDenominations.size()); ++i) {
     const float amount = cash.cashDenominations[i];
     const bool bill = i < 5;
-    const glm::vec2 at{bill ? -100.0f : 100.0f, 232.0f + 62.0f * (i % 5)};
+    const glm::vec2 at{bill ? -100.0f : 100.0f, 206.0f + 58.0f * (i % 5)};
     const std::string text =
         bill ? "$" + engine::ui::FormatGeneral(amount) : "$" + engine::ui::Format0_00(amount);
     Button(
-        panel, "Give " + engine::ui::FormatGeneral(amount), text, Alignment::Top, at, {180, 54},
+        panel, "Give " + engine::ui::FormatGeneral(amount), text, Alignment::Top, at, {180, 50},
         [&cash, amount] { cash.AddCashGiven(amount); }, bill ? colors::kGreen : colors::kGrey, 26);
   }
   Button(
-      panel, "Reset", "Reset", Alignment::BottomLeft, {30, -24}, {180, 62},
+      panel, "Reset", "Reset", Alignment::BottomLeft, {30, -20}, {180, 60},
       [&cash] { cash.ResetCalculations(); }, colors::kRed, 28);
   Button(
-      panel, "Pay", "Pay", Alignment::BottomRight, {-30, -24}, {180, 62}, [&cash] { cash.PayBill(); },
+      panel, "Pay", "Pay", Alignment::BottomRight, {-30, -20}, {180, 60}, [&cash] { cash.PayBill(); },
       colors::kAccent, 28);
   panel.SetActive(false);
   return cash;

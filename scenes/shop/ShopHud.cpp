@@ -1,11 +1,11 @@
 #include <functional>
 
 #include "engine/input/TouchControls.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shell/PointerLock.h"
 #include "scenes/kit/PauseFrame.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/menu/LoadingScreen.h"
@@ -58,7 +58,7 @@ SceneObject& Action(SceneObject& parent, const char* name, const char* label, in
   auto& button = Button(parent, name, label, Alignment::BottomRight, {-40, -190 - 84.0f * row}, {260, 70},
                         PressKey(key), color, 24);
   engine::ui::Text& text = ButtonLabel(button);
-  text.GetComponent<engine::ui::Widget>()->Place(Alignment::Left, {14, 0}, {170, 60});
+  text.GetComponent<engine::ui::Widget>()->Place(Alignment::Left, {14, 0}, {158, 60});
   auto& hint = Label(button.object(), "Key", KeyHint(key), Alignment::Right, {-12, 0}, {76, 60}, 20,
                      text.color, Alignment::Right);
   hint.raycastTarget = false;

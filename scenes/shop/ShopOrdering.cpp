@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/physics/Shape.h"
-#include "game/shop/floor/ItemType.h"
 #include "game/shell/PointerLock.h"
+#include "game/shop/floor/ItemType.h"
 #include "game/shop/ordering/ItemUIHandler.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"
@@ -112,8 +112,9 @@ SceneObject& BuildMenu(SceneObject& group, game::OrderManager& orders) {
       Label(bar, "Total", "$0.00", Alignment::Left, {196, 12}, {180, 36}, 28, kTotalText, Alignment::Left);
   total.bold = true;
   menu.totalCostText = total;
+  // Between the total and Clear (which starts 402 units from the right), two lines at most.
   menu.statusText =
-      Label(bar, "Status", "", Alignment::Left, {380, 0}, {290, 64}, 20, colors::kDarkText, Alignment::Left);
+      Label(bar, "Status", "", Alignment::Left, {378, 0}, {266, 64}, 20, colors::kDarkText, Alignment::Left);
   Button(
       bar, "Clear", "Clear", Alignment::Right, {-262, 0}, {140, 58}, [&orders] { orders.ClearCart(); },
       colors::kGrey, 24);
@@ -133,7 +134,7 @@ SceneObject& BuildMenu(SceneObject& group, game::OrderManager& orders) {
 SceneObject& BuildTimer(SceneObject& group, game::OrderManager& orders, game::OrderMenuUI& menu) {
   SceneObject& panel =
       Panel(group, "Delivery Timer", Alignment::Top, {0, 76}, {500, 130}, colors::kPanel, 18);
-  Label(panel, "Caption", "Delivery arrives in", Alignment::TopLeft, {24, 14}, {270, 30}, 22,
+  Label(panel, "Caption", "Delivery arrives in", Alignment::TopLeft, {24, 14}, {260, 30}, 22,
         {0.8f, 0.82f, 0.88f, 1}, Alignment::Left);
   auto& timer = Label(panel, "Time", "00:30", Alignment::TopLeft, {24, 46}, {250, 70}, 56, colors::kText,
                       Alignment::Left);

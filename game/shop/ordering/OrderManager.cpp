@@ -107,11 +107,17 @@ void OrderManager::HideTimerPanel() {
 void OrderManager::AddItemToCart(const StockItem& item, int itemID) {
   if (auto* list = CartList(itemID)) list->push_back(item);
   if (orderMenuUI) orderMenuUI->UpdateTotalCost();
+  CartChanged();
 }
 
 void OrderManager::RemoveItemToCart(const StockItem& /*item*/, int itemID) {
   if (auto* list = CartList(itemID); list && !list->empty()) list->erase(list->begin());
   if (orderMenuUI) orderMenuUI->UpdateTotalCost();
+  CartChanged();
+}
+
+void OrderManager::CartChanged() {
+  if (refusalShown_ && (GetTotalCost() <= 0 || CanAffordOrder())) SetStatus("");
 }
 
 float OrderManager::GetTotalCost() const {
@@ -129,6 +135,7 @@ bool OrderManager::CanAffordOrder() const {
 }
 
 void OrderManager::SetStatus(const char* text) {
+  refusalShown_ = false;
   if (orderMenuUI) orderMenuUI->UpdateStatus(text);
 }
 
@@ -136,6 +143,7 @@ void OrderManager::PlaceOrder() {
   if (!CanAffordOrder()) {
     if (Audio()) Audio()->PlayWrongSound();
     SetStatus("Not enough money to place the order.");
+    refusalShown_ = true;
     return;
   }
   if (boxCollider) boxCollider->SetEnabled(false);
@@ -224,6 +232,7 @@ void OrderManager::ClearCart() {
     // The total too, or it would go on showing what was just cleared.
     orderMenuUI->UpdateTotalCost();
   }
+  CartChanged();
   if (Audio()) Audio()->PlayPickSound();
 }
 

@@ -84,8 +84,12 @@ class OrderManager : public engine::Component,
  private:
   engine::Routine Countdown(float seconds);
   void SetStatus(const char* text);
+  // The refusal speaks of the cart it refused: it goes once the cart is
+  // emptied or becomes affordable.
+  void CartChanged();
 
   float timeRemaining_ = 0;
+  bool refusalShown_ = false;
   engine::RoutineHandle countdown_;
 };
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Format.h"
@@ -117,6 +119,44 @@ TEST_F(OrderManagerTest, ClearEmptiesTheCartAndTheMenuShowsIt) {
   EXPECT_EQ(Row(5).quantityText->text, "0");
   EXPECT_EQ(Total(), "$0.00");
   EXPECT_EQ(cues->Count(AudioChannel::OneShot, "pick"), 1);
+}
+
+// The refusal speaks of the cart it refused: it stays while the cart is still
+// too dear and goes once the cart is cleared or comes within the cash.
+TEST_F(OrderManagerTest, TheRefusalGoesWithTheCartItWasAbout) {
+  PlayerPrefManager::SetCash(50);  // two boxes of basic packs: 48.00
+  const char* refusal = "Not enough money to place the order.";
+  struct Step {
+    const char* name;
+    std::function<void()> act;
+    const char* status;
+  } steps[] = {
+      {"three boxes refused",
+       [&] {
+         Plus(0, 3);
+         PlaceOrder();
+       },
+       refusal},
+      {"four boxes, still too dear", [&] { Plus(0); }, refusal},
+      {"down to three", [&] { Minus(0); }, refusal},
+      {"down to two, affordable", [&] { Minus(0); }, ""},
+      {"three refused again",
+       [&] {
+         Plus(0);
+         PlaceOrder();
+       },
+       refusal},
+      {"cleared", [&] { MenuButton("Laptop/Screen/Bottom Bar/Clear").Press(); }, ""},
+      {"an empty cart refused", [&] { PlaceOrder(); }, refusal},
+      {"one box, affordable", [&] { Plus(0); }, ""},
+  };
+  OpenMenu();
+  for (const Step& step : steps) {
+    step.act();
+    EXPECT_EQ(Status(), step.status) << step.name;
+  }
+  PlaceOrder();
+  EXPECT_EQ(Status(), "Order placed successfully!");
 }
 
 TEST_F(OrderManagerTest, TheCartSurvivesClosingAndReopeningTheMenu) {
