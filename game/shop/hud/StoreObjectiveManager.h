@@ -4,14 +4,7 @@
 // currentState directly; a direct write shows on the next frame.
 #include <string>
 
-#include "engine/core/Component.h"
-#include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
-#include "engine/core/SingleInstance.h"
-
-namespace engine::ui {
-class Text;
-}
+#include "game/shell/ObjectiveLine.h"
 
 namespace game {
 
@@ -28,21 +21,7 @@ enum class ShopObjectiveState {
 // The line shown for a state; "Unknown objective." for a value outside the cycle.
 std::string ShopObjectiveText(ShopObjectiveState state);
 
-class StoreObjectiveManager : public engine::Component, public engine::SingleInstance<StoreObjectiveManager> {
- public:
-  ShopObjectiveState currentState = ShopObjectiveState::None;
-  engine::Ref<engine::SceneObject> objectivePanel;
-  engine::Ref<engine::ui::Text> objectiveTextUI;
-  ShopObjectiveState previousState = ShopObjectiveState::None;
-
-  void OnCreate() override;
-  void OnStart() override;
-  void OnUpdate() override;
-  void OnDestroy() override;
-
-  // Takes only the next state of the cycle, or PickBox after PlaceOrder.
-  void SetState(ShopObjectiveState newState);
-  void UpdateObjectiveUI();
-};
+class StoreObjectiveManager : public ObjectiveLine<StoreObjectiveManager, ShopObjectiveState,
+                                                   ShopObjectiveState::PlaceOrder, ShopObjectiveText> {};
 
 }  // namespace game

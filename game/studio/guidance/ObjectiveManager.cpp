@@ -1,7 +1,5 @@
 #include "game/studio/guidance/ObjectiveManager.h"
 
-#include "engine/ui/Text.h"
-
 namespace game {
 
 std::string ObjectiveText(ObjectiveState state) {
@@ -22,42 +20,6 @@ std::string ObjectiveText(ObjectiveState state) {
       return "Watch a Movie";
   }
   return "Unknown objective.";
-}
-
-void ObjectiveManager::OnCreate() {
-  ClaimInstance(this, engine::Duplicate::RemoveObject);
-}
-
-void ObjectiveManager::OnDestroy() {
-  ReleaseInstance(this);
-}
-
-void ObjectiveManager::OnStart() {
-  previousState = currentState;
-  if (currentState == ObjectiveState::None || currentState == ObjectiveState::WatchMovie)
-    currentState = ObjectiveState::HireWriter;
-  UpdateObjectiveUI();
-}
-
-void ObjectiveManager::OnUpdate() {
-  if (currentState == previousState) return;
-  UpdateObjectiveUI();
-  previousState = currentState;
-}
-
-void ObjectiveManager::SetState(ObjectiveState newState) {
-  const int next = static_cast<int>(newState);
-  const int current = static_cast<int>(currentState);
-  const bool isNext = next == current + 1 && next <= static_cast<int>(ObjectiveState::WatchMovie);
-  const bool restarts = newState == ObjectiveState::HireWriter && currentState == ObjectiveState::WatchMovie;
-  if (!isNext && !restarts) return;
-  currentState = newState;
-  UpdateObjectiveUI();
-  previousState = currentState;
-}
-
-void ObjectiveManager::UpdateObjectiveUI() {
-  if (objectiveTextUI) objectiveTextUI->text = ObjectiveText(currentState);
 }
 
 }  // namespace game
