@@ -38,6 +38,9 @@ Key SdlInput::KeyFromScancode(int scancode) {
     return static_cast<Key>(static_cast<int>(Key::A) + (code - SDL_SCANCODE_A));
   if (code >= SDL_SCANCODE_1 && code <= SDL_SCANCODE_9)
     return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_1));
+  // The number pad types the same digits, whether or not Num Lock is on.
+  if (code >= SDL_SCANCODE_KP_1 && code <= SDL_SCANCODE_KP_9)
+    return static_cast<Key>(static_cast<int>(Key::Alpha1) + (code - SDL_SCANCODE_KP_1));
   if (code >= SDL_SCANCODE_F1 && code <= SDL_SCANCODE_F12)
     return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDL_SCANCODE_F1));
   switch (code) {
@@ -62,6 +65,7 @@ Key SdlInput::KeyFromScancode(int scancode) {
     case SDL_SCANCODE_TAB:
       return Key::Tab;
     case SDL_SCANCODE_BACKSPACE:
+    case SDL_SCANCODE_KP_BACKSPACE:
       return Key::Backspace;
     case SDL_SCANCODE_DELETE:
       return Key::Delete;

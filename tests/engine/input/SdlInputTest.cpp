@@ -1,9 +1,8 @@
-#include "engine/input/SdlInput.h"
-
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
+#include "engine/input/SdlInput.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -116,10 +115,36 @@ TEST_F(SdlInputTest, KeysByPositionIgnoringRepeatsAndReleasedOnFocusLoss) {
   world.Step();
   EXPECT_TRUE(Input::GetKeyUp(Key::W));
   EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 0.0f);
+}
 
-  EXPECT_EQ(SdlInput::KeyFromScancode(SDL_SCANCODE_LEFT), Key::LeftArrow);
-  EXPECT_EQ(SdlInput::KeyFromScancode(SDL_SCANCODE_0), Key::Alpha0);
-  EXPECT_EQ(SdlInput::KeyFromScancode(SDL_SCANCODE_KP_5), Key::None);
+// The main row and the number pad key the same digits, point, backspace and Enter.
+TEST_F(SdlInputTest, TheNumberPadKeysWhatTheMainRowKeys) {
+  const std::pair<SDL_Scancode, Key> cases[] = {
+      {SDL_SCANCODE_LEFT, Key::LeftArrow},
+      {SDL_SCANCODE_0, Key::Alpha0},
+      {SDL_SCANCODE_1, Key::Alpha1},
+      {SDL_SCANCODE_9, Key::Alpha9},
+      {SDL_SCANCODE_KP_0, Key::Alpha0},
+      {SDL_SCANCODE_KP_1, Key::Alpha1},
+      {SDL_SCANCODE_KP_5, Key::Alpha5},
+      {SDL_SCANCODE_KP_9, Key::Alpha9},
+      {SDL_SCANCODE_PERIOD, Key::Period},
+      {SDL_SCANCODE_KP_PERIOD, Key::Period},
+      {SDL_SCANCODE_BACKSPACE, Key::Backspace},
+      {SDL_SCANCODE_KP_BACKSPACE, Key::Backspace},
+      {SDL_SCANCODE_RETURN, Key::Return},
+      {SDL_SCANCODE_KP_ENTER, Key::Return},
+      {SDL_SCANCODE_KP_PLUS, Key::None},
+      {SDL_SCANCODE_KP_MULTIPLY, Key::None},
+  };
+  for (auto [code, key] : cases) EXPECT_EQ(SdlInput::KeyFromScancode(code), key) << SDL_GetScancodeName(code);
+  // A pressed number-pad key reads as its digit.
+  KeyEvent(SDL_KEYDOWN, SDL_SCANCODE_KP_7);
+  world.Step();
+  EXPECT_TRUE(Input::GetKeyDown(Key::Alpha7));
+  KeyEvent(SDL_KEYUP, SDL_SCANCODE_KP_7);
+  world.Step();
+  EXPECT_TRUE(Input::GetKeyUp(Key::Alpha7));
 }
 
 }  // namespace
