@@ -4,6 +4,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Widget.h"
@@ -34,7 +35,15 @@ void WorldAnchor::OnLateUpdate() {
   const glm::vec3 screen = camera->WorldToScreenPoint(world);
   // Anchored at the canvas's top-left corner, in canvas units.
   widget->anchorMin = widget->anchorMax = {0.0f, 0.0f};
-  widget->anchoredPosition = glm::vec2(screen.x, screen.y) / (scale > 0 ? scale : 1.0f);
+  const float units = scale > 0 ? scale : 1.0f;
+  glm::vec2 at = glm::vec2(screen.x, screen.y) / units;
+  if (keepInWindow) {
+    const glm::vec2 window = glm::vec2(Screen::width(), Screen::height()) / units;
+    const glm::vec2 size = widget->sizeDelta;
+    const glm::vec2 low = size * widget->pivot, high = window - size * (glm::vec2(1.0f) - widget->pivot);
+    at = glm::clamp(at, low, glm::max(low, high));
+  }
+  widget->anchoredPosition = at;
   Show(true);
 }
 

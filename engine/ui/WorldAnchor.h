@@ -19,6 +19,9 @@ class WorldAnchor : public Component {
   TransformRef target;
   glm::vec3 offset{0.0f};
   float maxDistance = 6.0f;
+  // Slides the widget back inside the window when its point is near an edge,
+  // so a label read at the side of the view is never cut off.
+  bool keepInWindow = false;
 
   void OnLateUpdate() override;
 

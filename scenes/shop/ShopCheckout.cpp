@@ -149,6 +149,8 @@ engine::ui::Text& ScreenLabel(SceneObject& canvas, const char* name, const std::
   anchor.target = at;
   anchor.offset = {0, 0, -0.03f};
   anchor.maxDistance = 4.0f;
+  // The till stands at the side of the counter's view.
+  anchor.keepInWindow = true;
   return Label(panel, "Text", text, Alignment::Center, {0, 0}, {200, 50}, 26, colors::kText);
 }
 

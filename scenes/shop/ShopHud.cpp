@@ -136,7 +136,8 @@ game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player
   hud.openDeckButton = Action(gameplay, "OpenDeck", "Open pack", 3, Key::Z, colors::kAccent);
   hud.placeCardButton = Action(gameplay, "PlaceCard", "Place card", 3, Key::P, colors::kBlue);
   hud.throwButton = Action(gameplay, "Throw", "Throw box", 4, Key::Q, colors::kRed);
-  hud.exitButton = Action(gameplay, "Exit", "Stand up", 4, Key::Escape, colors::kGrey);
+  // Seated, the column holds nothing else; low, clear of the till's screen in every window shape.
+  hud.exitButton = Action(gameplay, "Exit", "Stand up", 0, Key::Escape, colors::kGrey);
   hud.runButton = Action(gameplay, "Run", "Run", 5, Key::LeftShift, colors::kGrey);
   hud.jumpButton = Action(gameplay, "Jump", "Jump", 6, Key::Space, colors::kGrey);
   // The joystick and the look area are drawn by the touch controls; these

@@ -1,5 +1,8 @@
 #include "game/shop/checkout/CounterPlayer.h"
 
+#include <cmath>
+#include <glm/trigonometric.hpp>
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
@@ -11,6 +14,25 @@
 namespace game {
 
 using engine::Input;
+
+engine::Camera* CounterPlayer::ViewCamera() {
+  engine::Camera* camera = mainCamera.get();
+  return camera ? camera : object().GetComponentInChildren<engine::Camera>();
+}
+
+void CounterPlayer::OnStart() {
+  if (engine::Camera* camera = ViewCamera()) framedFieldOfView_ = camera->fieldOfView;
+}
+
+void CounterPlayer::OnLateUpdate() {
+  engine::Camera* camera = ViewCamera();
+  if (!camera || framedFieldOfView_ <= 0) return;
+  const float aspect = camera->aspect();
+  float fov = framedFieldOfView_;
+  if (aspect > 0 && aspect < kFramedAspect)
+    fov = glm::degrees(2.0f * std::atan(std::tan(glm::radians(fov) * 0.5f) * kFramedAspect / aspect));
+  camera->fieldOfView = fov;
+}
 
 void CounterPlayer::OnUpdate() {
   engine::SceneObject* tapped = nullptr;
@@ -24,8 +46,7 @@ void CounterPlayer::OnUpdate() {
 }
 
 engine::SceneObject* CounterPlayer::TapAt(glm::vec2 screenPoint, const engine::SceneObject* alreadyTapped) {
-  engine::Camera* camera = mainCamera.get();
-  if (!camera) camera = object().GetComponentInChildren<engine::Camera>();
+  engine::Camera* camera = ViewCamera();
   if (!camera) return nullptr;
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(engine::Physics::ThroughScreenPoint(*camera, screenPoint), kTapRange,

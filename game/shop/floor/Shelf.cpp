@@ -147,7 +147,12 @@ Item* Shelf::RemoveItem() {
   }
   Item* top = TopItem();
   itemStack.pop_back();
-  if (top) top->transform().SetParent(nullptr, true);
+  if (top) {
+    // An item taken while it still slides into place would be dragged back
+    // to the shelf from wherever it goes next (a hand, the counter).
+    engine::Tweens::Kill(top->transform());
+    top->transform().SetParent(nullptr, true);
+  }
   AfterTopItemLeft();
   return top;
 }

@@ -1,4 +1,6 @@
+#include "engine/core/Screen.h"
 #include "engine/render/Outline.h"
+#include "engine/ui/Widget.h"
 #include "game/cards/CardCatalogue.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shell/PointerLock.h"
@@ -70,6 +72,35 @@ TEST_F(CounterTest, SittingDownSwapsThePlayerForTheCounterView) {
   ASSERT_NE(pause, nullptr);
   EXPECT_FALSE(pause->isPaused);
   EXPECT_TRUE(lock->wantsCapture());
+}
+
+// Seated, the till at the side of the view and its "Thank you!" are seen
+// whole in every window shape, 4:3 as well as 16:9 and wider.
+TEST_F(CounterTest, TheTillAndItsThanksStayInViewAtEveryWindowShape) {
+  SitDown();
+  engine::SceneObject* thanks = scene().Find("Counter Screens/Thank You Screen");
+  engine::SceneObject* till = scene().Find("Counter/Till/Till Screen");
+  ASSERT_NE(thanks, nullptr);
+  ASSERT_NE(till, nullptr);
+  for (glm::ivec2 size : {glm::ivec2(960, 720), glm::ivec2(1280, 720), glm::ivec2(1600, 1200),
+                          glm::ivec2(1920, 1080), glm::ivec2(2560, 1080)}) {
+    SCOPED_TRACE(size.x);
+    engine::Screen::SetSize(size.x, size.y);
+    world->Step(2);
+    const glm::vec3 at = CounterCamera()->WorldToScreenPoint(till->transform().position());
+    EXPECT_GT(at.x, 0.05f * size.x);
+    EXPECT_LT(at.x, 0.95f * size.x) << "the till is in view";
+    const engine::ui::Rect r = thanks->GetComponent<engine::ui::Widget>()->rect();
+    EXPECT_GE(r.x, 0.0f);
+    EXPECT_LE(r.x + r.width, static_cast<float>(size.x)) << "the thanks are not cut off";
+    EXPECT_GE(r.y, 0.0f);
+    EXPECT_LE(r.y + r.height, static_cast<float>(size.y));
+    const engine::ui::Rect exit = hud->exitButton->GetComponent<engine::ui::Widget>()->rect();
+    EXPECT_TRUE(exit.x >= r.x + r.width || r.x >= exit.x + exit.width || exit.y >= r.y + r.height ||
+                r.y >= exit.y + exit.height)
+        << "Stand up covers the thanks";
+  }
+  engine::Screen::SetSize(1280, 720);
 }
 
 TEST_F(CounterTest, TwoItemsAreBaggedOneByOneAndCreditedWithTheSecond) {
@@ -309,7 +340,8 @@ TEST_F(CounterTutorialTest, TheSecondCustomerServedCompletesTheTutorialsCheckout
 }
 
 // A card from a display table is the player's until the customer has paid
-// for it; then it leaves the collection, that copy only.
+// for it; then it leaves the collection, that copy only. Taken the moment it
+// was laid, it still lies on the counter for the player to tap into the bag.
 TEST_F(CounterTest, ATableCardLeavesTheCollectionWhenItIsPaidFor) {
   const CardRef card = CardCatalogue::Cards().front();
   PlayerPrefManager::AddPurchasedCard(card);
@@ -330,7 +362,9 @@ TEST_F(CounterTest, ATableCardLeavesTheCollectionWhenItIsPaidFor) {
   EXPECT_EQ(PlayerPrefManager::GetPurchasedCards().size(), 2u) << "taken, not yet paid";
   ASSERT_EQ(counter->itemOnCounter.size(), 1u);
   ASSERT_TRUE(item->counterItem);
-  item->counterItem->Interact();  // bagged
+  TapItem(*item);
+  ASSERT_EQ(counter->collectedItems.size(), 1u) << "bagged by a tap";
+  EXPECT_EQ(counter->collectedItems.front().get(), item);
   world->Advance(0.6f);
   PayByCard(customer);
   EXPECT_EQ(PlayerPrefManager::GetPurchasedCards(), std::vector<CardRef>{card});
