@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Widget.h"
 #include "game/shell/LoadingManager.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/HudHandler.h"
@@ -94,11 +95,11 @@ glm::vec3 RoomTop(const Studio& studio, game::StaffType kind, size_t building) {
 
 void BuildObjectiveLine(Studio& studio) {
   SceneObject& panel =
-      Panel(*studio.canvas, "Objective", Alignment::TopLeft, {24, 232}, {360, 52}, colors::kPanel, 14);
+      Panel(*studio.canvas, "Objective", Alignment::TopLeft, {24, 72}, {340, 52}, colors::kPanel, 14);
   auto& objectives = studio.scene->CreateObject("Studio Objectives").AddComponent<game::ObjectiveManager>();
   objectives.objectivePanel = panel;
   objectives.objectiveTextUI =
-      Label(panel, "Text", "", Alignment::Center, {0, 0}, {336, 44}, 24, colors::kText, Alignment::Center);
+      Label(panel, "Text", "", Alignment::Center, {0, 0}, {316, 44}, 24, colors::kText, Alignment::Center);
   studio.objectives = &objectives;
 }
 
@@ -130,18 +131,28 @@ void BuildTutorial(Studio& studio) {
   engine::Scene& scene = *studio.scene;
   auto& tutorial = scene.CreateObject("Studio Tutorial").AddComponent<game::TutorialManager>();
 
-  SceneObject& side = Panel(*studio.canvas, "Tutorial Side Panel", Alignment::TopLeft, {24, 292}, {360, 176},
-                            colors::kCard, 14);
+  // The left column above the hire and clothing panels, clear of the
+  // building's progress popup at the top centre. The instruction has a card
+  // of its own under the side panel, so "Tutorial Completed!" stays readable
+  // once the side panel is put away.
+  const glm::vec2 cardAt{24, 132}, cardSize{340, 176};
+  Panel(*studio.canvas, "Tutorial Text Card", Alignment::TopLeft, cardAt, cardSize, colors::kCard, 14);
+  SceneObject& side =
+      Panel(*studio.canvas, "Tutorial Side Panel", Alignment::TopLeft, cardAt, cardSize, colors::kCard, 14);
   tutorial.sidePanel = side;
   tutorial.progressTextUI = Label(side, "Caption", "TUTORIAL", Alignment::TopLeft, {16, 10}, {300, 22}, 16,
                                   colors::kAccent, Alignment::Left);
   tutorial.progressTextUI->bold = true;
-  // The instruction sits over the side panel, not in it, so "Tutorial
-  // Completed!" stays readable once the panel is put away.
-  tutorial.objectiveTextUI = Label(*studio.canvas, "Tutorial Text", "", Alignment::TopLeft, {40, 328},
-                                   {328, 132}, 21, colors::kDarkText, Alignment::Left);
+  tutorial.objectiveTextUI =
+      Label(*studio.canvas, "Tutorial Text", "", Alignment::TopLeft, cardAt + glm::vec2(16, 36),
+            {cardSize.x - 32, cardSize.y - 44}, 21, colors::kDarkText, Alignment::Left);
   tutorial.objectiveTextUI->wrap = true;
   tutorial.onCompletePanel = BuildEndPanel(*studio.canvas, tutorial);
+  // The last step is read with the movie list open: on the 1280-wide canvas
+  // the list moves to 376..1176, between the instruction and the pause button.
+  if (engine::Transform* list = studio.canvas->transform().Find("Cinema/Video List/Window"))
+    if (auto* widget = list->object().GetComponent<engine::ui::Widget>())
+      widget->Place(Alignment::Center, {136, 0}, {800, 620});
 
   // The building under construction and finished; then each kind's room, in
   // its building; then the shoot's record and list buttons.
