@@ -132,20 +132,19 @@ void BuildTutorial(Studio& studio) {
   auto& tutorial = scene.CreateObject("Studio Tutorial").AddComponent<game::TutorialManager>();
 
   // The left column above the hire and clothing panels, clear of the
-  // building's progress popup at the top centre. The instruction has a card
-  // of its own under the side panel, so "Tutorial Completed!" stays readable
-  // once the side panel is put away.
-  const glm::vec2 cardAt{24, 132}, cardSize{340, 176};
-  Panel(*studio.canvas, "Tutorial Text Card", Alignment::TopLeft, cardAt, cardSize, colors::kCard, 14);
+  // building's progress popup at the top centre. The side panel (its caption)
+  // lies on the instruction's card, so "Tutorial Completed!" stays readable
+  // on the card once the side panel is put away.
+  SceneObject& card =
+      Panel(*studio.canvas, "Tutorial Card", Alignment::TopLeft, {24, 132}, {340, 176}, colors::kCard, 14);
   SceneObject& side =
-      Panel(*studio.canvas, "Tutorial Side Panel", Alignment::TopLeft, cardAt, cardSize, colors::kCard, 14);
+      Panel(card, "Tutorial Side Panel", Alignment::TopLeft, {0, 0}, {340, 176}, colors::kCard, 14);
   tutorial.sidePanel = side;
   tutorial.progressTextUI = Label(side, "Caption", "TUTORIAL", Alignment::TopLeft, {16, 10}, {300, 22}, 16,
                                   colors::kAccent, Alignment::Left);
   tutorial.progressTextUI->bold = true;
-  tutorial.objectiveTextUI =
-      Label(*studio.canvas, "Tutorial Text", "", Alignment::TopLeft, cardAt + glm::vec2(16, 36),
-            {cardSize.x - 32, cardSize.y - 44}, 21, colors::kDarkText, Alignment::Left);
+  tutorial.objectiveTextUI = Label(card, "Tutorial Text", "", Alignment::TopLeft, {16, 36}, {308, 132}, 21,
+                                   colors::kDarkText, Alignment::Left);
   tutorial.objectiveTextUI->wrap = true;
   tutorial.onCompletePanel = BuildEndPanel(*studio.canvas, tutorial);
   // The last step is read with the movie list open: on the 1280-wide canvas

@@ -112,8 +112,9 @@ void BuildRecorder(Studio& studio, SceneObject& root, game::CinemaController& ci
   auto& recorder = holder.AddComponent<game::CameraRecorder>();
   recorder.targetCamera = camera;
 
+  // Left of centre: the actor screen stands at the right beside it.
   SceneObject& panel =
-      Panel(root, "Record Panel", Alignment::Bottom, {0, -20}, {800, 132}, colors::kPanel, 18);
+      Panel(root, "Record Panel", Alignment::Bottom, {-140, -20}, {800, 132}, colors::kPanel, 18);
   recorder.recorderPanel = panel;
   auto& record = Button(
       panel, "Record", "Record", Alignment::Left, {24, 0}, {160, 64},
@@ -250,7 +251,11 @@ void BuildMovie(Studio& studio) {
   if (studio.actorCustomizationPanel) cinema.customizationPanel = *studio.actorCustomizationPanel;
   Button(
       *cinema.recordPanel, "Actor", "Actor", Alignment::Left, {332, 0}, {120, 64},
-      [&cinema] { cinema.ShowCustomizationPanel(true); }, colors::kBlue, 24);
+      [&cinema] {
+        // Opens and closes the actor screen.
+        cinema.ShowCustomizationPanel(!cinema.customizationPanel || !cinema.customizationPanel->activeSelf());
+      },
+      colors::kBlue, 24);
 
   // The shoot opens when the production team is hired.
   root.SetActive(false);

@@ -158,7 +158,7 @@ void BuildDetailPanel(Studio& studio, game::StaffManager& manager) {
   SceneObject& panel = Panel(*studio.hirePanel, "Staff Hire Panel", Alignment::Bottom, {0, -24}, {700, 250},
                              colors::kPanel, 20);
   manager.Panel = panel;
-  manager.staffTypeText = Label(panel, "Type", "", Alignment::Top, {0, 12}, {560, 30}, 22, colors::kAccent);
+  manager.staffTypeText = Label(panel, "Type", "", Alignment::Top, {0, 8}, {420, 30}, 22, colors::kAccent);
   auto& name = Label(panel, "Name", "", Alignment::Top, {0, 42}, {460, 46}, 34);
   name.bold = true;
   manager.staffNameText = name;
@@ -177,13 +177,13 @@ void BuildDetailPanel(Studio& studio, game::StaffManager& manager) {
       colors::kRed);
   game::CharacterSelectionManager* s = studio.selection;
   Button(
-      panel, "Previous", "<", Alignment::TopLeft, {24, 40}, {64, 56},
+      panel, "Previous", "<", Alignment::TopLeft, {24, 36}, {64, 56},
       [s] {
         if (s) s->PreviousCharacter();
       },
       colors::kGrey, 32);
   Button(
-      panel, "Next", ">", Alignment::TopRight, {-24, 40}, {64, 56},
+      panel, "Next", ">", Alignment::TopRight, {-24, 36}, {64, 56},
       [s] {
         if (s) s->NextCharacter();
       },
@@ -198,6 +198,8 @@ void ItemPages(SceneObject& parent,
                OnItem onItem, std::vector<engine::Ref<SceneObject>>& pages) {
   for (int s = 0; s < game::kClothingSlotCount; ++s) {
     SceneObject& page = Group(parent, "Page " + std::to_string(s));
+    // The first tab's page only, from the panel's first frame.
+    page.SetActive(s == 0);
     const auto& items = names[static_cast<size_t>(s)];
     for (size_t i = 0; i < items.size(); ++i) {
       const float x = (static_cast<float>(i) - (static_cast<float>(items.size()) - 1) / 2) * 146.0f;
@@ -230,7 +232,7 @@ void BuildClothingPanel(Studio& studio) {
 
 // The movie shoot's actor screen: the cast actor's clothing, by gender.
 SceneObject& BuildActorScreen(Studio& studio) {
-  SceneObject& panel = Panel(*studio.canvas, "Actor Customization", Alignment::Right, {-24, 0}, {330, 560},
+  SceneObject& panel = Panel(*studio.canvas, "Actor Customization", Alignment::Right, {-24, 10}, {330, 560},
                              colors::kPanel, 20);
   auto& actors = panel.AddComponent<game::ActorSelectionManager>();
   actors.customizationUI = panel;

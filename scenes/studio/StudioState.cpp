@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/camera/CameraRegistry.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/studio/construction/Building.h"
@@ -64,15 +66,19 @@ void Laborers(engine::Scene& scene, State& state) {
   state["studio"]["laborers"] = {{"count", count}, {"working", working}, {"walking", walking}};
 }
 
-// The player's overhead camera: where it stands (metres) and whether it pans.
+// The player's overhead camera: where it stands (metres) and whether it pans;
+// and the view: the virtual camera the screen shows now.
 void Camera(engine::Scene& scene, State& state) {
   auto* controller = scene.FindObjectOfType<game::CameraController>(true);
   if (!controller) return;
   const glm::vec3 at = controller->transform().position();
+  engine::CameraRegistry* cameras = engine::CameraRegistry::Current();
+  engine::VirtualCamera* live = cameras ? cameras->live() : nullptr;
   state["studio"]["camera"] = {{"x", Centimetres(at.x)},
                                {"z", Centimetres(at.z)},
                                {"height", Centimetres(at.y)},
-                               {"canPan", controller->canPan}};
+                               {"canPan", controller->canPan},
+                               {"view", live ? State(live->object().name) : State()}};
 }
 
 const char* KindName(game::StaffType type) {

@@ -111,6 +111,12 @@ void CinemaController::ShowCustomizationPanel(bool isActive) {
   Click();
   Show(customizationPanel, isActive);
   Show(openRecordButton, false);
+  // At the shoot the actor screen takes the actions' place at the right, and
+  // the actor is dressed where it stands on the set, in the movie camera's view.
+  if (!recordPanel || !recordPanel->activeSelf()) return;
+  const bool recording = _cameraRecorder && _cameraRecorder->isRecording;
+  Show(animationPanel, !isActive && !recording);
+  if (isActive && _hudHandler) _hudHandler->SetCameraMode(_hudHandler->vMovieCam.get());
 }
 
 void CinemaController::ShowRecorderCamera(bool isActive) {

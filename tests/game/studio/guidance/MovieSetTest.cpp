@@ -54,8 +54,8 @@ TEST_F(MovieSetTest, TheTutorialLotStartsAtItsFirstStepWithTheArrowOverTheBuildi
   ASSERT_NE(tutorial, nullptr);
   EXPECT_EQ(tutorial->tutorialSteps.size(), 8u);
   EXPECT_EQ(game::PlayerPrefManager::GetCash(), 500.0f);
-  EXPECT_EQ(Text("HUD/Tutorial Text"), tutorial->tutorialSteps[0].objectiveText);
-  EXPECT_EQ(Text("HUD/Tutorial Side Panel/Caption"), "TUTORIAL  1 / 8");
+  EXPECT_EQ(Text("HUD/Tutorial Card/Tutorial Text"), tutorial->tutorialSteps[0].objectiveText);
+  EXPECT_EQ(Text("HUD/Tutorial Card/Tutorial Side Panel/Caption"), "TUTORIAL  1 / 8");
   EXPECT_TRUE(Shown("Arrow Building"));
   EXPECT_EQ(Text("HUD/Objective/Text"), "Hire new writers");
   EXPECT_TRUE(world->scene().FindObjectOfType<game::BuildingManager>() != nullptr);
@@ -64,7 +64,7 @@ TEST_F(MovieSetTest, TheTutorialLotStartsAtItsFirstStepWithTheArrowOverTheBuildi
 TEST_F(MovieSetTest, TheNormalStudioHasTheObjectiveLineAndNoTutorial) {
   Open(kStudioScene);
   EXPECT_EQ(Tut::Instance, nullptr);
-  EXPECT_FALSE(Shown("HUD/Tutorial Side Panel"));
+  EXPECT_FALSE(Shown("HUD/Tutorial Card/Tutorial Side Panel"));
   EXPECT_EQ(Text("HUD/Objective/Text"), "Hire new writers");
 }
 
@@ -76,7 +76,7 @@ TEST_F(MovieSetTest, HiringALaborerAndFinishingTheFirstBuildingCompleteTheFirstT
   ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Labor Hire Panel"); }, 10));
   Click("HUD/Hire Panel/Labor Hire Panel/Hire");
   ASSERT_TRUE(world->RunUntil([&] { return tutorial->currentStepIndex == 1; }, 60));
-  EXPECT_EQ(Text("HUD/Tutorial Text"), tutorial->tutorialSteps[1].objectiveText);
+  EXPECT_EQ(Text("HUD/Tutorial Card/Tutorial Text"), tutorial->tutorialSteps[1].objectiveText);
   EXPECT_TRUE(Shown("Arrow Building"));
   game::Building* first = world->scene().FindObjectOfType<game::BuildingManager>()->buildings[0].get();
   first->isTimerSkipped = true;
