@@ -133,10 +133,11 @@ game::CardOpenScreen& BuildOpeningScreen(engine::Scene& scene, game::CardHolder&
     screen.packBottomImages[g] = game::CardArt::PackBottom(pack);
   }
 
-  const glm::vec2 deckAt{0, 30};
+  // The pack ends above the card's price at the foot of the screen.
+  const glm::vec2 deckAt{0, -10};
   const glm::vec2 cardSize{240, 330};
-  screen.packbottomImage = Picture(root, "Pack Bottom", Alignment::Center, {0, 70}, {300, 390});
-  auto& top = Picture(root, "Pack Top", Alignment::Center, {0, -170}, {300, 90});
+  screen.packbottomImage = Picture(root, "Pack Bottom", Alignment::Center, {0, 30}, {300, 390});
+  auto& top = Picture(root, "Pack Top", Alignment::Center, {0, -210}, {300, 90});
   top.fillMethod = eui::FillMethod::Horizontal;
   top.fillOrigin = eui::FillOrigin::Right;  // torn off from the left
   screen.packTopImage = top;

@@ -26,6 +26,7 @@ const std::pair<const char*, const char*> kLongestTexts[] = {
     {"HUD/Register/Changes", "Changes: $1234.56"},
     {"HUD/Gameplay/Interact/Text", "Set Price"},
     {"HUD/Gameplay/PickAndPlace/Text", "Place"},
+    {"Card Opening/Price/Amount", "$123.45"},
 };
 
 class ShopLayoutTest : public ::testing::Test {
@@ -63,6 +64,8 @@ TEST_F(ShopLayoutTest, NothingOverlapsFrom960x720Up) {
       {"HUD/PauseMenu/Window", "HUD/Pause"},
       {"HUD/SettingsPanel/Window"},
       {"HUD/Tutorial Complete/Window", "HUD/Pause"},
+      // A pack opened: the card flies over the pack, its price and the hint below it.
+      {"Card Opening/Pack Top", "Card Opening/Pack Bottom", "Card Opening/Price", "Card Opening/Hint"},
   };
   for (const std::string& p : layout->CheckScreens(screens)) ADD_FAILURE() << p;
 }
