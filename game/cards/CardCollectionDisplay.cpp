@@ -49,12 +49,16 @@ void CardCollectionDisplay::ShowCardCollection(TableSlot* slot) {
   FillView();
 }
 
-int CardCollectionDisplay::Columns() const {
+float CardCollectionDisplay::ContentWidth() const {
   float width = 0;
   if (auto* content = contentParent ? contentParent->object().GetComponent<engine::ui::Widget>() : nullptr)
     width = content->isLaidOut() ? content->size().x : content->sizeDelta.x;
   if (width <= 0 && viewport) width = viewport->isLaidOut() ? viewport->size().x : viewport->sizeDelta.x;
-  const float usable = width - padding.x - padding.z + spacing.x;
+  return width;
+}
+
+int CardCollectionDisplay::Columns() const {
+  const float usable = ContentWidth() - padding.x - padding.z + spacing.x;
   return std::max(1, static_cast<int>(std::floor(usable / (cellSize.x + spacing.x))));
 }
 
@@ -67,6 +71,9 @@ void CardCollectionDisplay::FillView() {
   const int count = static_cast<int>(shownCards_.size());
   const int columns = Columns();
   const float rowHeight = cellSize.y + spacing.y;
+  // The columns stand centred in the row, not against its left edge.
+  const float rowWidth = columns * (cellSize.x + spacing.x) - spacing.x;
+  const float left = padding.x + std::max(0.0f, (ContentWidth() - padding.x - padding.z - rowWidth) / 2);
   // The content moves up as the view scrolls down.
   const float top = content ? -content->anchoredPosition.y : 0.0f;
   float viewHeight = 0;
@@ -115,7 +122,7 @@ void CardCollectionDisplay::FillView() {
     if (auto* w = tile.GetComponent<engine::ui::Widget>()) {
       const int row = card / columns, column = card % columns;
       w->Place(engine::ui::Alignment::TopLeft,
-               {padding.x + column * (cellSize.x + spacing.x), padding.y + row * rowHeight}, cellSize);
+               {left + column * (cellSize.x + spacing.x), padding.y + row * rowHeight}, cellSize);
     }
     if (CardUI* ui = tile.GetComponent<CardUI>()) {
       ui->SetCardData(shownCards_[card]);

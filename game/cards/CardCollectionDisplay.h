@@ -70,6 +70,7 @@ class CardCollectionDisplay : public engine::Component {
 
  private:
   int Columns() const;
+  float ContentWidth() const;
   // Builds, reuses or drops tiles so that exactly the rows in view have them.
   void FillView();
 
