@@ -129,8 +129,10 @@ void CinemaController::ShowRecorderCamera(bool isActive) {
 
 void CinemaController::OnRecordButtonPressed() {
   Click();
+  // Back goes only when a take starts: with nothing to film it is the way out.
+  if (!_cameraRecorder) return;
   Show(exitRecordPanelButton, false);
-  if (_cameraRecorder) _cameraRecorder->StartRecording();
+  _cameraRecorder->StartRecording();
 }
 
 void CinemaController::OnStopRecordButtonPressed() {

@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/Widget.h"
 #include "game/studio/movie/MyVideoPlayer.h"
 #include "game/studio/movie/VideoListItem.h"
 #include "game/studio/movie/VideoListManager.h"
@@ -156,6 +157,40 @@ TEST_F(ShootScreensTest, APressPausesPlayResumesAndTheHandleSeeksToItsFrame) {
   EXPECT_TRUE(player.videoIsPlaying);
   world->Step(10);
   EXPECT_TRUE(playback->isPlaying() || playback->frame() == 149);
+}
+
+// The mouse on the player's own buttons: the press pauses before the click
+// lands, so Pause must not be undone by the Play button that takes its place.
+TEST_F(ShootScreensTest, ThePauseAndPlayButtonsUnderTheMousePauseAndResume) {
+  engine::RecorderSettings settings;
+  settings.width = 160;
+  settings.height = 90;
+  fs::create_directories(Recordings());
+  ASSERT_TRUE(engine::testing::WriteMovie((Recordings() / "Movie_1.mp4").string(), 150, settings));
+  ShowList();
+  ASSERT_EQ(Items().size(), 1u);
+  Items()[0]->PlayVideo();
+  MyVideoPlayer& player = *cinema->myVideoPlayer;
+  engine::VideoPlayer* playback = cinema->videoPlayerController->videoPlayer.get();
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return playback->frame() > 10; }));
+  engine::ScriptedInput* input = engine::Input::Current().scripted();
+  auto press = [&](engine::ui::Button& button) {
+    input->ClickMouse(button.object().GetComponent<engine::ui::Widget>()->rect().center());
+    world->Step(4);
+  };
+  press(*player.btnPause);
+  EXPECT_FALSE(player.videoIsPlaying);
+  EXPECT_FALSE(playback->isPlaying());
+  EXPECT_TRUE(player.btnPlay->object().activeSelf());
+  EXPECT_FALSE(player.btnPause->object().activeSelf());
+  const int pausedAt = playback->frame();
+  world->Step(10);
+  EXPECT_EQ(playback->frame(), pausedAt) << "stays paused";
+
+  press(*player.btnPlay);
+  EXPECT_TRUE(player.videoIsPlaying);
+  EXPECT_TRUE(player.btnPause->object().activeSelf());
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return playback->frame() > pausedAt + 5; }));
 }
 
 TEST_F(ShootScreensTest, ClosingThePlayerAfterWatchingSendsWritersAndOtherwiseChangesNothing) {

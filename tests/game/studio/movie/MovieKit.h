@@ -15,6 +15,7 @@
 #include "engine/services/DataFolder.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Create.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/studio/guidance/ObjectiveManager.h"
@@ -56,6 +57,7 @@ struct Shoot {
   CinemaController* cinema = nullptr;
   engine::SceneObject* listButton = nullptr;
   engine::ui::Text* message = nullptr;
+  engine::ui::Slider* slider = nullptr;
 
   Shoot() {
     // The null renderer: the movie camera's pictures are its clear colour.
@@ -72,6 +74,8 @@ struct Shoot {
     recorder = &holder.AddComponent<CameraRecorder>();
     recorder->targetCamera = camera;
     recorder->messageText = *message;
+    slider = &engine::ui::CreateSlider(canvas.transform(), "Recording Time");
+    recorder->recordingSlider = *slider;
     engine::SceneObject& root = scene.CreateObject("Cinema");
     cinema = &root.AddComponent<CinemaController>();
     listButton = &scene.CreateObject("List Button");

@@ -45,6 +45,23 @@ TEST(CameraRecorderTest, TheFirstMovieIsMovie1OfTheWholeDurationAndRaisesTheCoun
   EXPECT_TRUE(shoot.world.log().Contains("Saved recording to: " + movie.string()));
 }
 
+TEST(CameraRecorderTest, TheSliderRunsFromZeroToTheFiveSecondsOfATakeAndIsPutAwayWithIt) {
+  Shoot shoot;
+  shoot.world.Step();
+  EXPECT_FALSE(shoot.slider->object().activeSelf()) << "hidden until a take starts";
+  EXPECT_EQ(shoot.recorder->recordingDuration, 5.0f);
+  shoot.recorder->StartRecording();
+  shoot.world.Step();
+  EXPECT_TRUE(shoot.slider->object().activeSelf());
+  EXPECT_EQ(shoot.slider->minValue(), 0.0f);
+  EXPECT_EQ(shoot.slider->maxValue(), 5.0f);
+  shoot.world.Advance(1.0f);
+  EXPECT_NEAR(shoot.slider->value(), 1.0f, 0.1f) << "follows the take";
+  shoot.recorder->StopRecording();
+  ASSERT_TRUE(shoot.WaitForSaves());
+  EXPECT_FALSE(shoot.slider->object().activeSelf());
+}
+
 // A slow or paused game must not stretch the movie: the take ends when the
 // file holds its length, whatever the game's clock did meanwhile.
 TEST(CameraRecorderTest, ATakeLastsAsLongAsTheFileWhenTheGamesClockIsSlowed) {
