@@ -120,9 +120,6 @@ engine::Routine Building::Countdown(float duration) {
   float t = duration;
   while (t > 0) {
     if (isTimerSkipped) {
-      // A skip can jump over stages; no earlier stage may stay up beside the last.
-      for (int i = 0; i < stages - 2 && i < static_cast<int>(stageObjects.size()); ++i)
-        if (stageObjects[i]) stageObjects[i]->SetActive(false);
       currentStage = stages - 1;
       CompleteStage(stages - 1);
       break;
@@ -138,7 +135,9 @@ void Building::CompleteStage(int index) {
   if (index < 0 || index >= static_cast<int>(stageObjects.size())) return;
   if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
   if (buildParticle) buildParticle->Play();
-  if (index > 0 && stageObjects[index - 1]) stageObjects[index - 1]->SetActive(false);
+  // Progress or a skip can jump over stages; no earlier stage may stay up beside this one.
+  for (int i = 0; i < index; ++i)
+    if (stageObjects[i]) stageObjects[i]->SetActive(false);
   if (engine::SceneObject* stage = stageObjects[index].get()) {
     stage->SetActive(true);
     engine::Tweens::ShakeScale(stage->transform(), 0.2f, 0.2f, 10, 90.0f, true);

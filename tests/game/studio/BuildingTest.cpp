@@ -83,6 +83,12 @@ TEST(BuildingTest, AJumpOverTwoStagesShowsOnlyOneStageThatFrame) {
   lot.world.Step();
   EXPECT_TRUE(lot.Shown(0, 0));
   EXPECT_FALSE(lot.Shown(0, 1));
+  // The last stage stands alone, though the stage skipped over never showed.
+  lot.world.Advance(9.5f);
+  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt);
+  EXPECT_FALSE(lot.Shown(0, 0));
+  EXPECT_FALSE(lot.Shown(0, 1));
+  EXPECT_TRUE(lot.Shown(0, 2));
 }
 
 TEST(BuildingTest, TheTimeLabelShowsTheCountdownAndOtherwiseMinutesAndSeconds) {
