@@ -34,6 +34,8 @@ void DragAndDrop::OnUpdate() {
       return;
     case engine::TouchPhase::Ended:
     case engine::TouchPhase::Canceled:
+      // Only its own drag hands panning back; a candidate's drag may still hold it.
+      if (!isDragging) return;
       isDragging = false;
       if (body) body->SetKinematic(true);
       if (cameraController) cameraController->canPan = true;

@@ -15,6 +15,8 @@
 #include "game/shell/PlayerPrefManager.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
+#include "game/studio/construction/CameraController.h"
+#include "game/studio/construction/DragToDropOn.h"
 #include "game/studio/construction/HudHandler.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
@@ -243,6 +245,78 @@ TEST_F(StaffSceneTest, ADraggedWriterLightsOnlyItsRoomAndGoesBackWhenDroppedOnAn
   EXPECT_TRUE(lit(StaffType::Writer));
   EXPECT_FALSE(writer->isHired);
   EXPECT_EQ(Objective(), game::ObjectiveState::HireWriter);
+}
+
+TEST_F(StaffSceneTest, ARowFliesOverTheLotFirstAndEachCandidateBrowsedIsRevealedWithAFreshRecord) {
+  Spawner(StaffType::Writer).SpawnStaffs(3);
+  engine::Transform& cam = selection->vCharacterCam->transform();
+  const glm::vec3 overview = rooms->overviewTransform->position();
+  // Two seconds over the lot, two more onto the candidate, then the panel.
+  world->Advance(1.99f);
+  EXPECT_LT(glm::distance(cam.position(), overview), 0.05f);
+  EXPECT_FALSE(PanelShown());
+  world->Advance(1.9f);
+  EXPECT_FALSE(PanelShown());
+  world->Advance(0.2f);
+  ASSERT_TRUE(PanelShown());
+  engine::SceneObject* first = selection->presentedCharacter();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Line("Name"), first->GetComponent<game::CharacterCustomization>()->GenerateAndGetName());
+
+  // With the panel up each candidate shows a second after it is presented,
+  // and every presentation draws a record, also a return to one seen before.
+  const int steps[] = {1, 1, -1, -1};
+  for (int k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const int step = steps[k];
+    const size_t drawn = staff->selectedStaffList.size();
+    if (step > 0)
+      selection->NextCharacter();
+    else
+      selection->PreviousCharacter();
+    engine::SceneObject* shown = selection->presentedCharacter();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(staff->selectedStaffList.size(), drawn + 1);
+    EXPECT_EQ(Line("Name"), shown->GetComponent<game::CharacterCustomization>()->GenerateAndGetName());
+    if (k < 2) {  // seen for the first time: hidden till the second is up
+      EXPECT_FALSE(shown->activeSelf());
+      world->Advance(0.9f);
+      EXPECT_FALSE(shown->activeSelf());
+    }
+    world->Advance(0.2f);
+    EXPECT_TRUE(shown->activeSelf());
+  }
+}
+
+TEST_F(StaffSceneTest, ATouchCancelledDuringADragLeavesTheDragOpenUntilATouchEnds) {
+  Spawner(StaffType::Writer).SpawnStaffs(1);
+  game::Staff* writer = AwaitPanel();
+  ASSERT_NE(writer, nullptr);
+  selection->HideHirePanel();
+  game::HudHandler::Instance->SetCameraBackToGame();
+  world->Advance(2.5f);
+  auto* controller = world->scene().FindObjectOfType<game::CameraController>();
+  auto* drag = writer->GetComponent<game::DragToDropOn>();
+  ASSERT_NE(drag, nullptr);
+  engine::Camera* camera = engine::Camera::main();
+  const glm::vec3 at = camera->WorldToScreenPoint(writer->transform().position() + glm::vec3(0, 0.9f, 0));
+  auto& input = *engine::Input::Current().scripted();
+  const int finger = input.BeginTouch({at.x, at.y});
+  world->Step(2);
+  ASSERT_TRUE(drag->isDragging);
+  input.CancelTouch(finger);
+  world->Step(3);
+  EXPECT_TRUE(drag->isDragging);
+  EXPECT_FALSE(controller->canPan);
+  EXPECT_TRUE(rooms->Room(StaffType::Writer)->isLit());
+  // Another finger's lift ends it: over open ground, so back where it was.
+  const int other = input.BeginTouch({5, 5});
+  world->Step();
+  input.EndTouch(other);
+  world->Step(2);
+  EXPECT_FALSE(drag->isDragging);
+  EXPECT_TRUE(controller->canPan);
+  EXPECT_FALSE(rooms->Room(StaffType::Writer)->isLit());
 }
 
 }  // namespace
