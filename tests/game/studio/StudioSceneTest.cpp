@@ -101,6 +101,29 @@ TEST_F(StudioSceneTest, TheFirstLaborerIsFramedThenTheHirePanelOpensAndBrowsingW
   EXPECT_EQ(Name(), selection->characterCustomizations[0]->GetFullName().value_or(""));
 }
 
+TEST_F(StudioSceneTest, RemovingTheLastPresentsTheNewLastAndRemovingTheOnlyOneGoesBackToTheGame) {
+  world->Advance(2.1f);
+  Click("Previous");
+  ASSERT_EQ(selection->currentCharacterIndex, 4);
+  engine::SceneObject* fourth = selection->characters[3].get();
+  selection->RemoveCharacter();
+  EXPECT_EQ(selection->characters.size(), 4u);
+  EXPECT_EQ(selection->presentedCharacter(), fourth);
+  EXPECT_EQ(Name(), fourth->GetComponent<game::CharacterCustomization>()->GenerateAndGetName());
+  while (selection->characters.size() > 1) selection->RemoveCharacter();
+  EXPECT_TRUE(PanelShown());
+  selection->RemoveCharacter();
+  EXPECT_FALSE(PanelShown());
+  auto* hud = game::HudHandler::Instance;
+  EXPECT_EQ(hud->currentCam.get(), hud->vPlayerCam.get());
+  EXPECT_TRUE(hud->vPlayerCam->enabled());
+  EXPECT_FALSE(selection->vCharacterCam->enabled());
+  // An empty list takes no more removals or browsing.
+  selection->RemoveCharacter();
+  selection->NextCharacter();
+  EXPECT_EQ(selection->presentedCharacter(), nullptr);
+}
+
 TEST_F(StudioSceneTest, HiresBeforeTheFirstArrivalTakeGatesInOrderAndAfterItStartAgain) {
   world->Advance(2.1f);
   const auto laborers = Laborers();

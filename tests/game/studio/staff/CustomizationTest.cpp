@@ -6,7 +6,12 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Create.h"
 #include "game/studio/staff/CharacterCustomization.h"
+#include "game/studio/staff/CharacterSelectionManager.h"
+#include "game/studio/staff/CustomizationUIManager.h"
 #include "game/studio/staff/RandomCharacterCustomization.h"
 #include "tests/support/TestWorld.h"
 
@@ -174,6 +179,46 @@ TEST(RandomDressingTest, ACharacterWithoutCustomizationLogsAnErrorWhenDue) {
   world.Advance(0.12f);
   EXPECT_TRUE(world.log().Contains("CharacterCustomization component not found on the GameObject."));
   EXPECT_TRUE(d.random->isCustomized);
+}
+
+TEST(ClothingPanelTest, TheSelectedTabChoosesTheSlotThatAnItemButtonDresses) {
+  TestWorld world;
+  engine::Scene& scene = world.scene();
+  auto& selection = scene.CreateObject("Selection").AddComponent<CharacterSelectionManager>();
+  Dressed presented = MakeCharacter(scene, true);
+  Dressed other = MakeCharacter(scene, true);
+  selection.AddCharacter(*other.root);
+  selection.AddCharacter(*presented.root);
+  selection.currentCharacterIndex = 1;
+  auto& canvas = engine::ui::CreateCanvas(scene, "HUD");
+  auto& panel = scene.CreateObject("Clothing", &canvas.transform()).AddComponent<CustomizationUIManager>();
+  for (int t = 0; t < kClothingSlotCount; ++t) {
+    panel.tabs.emplace_back(scene.CreateObject("Tab " + std::to_string(t), &panel.transform()));
+    auto& header = engine::ui::CreateButton(panel.transform(), "Header " + std::to_string(t), "", {60, 30});
+    header.pressedColor = {0, 0, 1, 1};
+    panel.tabButtons.emplace_back(header);
+  }
+  world.Step(2);
+  EXPECT_EQ(panel.currentTabIndex, 0);
+  EXPECT_TRUE(panel.tabs[0]->activeSelf());
+
+  panel.SelectTab(2);
+  for (int t = 0; t < kClothingSlotCount; ++t) {
+    EXPECT_EQ(panel.tabs[t]->activeSelf(), t == 2) << t;
+    EXPECT_EQ(panel.tabButtons[t]->normalColor, t == 2 ? panel.selectedTabColor : panel.defaultTabColor) << t;
+    EXPECT_EQ(panel.tabButtons[t]->pressedColor, glm::vec4(0, 0, 1, 1)) << t;
+  }
+  const int shirt = Shown(*presented.customization, ClothingSlot::Shirt);
+  const int otherGlasses = Shown(*other.customization, ClothingSlot::Glasses);
+  panel.EquipItem(1);
+  EXPECT_EQ(Shown(*presented.customization, ClothingSlot::Glasses), 1);
+  EXPECT_EQ(Shown(*presented.customization, ClothingSlot::Shirt), shirt);
+  EXPECT_EQ(Shown(*other.customization, ClothingSlot::Glasses), otherGlasses);
+  // A tab outside the panel is ignored; the glasses tab stays.
+  panel.SelectTab(4);
+  EXPECT_EQ(panel.currentTabIndex, 2);
+  panel.EquipItem(2);
+  EXPECT_EQ(Shown(*presented.customization, ClothingSlot::Glasses), 2);
 }
 
 }  // namespace
