@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/services/Ads.h"
 #include "engine/tween/Tween.h"
 #include "game/shell/AdPanel.h"
+#include "game/shell/AudioManager.h"
 #include "tests/game/studio/ConstructionFixture.h"
 
 namespace game::testing {
@@ -68,6 +70,47 @@ TEST(BuildingTest, OneLaborerShowsAStageEveryTenSecondsAndTheSliderRisesLinearly
   EXPECT_FALSE(lot.Shown(0, 0));
   EXPECT_TRUE(lot.Shown(0, 1));
   EXPECT_NEAR(lot.hud->progressBar->value(), 20.1f / 30.0f, 0.01f);
+}
+
+TEST(BuildingTest, ASecondLaborerHalfwayMovesTheProgressForwardAtOnce) {
+  ConstructionLot lot;
+  lot.Start();
+  lot.ArriveAndCheck(0);
+  lot.world.Advance(15.0f);
+  const float before = lot.hud->progressBar->value();
+  EXPECT_NEAR(before, 0.5f, 0.01f);
+  lot.ArriveAndCheck(1);
+  lot.world.Step();
+  EXPECT_NEAR(lot.hud->progressBar->value(), lot.buildings[0]->elapsedTime / 27.2727f, 1e-3f);
+  EXPECT_NEAR(lot.hud->progressBar->value(), 0.55f, 0.01f);
+}
+
+TEST(BuildingTest, ASkipWithTheMiddleStageUpShowsTheLastWithItsEffectsAndCompletesInThatStep) {
+  ConstructionLot lot;
+  lot.world.scene().CreateObject("Audio").AddComponent<AudioManager>();
+  lot.Start();
+  auto pongs = [&] {
+    return lot.world.runtime().Get<engine::AudioSystem>().nullBackend()->Count(engine::AudioChannel::OneShot,
+                                                                               "pong");
+  };
+  Building& b = *lot.buildings[0];
+  lot.ArriveAndCheck(0);
+  lot.world.Advance(21.0f);
+  ASSERT_EQ(b.currentStage, 2);
+  ASSERT_TRUE(lot.Shown(0, 1));
+  const int sounds = pongs(), bursts = b.buildParticle->playCount();
+  b.isTimerSkipped = true;  // what the ad's reward does
+  lot.world.Step();
+  EXPECT_TRUE(b.isBuildingBuilt);
+  EXPECT_EQ(lot.completions, 1);
+  EXPECT_FALSE(lot.Shown(0, 1));
+  EXPECT_TRUE(lot.Shown(0, 2));
+  EXPECT_EQ(pongs(), sounds + 1);
+  EXPECT_EQ(b.buildParticle->playCount(), bursts + 1);
+  EXPECT_TRUE(engine::Tweens::IsTweening(b.stageObjects[2]->transform()));
+  EXPECT_FALSE(lot.hud->progressBarPopup->activeSelf());
+  lot.world.Advance(10.0f);
+  EXPECT_EQ(lot.completions, 1);
 }
 
 TEST(BuildingTest, AJumpOverTwoStagesShowsOnlyOneStageThatFrame) {

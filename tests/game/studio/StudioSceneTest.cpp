@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "engine/anim/AnimationController.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -99,6 +101,13 @@ TEST_F(StudioSceneTest, TheFirstLaborerIsFramedThenTheHirePanelOpensAndBrowsingW
   EXPECT_EQ(selection->currentCharacterIndex, 0);
   EXPECT_EQ(selection->characters.size(), 5u);
   EXPECT_EQ(Name(), selection->characterCustomizations[0]->GetFullName().value_or(""));
+  // A laborer rejected before can still be hired.
+  engine::SceneObject* first = selection->characters[0].get();
+  Click("Hire");
+  EXPECT_LT(glm::distance(first->GetComponent<engine::NavAgent>()->destination(),
+                          building(0).gatePosition[0]->position()),
+            0.2f);
+  EXPECT_EQ(selection->characters.size(), 4u);
 }
 
 TEST_F(StudioSceneTest, RemovingTheLastPresentsTheNewLastAndRemovingTheOnlyOneGoesBackToTheGame) {
@@ -122,6 +131,25 @@ TEST_F(StudioSceneTest, RemovingTheLastPresentsTheNewLastAndRemovingTheOnlyOneGo
   selection->RemoveCharacter();
   selection->NextCharacter();
   EXPECT_EQ(selection->presentedCharacter(), nullptr);
+}
+
+TEST_F(StudioSceneTest, ALaborerStandingStillFiresNothingAndItsWalkStartsOnce) {
+  world->Advance(2.1f);
+  engine::SceneObject* laborer = Laborers()[0];
+  auto* animator = laborer->GetComponent<engine::AnimationController>();
+  ASSERT_NE(animator, nullptr);
+  auto fired = [&](const char* name) {
+    const auto& all = animator->firedTriggers();
+    return std::count(all.begin(), all.end(), name);
+  };
+  animator->ClearRecords();
+  world->Advance(1.0f);
+  EXPECT_TRUE(animator->firedTriggers().empty());
+  Click("Hire");
+  ASSERT_TRUE(world->RunUntil([&] { return fired("Hammer") > 0; }, 30));
+  // No flicker between walk and idle on the way; it idles on arrival, then hammers.
+  EXPECT_EQ(fired("Walk"), 1);
+  EXPECT_EQ(animator->firedTriggers().back(), "Hammer");
 }
 
 TEST_F(StudioSceneTest, HiresBeforeTheFirstArrivalTakeGatesInOrderAndAfterItStartAgain) {
