@@ -165,8 +165,10 @@ void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engin
   const std::filesystem::path destination =
       std::filesystem::path(savePath) / ("Movie_" + std::to_string(number) + ".mp4");
   engine::Log::Info("StopRecording");
+  // Moved before the list is shown, which is rebuilt from the folder then.
+  const bool moved = engine::Files::MoveFile(result.path, destination);
   OnVideoRecorded();
-  if (!engine::Files::MoveFile(result.path, destination)) {
+  if (!moved) {
     engine::Files::DeleteFile(result.path);
     ReportFailure("the file could not be moved to " + destination.string());
     ShowTargetCamera(isRecording);
