@@ -191,6 +191,7 @@ int CameraRecorder::framesDropped() const {
 
 void CameraRecorder::ReportFailure(const std::string& reason) {
   engine::Log::Error("The movie could not be saved: {}", reason);
+  if (!isRecording && CinemaController::Instance) CinemaController::Instance->OnRecordingLost();
   if (!messageText) return;
   messageText->text = "Your movie could not be saved: the recordings folder cannot be written.";
   messageText->object().SetActive(true);

@@ -140,6 +140,10 @@ void CinemaController::OnStopRecordButtonPressed() {
   if (_cameraRecorder) _cameraRecorder->StopRecording();
 }
 
+void CinemaController::OnRecordingLost() {
+  Show(exitRecordPanelButton, true);
+}
+
 void CinemaController::OnPlayVideoButtonPressed(const std::string& filePath) {
   Click();
   if (videoPlayerController) videoPlayerController->PlayVideo(filePath);

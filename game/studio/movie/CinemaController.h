@@ -57,6 +57,9 @@ class CinemaController : public engine::Component, public engine::SingleInstance
   void OnPlayVideoButtonPressed(const std::string& filePath);
   void ShowVideoListPanel(bool isActive);
   void ShowVideoPlayerPanel(bool isActive);
+  // A take that could not be saved: Back comes again, so the player is not
+  // held in a recorder whose Record button the list has put away.
+  void OnRecordingLost();
 
  private:
   void FindRecorder();

@@ -56,6 +56,7 @@ struct Shoot {
   ObjectiveManager* objectives = nullptr;
   CinemaController* cinema = nullptr;
   engine::SceneObject* listButton = nullptr;
+  engine::SceneObject* backButton = nullptr;
   engine::ui::Text* message = nullptr;
   engine::ui::Slider* slider = nullptr;
 
@@ -81,6 +82,8 @@ struct Shoot {
     listButton = &scene.CreateObject("List Button");
     listButton->SetActive(false);
     cinema->videoListButton = *listButton;
+    backButton = &scene.CreateObject("Back");
+    cinema->exitRecordPanelButton = *backButton;
   }
 
   // Until every save in flight has arrived.

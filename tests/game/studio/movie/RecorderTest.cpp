@@ -131,12 +131,16 @@ TEST(CameraRecorderTest, AFailedSaveLeavesNoFileSaysSoOnScreenAndTheGameGoesOn) 
   // The recordings folder is replaced by a plain file: nothing can be written there.
   fs::remove_all(Recordings());
   { std::ofstream(Recordings()) << "not a folder"; }
-  ASSERT_TRUE(shoot.Record(0.3f));
+  shoot.recorder->recordingDuration = 0.3f;
+  shoot.cinema->OnRecordButtonPressed();
+  EXPECT_FALSE(shoot.backButton->activeSelf());
+  ASSERT_TRUE(shoot.WaitForSaves());
   EXPECT_TRUE(shoot.world.log().ContainsSubstring("The movie could not be saved"));
   EXPECT_TRUE(shoot.message->object().activeSelf());
   EXPECT_EQ(shoot.message->text, "Your movie could not be saved: the recordings folder cannot be written.");
   EXPECT_EQ(PlayerPrefManager::GetRecordingCount(), 0);
   EXPECT_TRUE(fs::is_regular_file(Recordings()));
+  EXPECT_TRUE(shoot.backButton->activeSelf()) << "the recorder can be left";
 
   // Once the folder is back, the next take saves.
   fs::remove(Recordings());
