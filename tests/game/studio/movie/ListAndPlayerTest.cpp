@@ -159,9 +159,10 @@ TEST_F(ShootScreensTest, APressPausesPlayResumesAndTheHandleSeeksToItsFrame) {
   EXPECT_TRUE(playback->isPlaying() || playback->frame() == 149);
 }
 
-// The mouse on the player's own buttons: the press pauses before the click
-// lands, so Pause must not be undone by the Play button that takes its place.
-TEST_F(ShootScreensTest, ThePauseAndPlayButtonsUnderTheMousePauseAndResume) {
+// The player's own controls under the pointer: the press pauses before the
+// click lands, so Pause must not be undone by the Play button that takes its
+// place; the handle follows a finger.
+TEST_F(ShootScreensTest, UnderThePointerPausePausesPlayResumesAndTheHandleSeeks) {
   engine::RecorderSettings settings;
   settings.width = 160;
   settings.height = 90;
@@ -191,6 +192,17 @@ TEST_F(ShootScreensTest, ThePauseAndPlayButtonsUnderTheMousePauseAndResume) {
   EXPECT_TRUE(player.videoIsPlaying);
   EXPECT_TRUE(player.btnPause->object().activeSelf());
   ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return playback->frame() > pausedAt + 5; }));
+
+  // The bar's handle dragged by a finger to the bar's middle: paused at the middle frame.
+  const engine::ui::Rect bar = player.progressBar->GetComponent<engine::ui::Widget>()->rect();
+  const engine::ui::Rect handle = player.progressBar->handleRect->rect();
+  input->Drag(handle.center(), bar.center(), 0.3f);
+  world->Step(30);
+  EXPECT_FALSE(player.videoIsPlaying);
+  EXPECT_NEAR(playback->frame(), 75, 2);
+  world->Step(10);
+  EXPECT_NEAR(playback->frame(), 75, 2) << "stays there, paused";
+  EXPECT_NEAR(player.progressBar->value(), 0.5f, 0.02f);
 }
 
 TEST_F(ShootScreensTest, ClosingThePlayerAfterWatchingSendsWritersAndOtherwiseChangesNothing) {
