@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
@@ -70,7 +71,8 @@ int CameraRecorder::NextFreeNumber(const std::filesystem::path& folder, int stor
   int highest = std::max(storedCount, 0);
   for (const auto& file : engine::Files::ListFiles(folder, "Movie_*.mp4"))
     highest = std::max(highest, MovieNumber(file.filename().string()));
-  return highest + 1;
+  // Past the last number there is none free: the move then fails and says so.
+  return highest == std::numeric_limits<int>::max() ? highest : highest + 1;
 }
 
 void CameraRecorder::OnStart() {

@@ -104,6 +104,20 @@ TEST(CameraRecorderTest, AnExistingMovie1WithTheCounterAt0SavesAsMovie2) {
   EXPECT_EQ(PlayerPrefManager::GetRecordingCount(), 2);
 }
 
+// A file or a stored count at the top of the number range leaves no number
+// for the next movie: that save fails, and nothing is overwritten.
+TEST(CameraRecorderTest, ANumberAtTheTopOfTheRangeFailsTheSaveAndOverwritesNothing) {
+  Shoot shoot;
+  MakeBrokenFile("Movie_2147483647.mp4");
+  const auto before = fs::file_size(Recordings() / "Movie_2147483647.mp4");
+  shoot.world.Step();
+  ASSERT_TRUE(shoot.Record(0.3f));
+  EXPECT_EQ(Names(), std::vector<std::string>{"Movie_2147483647.mp4"});
+  EXPECT_EQ(fs::file_size(Recordings() / "Movie_2147483647.mp4"), before);
+  EXPECT_TRUE(shoot.world.log().ContainsSubstring("The movie could not be saved"));
+  EXPECT_EQ(PlayerPrefManager::GetRecordingCount(), 2147483647);
+}
+
 TEST(CameraRecorderTest, AnEarlyStopSavesTheShorterMovieAndTheTimersEndStillMovesTheObjective) {
   Shoot shoot;
   shoot.world.Step();
