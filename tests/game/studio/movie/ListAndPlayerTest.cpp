@@ -72,6 +72,22 @@ class ShootScreensTest : public ::testing::Test {
                       item->latestTag->activeSelf()});
     return rows;
   }
+  // A 150-frame movie, each frame showing its number, played from its row
+  // until it is under way; null when it does not get there.
+  engine::VideoPlayer* PlayNumberedMovie() {
+    engine::RecorderSettings settings;
+    settings.width = 160;
+    settings.height = 90;
+    fs::create_directories(Recordings());
+    if (!engine::testing::WriteMovie((Recordings() / "Movie_1.mp4").string(), 150, settings)) return nullptr;
+    ShowList();
+    if (Items().size() != 1) return nullptr;
+    Items()[0]->playButton->onClick.Invoke();
+    engine::VideoPlayer* playback = cinema->videoPlayerController->videoPlayer.get();
+    if (!playback || !engine::testing::WaitFor(*world, [&] { return playback->frame() > 10; }))
+      return nullptr;
+    return playback;
+  }
   std::unique_ptr<engine::testing::TestWorld> world;
   CinemaController* cinema = nullptr;
 };
@@ -115,18 +131,9 @@ TEST_F(ShootScreensTest, AnUnplayableMovieSaysSoOnThePlayerScreen) {
 }
 
 TEST_F(ShootScreensTest, APressPausesPlayResumesAndTheHandleSeeksToItsFrame) {
-  engine::RecorderSettings settings;
-  settings.width = 160;
-  settings.height = 90;
-  fs::create_directories(Recordings());
-  ASSERT_TRUE(engine::testing::WriteMovie((Recordings() / "Movie_1.mp4").string(), 150, settings));
-  ShowList();
-  ASSERT_EQ(Items().size(), 1u);
-  Items()[0]->playButton->onClick.Invoke();
-  MyVideoPlayer& player = *cinema->myVideoPlayer;
-  engine::VideoPlayer* playback = cinema->videoPlayerController->videoPlayer.get();
+  engine::VideoPlayer* playback = PlayNumberedMovie();
   ASSERT_NE(playback, nullptr);
-  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return playback->frame() > 10; }));
+  MyVideoPlayer& player = *cinema->myVideoPlayer;
   EXPECT_TRUE(player.videoIsPlaying);
   EXPECT_GT(player.progressBar->value(), 0.0f) << "the bar follows playback";
 
@@ -163,17 +170,9 @@ TEST_F(ShootScreensTest, APressPausesPlayResumesAndTheHandleSeeksToItsFrame) {
 // click lands, so Pause must not be undone by the Play button that takes its
 // place; the handle follows a finger.
 TEST_F(ShootScreensTest, UnderThePointerPausePausesPlayResumesAndTheHandleSeeks) {
-  engine::RecorderSettings settings;
-  settings.width = 160;
-  settings.height = 90;
-  fs::create_directories(Recordings());
-  ASSERT_TRUE(engine::testing::WriteMovie((Recordings() / "Movie_1.mp4").string(), 150, settings));
-  ShowList();
-  ASSERT_EQ(Items().size(), 1u);
-  Items()[0]->PlayVideo();
+  engine::VideoPlayer* playback = PlayNumberedMovie();
+  ASSERT_NE(playback, nullptr);
   MyVideoPlayer& player = *cinema->myVideoPlayer;
-  engine::VideoPlayer* playback = cinema->videoPlayerController->videoPlayer.get();
-  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return playback->frame() > 10; }));
   engine::ScriptedInput* input = engine::Input::Current().scripted();
   auto press = [&](engine::ui::Button& button) {
     input->ClickMouse(button.object().GetComponent<engine::ui::Widget>()->rect().center());
