@@ -13,6 +13,7 @@
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/IStaff.h"
 #include "game/studio/staff/IStaffHirePanel.h"
+#include "game/studio/staff/Staff.h"
 
 namespace game {
 
@@ -46,6 +47,11 @@ void CharacterSelectionManager::AddCharacter(engine::SceneObject& character) {
 
 void CharacterSelectionManager::Initialization(StaffType type) {
   staffType = type;
+  if (!IsLaborHire()) {
+    DropOtherKinds();
+    // The laborers' panel would hire this row's staff without the staff panel's follow-up.
+    if (customizationUI) customizationUI->SetActive(false);
+  }
   IStaffHirePanel* panel = StaffPanel();
   engine::SceneObject* detail = panel ? panel->HirePanel() : nullptr;
   // Laborers get their own panel whether or not the scene has staff hiring.
@@ -54,6 +60,17 @@ void CharacterSelectionManager::Initialization(StaffType type) {
     SelectCharacter(0);
   else
     SelectCharacter(0, [this] { ShowPanel(); });
+}
+
+void CharacterSelectionManager::DropOtherKinds() {
+  // Laborers left unhired would otherwise be presented, and hired, as this row's staff.
+  for (size_t i = characters.size(); i-- > 0;) {
+    const Staff* staff = characters[i] ? characters[i]->GetComponent<Staff>() : nullptr;
+    if (staff && staff->staffType == staffType) continue;
+    characters.erase(characters.begin() + static_cast<std::ptrdiff_t>(i));
+    if (i < characterCustomizations.size())
+      characterCustomizations.erase(characterCustomizations.begin() + static_cast<std::ptrdiff_t>(i));
+  }
 }
 
 std::string CharacterSelectionManager::NameOf(int index) const {

@@ -84,6 +84,7 @@ class CharacterSelectionManager : public engine::Component,
  private:
   bool IsLaborHire() const { return staffType == StaffType::None; }
   std::string NameOf(int index) const;
+  void DropOtherKinds();
   void Frame(engine::Transform& character, std::function<void()> onArrived);
   void FlyFromMainCamera();
   void BackToGame();

@@ -24,6 +24,7 @@
 #include "game/studio/construction/Labor.h"
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
+#include "game/studio/staff/Staff.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/studio/StudioScene.h"
 #include "tests/support/TestWorld.h"
@@ -150,6 +151,25 @@ TEST_F(StudioSceneTest, ALaborerStandingStillFiresNothingAndItsWalkStartsOnce) {
   // No flicker between walk and idle on the way; it idles on arrival, then hammers.
   EXPECT_EQ(fired("Walk"), 1);
   EXPECT_EQ(animator->firedTriggers().back(), "Hammer");
+}
+
+TEST_F(StudioSceneTest, LaborersLeftUnhiredLeaveTheSelectionWhenTheWritersCome) {
+  world->Advance(2.1f);
+  Click("Hire");
+  Click("Hire");
+  ASSERT_EQ(selection->characters.size(), 3u);
+  ASSERT_TRUE(PanelShown());
+  building(0).OnBuildingComplete.Invoke();
+  EXPECT_FALSE(PanelShown());
+  ASSERT_EQ(selection->characters.size(), 3u);
+  for (const auto& c : selection->characters) {
+    auto* staff = c->GetComponent<game::Staff>();
+    ASSERT_NE(staff, nullptr);
+    EXPECT_EQ(staff->staffType, game::StaffType::Writer);
+  }
+  // The laborers stay on the lot, just not up for hire any more.
+  EXPECT_EQ(Laborers().size(), 5u);
+  EXPECT_EQ(selection->presentedCharacter(), selection->characters[0].get());
 }
 
 TEST_F(StudioSceneTest, HiresBeforeTheFirstArrivalTakeGatesInOrderAndAfterItStartAgain) {
