@@ -7,9 +7,10 @@
 namespace game {
 
 void BuildingManager::OnCreate() {
-  // A watched skip-timer ad ends the countdown of whichever building is current.
+  // A watched skip-timer ad ends the countdown of whichever building is current. A reward
+  // that comes in after that building was done is dropped, not saved up for the next one.
   AdsManager::ListenForSkipTimer(*this, [this] {
-    if (currentBuilding) currentBuilding->isTimerSkipped = true;
+    if (currentBuilding && currentBuilding->isConstructing) currentBuilding->isTimerSkipped = true;
   });
 }
 

@@ -254,5 +254,25 @@ TEST(BuildingTest, ASkipTimerAdFinishesTheBuildingOnlyWhenItFills) {
   engine::AdsFacility::SetDefaultFill(engine::AdFill::Fill);
 }
 
+TEST(BuildingTest, ASkipEarnedAfterItsBuildingIsDoneIsNotSavedUpForTheNext) {
+  ConstructionLot lot(true);
+  lot.Start();
+  lot.world.Advance(0.6f);  // the rewarded ad has loaded
+  lot.ArriveAndCheck(0);
+  lot.world.Advance(29.0f);
+  lot.hud->SkipBuildingTimer();
+  // The building finishes while the ad plays; the reward comes after.
+  lot.world.Advance(3.2f);
+  ASSERT_TRUE(lot.buildings[0]->isBuildingBuilt);
+  ASSERT_EQ(lot.manager->currentBuilding.get(), lot.buildings[1]);
+  if (lot.ads->adPanel) lot.ads->adPanel->Close();
+  lot.ArriveAndCheck(0, 1);
+  lot.world.Advance(1.0f);
+  EXPECT_FALSE(lot.buildings[1]->isBuildingBuilt);
+  EXPECT_TRUE(lot.hud->progressBarPopup->activeSelf());
+  lot.world.Advance(29.5f);
+  EXPECT_TRUE(lot.buildings[1]->isBuildingBuilt);
+}
+
 }  // namespace
 }  // namespace game::testing
