@@ -269,14 +269,15 @@ TEST_F(StaffSceneTest, ARowFliesOverTheLotFirstAndEachCandidateBrowsedIsRevealed
   for (int k = 0; k < 4; ++k) {
     SCOPED_TRACE(k);
     const int step = steps[k];
-    const size_t drawn = staff->selectedStaffList.size();
+    staff->currentScriptableStaff = nullptr;  // so that a fresh draw shows
     if (step > 0)
       selection->NextCharacter();
     else
       selection->PreviousCharacter();
     engine::SceneObject* shown = selection->presentedCharacter();
     ASSERT_NE(shown, nullptr);
-    EXPECT_EQ(staff->selectedStaffList.size(), drawn + 1);
+    EXPECT_NE(staff->currentScriptableStaff, nullptr);
+    EXPECT_EQ(Line("Hits"), "Number of Hits: " + std::to_string(staff->currentStaff->NumberOfHits()));
     EXPECT_EQ(Line("Name"), shown->GetComponent<game::CharacterCustomization>()->GenerateAndGetName());
     if (k < 2) {  // seen for the first time: hidden till the second is up
       EXPECT_FALSE(shown->activeSelf());
