@@ -297,13 +297,17 @@ void Input::EmulateMouseTouch(bool anyRealFinger) {
     mouseFinger_ = f;
   }
   if (isMouseAsTouch && !anyRealFinger && !mouseFinger_ && worldScroll_.y != 0.0f) {
-    float previousHalf = kPinchHalfSpread - worldScroll_.y * kPinchPixelsPerNotch * 0.5f;
+    // Neither spread may pass through zero, or a fast wheel folds back:
+    // the narrower of the two stays at kPinchHalfSpread.
+    const float change = worldScroll_.y * kPinchPixelsPerNotch * 0.5f;
+    const float currentHalf = kPinchHalfSpread + std::max(change, 0.0f);
+    const float previousHalf = kPinchHalfSpread + std::max(-change, 0.0f);
     for (int side = 0; side < 2; ++side) {
       float sign = side == 0 ? -1.0f : 1.0f;
       Finger f;
       f.touch.fingerId = Touch::kMouseFingerId + 1 + side;
       f.touch.phase = TouchPhase::Moved;
-      f.touch.position = mousePosition_ + glm::vec2(sign * kPinchHalfSpread, 0.0f);
+      f.touch.position = mousePosition_ + glm::vec2(sign * currentHalf, 0.0f);
       f.touch.startPosition = mousePosition_ + glm::vec2(sign * previousHalf, 0.0f);
       f.touch.deltaPosition = f.touch.position - f.touch.startPosition;
       pinchFingers_.push_back(f);

@@ -81,6 +81,26 @@ TEST_F(CameraControllerTest, EachWheelNotchIsASmallSpreadOfTheMouseAsTouch) {
   EXPECT_NEAR(at().y, 11.0f, 0.01f);
 }
 
+TEST_F(CameraControllerTest, AFastWheelZoomsByEveryNotchWithinTheHeightLimits) {
+  struct Case {
+    float from;
+    float notches;
+    float height;
+  };
+  // One notch is one metre; many in one frame are as many metres.
+  const Case cases[] = {{30, 12, 18}, {30, 20, 10}, {30, 25, 5}, {5, -12, 17}, {5, -40, 30}};
+  engine::Input::Current().isMouseAsTouch = true;
+  Start();
+  input().MoveMouse({640, 360});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notches);
+    controller->transform().SetPosition({0, c.from, 0});
+    input().Scroll(c.notches);
+    world.Step(3);
+    EXPECT_NEAR(at().y, c.height, 0.01f);
+  }
+}
+
 TEST_F(CameraControllerTest, DraggingMovesTheLotWithTheFinger) {
   controller->panLimitMin = {-100, 0, -100};
   controller->panLimitMax = {100, 0, 100};
