@@ -13,7 +13,7 @@ std::string ObjectiveText(ObjectiveState state) {
     case ObjectiveState::HireActor:
       return "Hire new actors";
     case ObjectiveState::HireProduction:
-      return "Hrie new production";
+      return "Hire new production";
     case ObjectiveState::MakeMovie:
       return "Make a new movie with new staff";
     case ObjectiveState::WatchMovie:

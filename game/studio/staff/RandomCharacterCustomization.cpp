@@ -22,7 +22,7 @@ void RandomCharacterCustomization::DoRandomCustomization() {
   isCustomized = true;
   CharacterCustomization* c = characterCustomization.get();
   if (!c) {
-    engine::Log::Error("CharacterCustomization component not found on the GameObject.");
+    engine::Log::Error("CharacterCustomization component not found on the character.");
     return;
   }
   auto draw = [&](ClothingSlot slot) {

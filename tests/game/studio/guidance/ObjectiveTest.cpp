@@ -14,7 +14,7 @@ struct StudioLine {
       {State::HireWriter, "Hire new writers"},
       {State::HireDirector, "Hire new Director"},
       {State::HireActor, "Hire new actors"},
-      {State::HireProduction, "Hrie new production"},
+      {State::HireProduction, "Hire new production"},
       {State::MakeMovie, "Make a new movie with new staff"},
       {State::WatchMovie, "Watch a Movie"},
   };

@@ -177,7 +177,7 @@ TEST(RandomDressingTest, ACharacterWithoutCustomizationLogsAnErrorWhenDue) {
   TestWorld world;
   Dressed d = MakeCharacter(world.scene(), /*isLabor=*/true, false, /*withCustomization=*/false);
   world.Advance(0.12f);
-  EXPECT_TRUE(world.log().Contains("CharacterCustomization component not found on the GameObject."));
+  EXPECT_TRUE(world.log().Contains("CharacterCustomization component not found on the character."));
   EXPECT_TRUE(d.random->isCustomized);
 }
 
