@@ -106,6 +106,7 @@ void CounterManager::PlayerSitOnCounter(engine::Transform& player) {
     player.SetPosition(sitPosition->position());
     player.SetRotation(sitPosition->rotation());
   }
+  BringPaymentScreenBack();
 }
 
 void CounterManager::SetControlForCounter(bool active) {
@@ -135,6 +136,42 @@ void CounterManager::ExitCounter() {
   }
   if (pickitemArrow) pickitemArrow->SetActive(false);
   if (boxCollider) boxCollider->SetEnabled(true);
+  PutPaymentScreenAway();
+}
+
+void CounterManager::PutPaymentScreenAway() {
+  // Left up, the screen would hide the HUD and hold the player's walk with
+  // nobody seated to finish the payment.
+  HUDHandler* hud = HUDHandler::Instance;
+  if (!hud) return;
+  const bool registerUp = hud->cashSystem && hud->cashSystem->activeSelf();
+  const bool keypadUp = hud->calculator && hud->calculator->activeSelf();
+  if (!registerUp && !keypadUp) return;
+  putAway_ = registerUp ? PutAway::Register : PutAway::Keypad;
+  if (registerUp) {
+    if (cashSystemCanvas) cashSystemCanvas->SetActive(false);
+    hud->SetCashSystemCanvas(false);
+  }
+  if (keypadUp) {
+    if (computerScreen) computerScreen->SetActive(false);
+    hud->SetCalculatorCanvas(false);
+  }
+}
+
+void CounterManager::BringPaymentScreenBack() {
+  const PutAway screen = putAway_;
+  putAway_ = PutAway::None;
+  HUDHandler* hud = HUDHandler::Instance;
+  if (screen == PutAway::None || !awaitingPayment_ || !hud) return;
+  // As it was: the same amounts, the change given so far, the entry keyed.
+  if (screen == PutAway::Register) {
+    if (cashSystemCanvas) cashSystemCanvas->SetActive(true);
+    hud->SetCashSystemCanvas(true);
+    if (CashSystem* cash = GetCashSystem()) cash->CalculateChange();
+  } else {
+    UpdateComputerScreenForCalculator();
+    hud->SetCalculatorCanvas(true);
+  }
 }
 
 // ---- Queue ----
@@ -370,6 +407,7 @@ void CounterManager::HandleSuccessfulPayment() {
     return;
   }
   awaitingPayment_ = false;
+  putAway_ = PutAway::None;
   ++customerServed;
   CheckForInterstitialAds();
   engine::Log::Info("HandleSuccessfulPaymentsss");

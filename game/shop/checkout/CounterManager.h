@@ -125,7 +125,13 @@ class CounterManager : public engine::Component, public IInteractable {
   void SendOnEmptyHanded(StoreNPCController& customer);
   PlayerInteraction* Player();
 
+  // Standing up puts an open payment screen away; sitting down brings it back.
+  void PutPaymentScreenAway();
+  void BringPaymentScreenBack();
+
   bool awaitingPayment_ = false;
+  enum class PutAway { None, Register, Keypad };
+  PutAway putAway_ = PutAway::None;
 };
 
 }  // namespace game

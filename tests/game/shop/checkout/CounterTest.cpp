@@ -217,6 +217,69 @@ TEST_F(CounterTest, StandingUpMidSaleKeepsTheSaleForWhenThePlayerSitsAgain) {
   EXPECT_FLOAT_EQ(counter->totalBill, 5.0f);
 }
 
+// Escape with the register or the keypad up: the screen goes away with the
+// player, the HUD and the walk come back, and the payment waits as it was.
+TEST_F(CounterTest, StandingUpAtAnOpenPaymentPutsItAwayUntilThePlayerSitsAgain) {
+  for (const bool byCash : {true, false}) {
+    SCOPED_TRACE(byCash ? "cash" : "card");
+    StoreNPCController& customer = CustomerAtCounter(byCash ? "Cash Buyer" : "Card Buyer", {6.0f});
+    NextPaysBy(byCash);
+    SitDown();
+    BagAll(customer);
+    engine::SceneObject* payment = PaymentItem(customer);
+    ASSERT_NE(payment, nullptr);
+    TapAt(payment->transform().position());
+    ASSERT_TRUE(byCash ? RegisterShown() : KeypadShown());
+    const float received = cash->cashReceived;
+    if (byCash)
+      Give("0.01");
+    else
+      KeyIn("6");
+
+    input().PressKey(engine::Key::Escape);
+    world->Step(3);
+    EXPECT_FALSE(CounterManager::isPlayerOnCounter);
+    EXPECT_FALSE(RegisterShown());
+    EXPECT_FALSE(KeypadShown());
+    EXPECT_FALSE(counter->computerScreen->activeSelf());
+    EXPECT_TRUE(hud->gameplayUICanvas->activeSelf());
+    EXPECT_EQ(ModalPanel::shownCount, 0);
+    EXPECT_TRUE(counter->isAwaitingPayment());
+    auto* pause = scene().FindObjectOfType<PauseMenu>();
+    ASSERT_NE(pause, nullptr);
+    EXPECT_FALSE(pause->isPaused);
+    // The player walks away from the counter.
+    engine::SceneObject* player = scene().Find("Player");
+    const glm::vec3 before = player->transform().position();
+    input().SetAxis("Vertical", -1.0f, 0.5f);
+    world->Advance(0.6f);
+    EXPECT_GT(glm::distance(player->transform().position(), before), 0.3f);
+
+    SitDown();
+    if (byCash) {
+      ASSERT_TRUE(RegisterShown());
+      EXPECT_EQ(cash->cashReceived, received);
+      EXPECT_EQ(cash->cashGivenText->text, "Giving: $0.01");
+      Press("HUD/Register/Reset");
+      int left = static_cast<int>(std::lround(cash->changeToGive * 100));
+      for (; left >= 100; left -= 100) Give("1");
+      for (; left > 0; --left) Give("0.01");
+      Press("HUD/Register/Pay");
+    } else {
+      ASSERT_TRUE(KeypadShown());
+      EXPECT_TRUE(counter->computerScreen->activeSelf());
+      EXPECT_EQ(keypad->input, "6");
+      Deduct();
+    }
+    EXPECT_FALSE(counter->isAwaitingPayment());
+    EXPECT_FALSE(RegisterShown() || KeypadShown());
+    CloseAd();
+    input().PressKey(engine::Key::Escape);
+    world->Advance(1.1f);
+  }
+  EXPECT_EQ(GameConstants::totalCustomerServed, 2);
+}
+
 TEST_F(CounterTest, ACustomerWithNothingToBagIsSentOnAndTheQueueMovesUp) {
   SitDown();
   const float cashBefore = PlayerPrefManager::GetCash();
