@@ -5,7 +5,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: run test build setup bench sanitize clean configure
+.PHONY: run test build setup bench sanitize clean configure install package
 
 setup:
 	@./scripts/setup
@@ -34,6 +34,15 @@ sanitize: setup
 	cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPP_SANITIZE=ON -DPP_WERROR=ON -DPP_BUILD_BENCH=OFF -DBUILD_SHARED_LIBS=ON
 	cmake --build build-asan -j $(JOBS)
 	./scripts/run-tests build-asan
+
+# Installs the game under PREFIX (DESTDIR for a staging root).
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A Debian package of the game in $(BUILD): packs-pictures_VERSION_ARCH.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-asan

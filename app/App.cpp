@@ -14,6 +14,7 @@
 
 #include "app/CommandNumbers.h"
 #include "app/Commands.h"
+#include "app/Version.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/services/Ads.h"
@@ -137,27 +138,35 @@ int Play(const PlayOptions& options) {
   return 0;
 }
 
-int Run(int argc, char** argv) {
-  CLI::App cli{"Packs & Pictures: a trading-card shop and a movie studio.", "packs-pictures"};
+void DescribeCommandLine(CLI::App& cli, PlayOptions& play, FlagTexts& texts) {
   cli.set_help_flag("-h,--help", "Show this help");
-  PlayOptions play;
+  cli.set_version_flag("--version", VersionLine(), "Print the version and the commit it was built from");
   cli.add_flag("--headless", play.headless, "Run without a window or sound");
   // Numbers are taken as text and checked here, so each mistake gets a plain sentence.
-  std::string framesText, secondsText, seedText, adsText, sizeText;
-  cli.add_option("--frames", framesText, "Quit after this many frames")->type_name("N");
-  cli.add_option("--seconds", secondsText, "Quit after this many seconds of game time")->type_name("S");
+  cli.add_option("--frames", texts.frames, "Quit after this many frames")->type_name("N");
+  cli.add_option("--seconds", texts.seconds, "Quit after this many seconds of game time")->type_name("S");
   cli.add_option("--data-dir", play.dataDir, "Where progress is kept")->type_name("DIR");
-  cli.add_option("--seed", seedText, "Seed for random draws")->type_name("N");
-  cli.add_option("--scene", play.scene, "Start in this scene");
-  cli.add_option("--screenshot", play.screenshot, "Write a PNG of the window when quitting");
-  cli.add_option("--ads", adsText, "Whether ads load: fill, nofill or off")->type_name("fill|nofill|off");
-  cli.add_option("--size", sizeText, "Window size in pixels, 960x720 up (default 1280x720)")
+  cli.add_option("--seed", texts.seed, "Seed for random draws")->type_name("N");
+  cli.add_option("--scene", play.scene, "Start in this scene")->type_name("NAME");
+  cli.add_option("--screenshot", play.screenshot, "Write a PNG of the window when quitting")
+      ->type_name("FILE");
+  cli.add_option("--ads", texts.ads, "Whether ads load: fill, nofill or off")->type_name("fill|nofill|off");
+  cli.add_option("--size", texts.size, "Window size in pixels, 960x720 up (default 1280x720)")
       ->type_name("WxH");
-
   AddCommands(cli, play);
+}
+
+int Run(int argc, char** argv) {
+  CLI::App cli{kProgramSummary, "packs-pictures"};
+  PlayOptions play;
+  FlagTexts texts;
+  DescribeCommandLine(cli, play, texts);
 
   try {
     cli.parse(argc, argv);
+  } catch (const CLI::CallForVersion& e) {
+    std::printf("%s\n", e.what());
+    return 0;
   } catch (const CLI::CallForHelp&) {
     // The help of the command it was asked of.
     const CLI::App* asked = &cli;
@@ -172,7 +181,8 @@ int Run(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     return UsageError(ParseErrorSentence(e));
   }
-  if (std::string problem = CheckPlayFlags(cli, framesText, secondsText, seedText, adsText, sizeText, play);
+  if (std::string problem =
+          CheckPlayFlags(cli, texts.frames, texts.seconds, texts.seed, texts.ads, texts.size, play);
       !problem.empty())
     return UsageError(problem);
   if (std::string refused = RefusedFlag(cli); !refused.empty()) return UsageError(refused);

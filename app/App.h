@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string>
 
+namespace CLI {
+class App;
+}
+
 namespace app {
 
 // The window's size in pixels; the HUD lays out from 960 x 720 up.
@@ -27,7 +31,16 @@ struct PlayOptions {
   bool sizeGiven = false;
 };
 
+// The program's flags, read as text and checked after parsing.
+struct FlagTexts {
+  std::string frames, seconds, seed, ads, size;
+};
+
+inline constexpr const char* kProgramSummary = "Packs & Pictures: a trading-card shop and a movie studio.";
+
 int Run(int argc, char** argv);
+// Every flag and command of the program: one table for --help and the manual page.
+void DescribeCommandLine(CLI::App& cli, PlayOptions& play, FlagTexts& texts);
 // Plays the game with these options; returns the process exit code.
 int Play(const PlayOptions& options);
 

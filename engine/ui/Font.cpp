@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProgramFolder.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -24,8 +26,15 @@ namespace engine::ui {
 namespace {
 
 constexpr int kAtlasSize = 1024;
-constexpr const char* kRegularPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-constexpr const char* kBoldPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+constexpr const char* kSystemFonts = "/usr/share/fonts/truetype/dejavu/";
+
+// An installed game carries its fonts beside it; a build tree uses the system's.
+std::string FontPath(const char* file) {
+  std::filesystem::path own = engine::ProgramDataFolder() / "fonts" / file;
+  std::error_code ec;
+  if (!engine::ProgramDataFolder().empty() && std::filesystem::is_regular_file(own, ec)) return own.string();
+  return std::string(kSystemFonts) + file;
+}
 
 // Shelf packing into one atlas; when it is full it starts over and every
 // font drops the glyphs it had placed there.
@@ -70,18 +79,22 @@ struct Font::Impl {
 };
 
 Font& Font::Regular() {
-  static Font font(kRegularPath);
+  static Font font(FontPath("DejaVuSans.ttf"));
   return font;
 }
 
 Font& Font::Bold() {
-  static Font font(kBoldPath);
+  static Font font(FontPath("DejaVuSans-Bold.ttf"));
   return font;
 }
 
-const std::shared_ptr<engine::Image>& Font::Atlas() { return AtlasData().image; }
+const std::shared_ptr<engine::Image>& Font::Atlas() {
+  return AtlasData().image;
+}
 
-uint64_t Font::atlasGeneration() { return AtlasData().generation; }
+uint64_t Font::atlasGeneration() {
+  return AtlasData().generation;
+}
 
 int Font::RasterSize(int pixelSize) {
   pixelSize = std::clamp(pixelSize, 1, 4000);
@@ -149,7 +162,8 @@ float Font::Kerning(uint32_t left, uint32_t right, float size) {
   uint64_t key = (static_cast<uint64_t>(left) << 32) | right;
   auto it = kerning_.find(key);
   if (it == kerning_.end()) {
-    float k = static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(left), GlyphIndex(right)));
+    float k =
+        static_cast<float>(stbtt_GetGlyphKernAdvance(&impl_->info, GlyphIndex(left), GlyphIndex(right)));
     it = kerning_.emplace(key, k).first;
   }
   return it->second * Scale(size);
