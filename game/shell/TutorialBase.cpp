@@ -86,7 +86,12 @@ void TutorialBase::OnObjectInteracted() {
 }
 
 void TutorialBase::HideAllArrows() {
-  for (auto& step : tutorialSteps) Show(step.arrowPrefab, false);
+  for (auto& step : tutorialSteps) ShowArrows(step, false);
+}
+
+void TutorialBase::ShowArrows(const TutorialStep& step, bool show) {
+  Show(step.arrowPrefab, show);
+  for (const auto& arrow : step.moreArrows) Show(arrow, show);
 }
 
 void TutorialBase::SetArrow(int index) {
@@ -96,13 +101,12 @@ void TutorialBase::SetArrow(int index) {
     engine::Log::Info("return so");
     return;
   }
-  Show(tutorialSteps[currentIndexForArrow].arrowPrefab, true);
+  ShowArrows(tutorialSteps[currentIndexForArrow], true);
 }
 
 void TutorialBase::ShowStepArrow(int index) {
   HideAllArrows();
-  if (index >= 0 && index < static_cast<int>(tutorialSteps.size()))
-    Show(tutorialSteps[index].arrowPrefab, true);
+  if (index >= 0 && index < static_cast<int>(tutorialSteps.size())) ShowArrows(tutorialSteps[index], true);
 }
 
 void TutorialBase::CheckForTutorialCompleted() {

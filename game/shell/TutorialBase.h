@@ -70,6 +70,7 @@ class TutorialBase : public engine::Component {
   void WatchForTouches();
   void ShowStepArrow(int index);
   void HideAllArrows();
+  static void ShowArrows(const TutorialStep& step, bool show);
   static void Show(const engine::Ref<engine::SceneObject>& o, bool show);
 
  private:

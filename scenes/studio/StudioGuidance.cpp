@@ -44,11 +44,15 @@ constexpr StepText kStepTexts[game::TutorialManager::kStepCount] = {
      "Hire an actor: tap Hire, or drag an actor onto the actors' trailer with your finger."},
     {"Hire the production team: click Hire, or drag them onto the production office.",
      "Hire the production team: tap Hire, or drag them onto the production office with your finger."},
-    {"Open the recorder, pose your actor and click Record to film your movie.",
-     "Open the recorder, pose your actor and tap Record to film your movie."},
+    {"Click Shoot the movie to open the recorder, pick an action for your actor, then click Record to "
+     "film your movie.",
+     "Tap Shoot the movie to open the recorder, pick an action for your actor, then tap Record to film "
+     "your movie."},
     {"Open the list of movies and click Play to watch yours.",
      "Open the list of movies and tap Play to watch yours."},
 };
+
+constexpr int kShootStep = 6;
 
 constexpr glm::vec4 kArrowColor{1.0f, 0.48f, 0.10f, 1.0f};
 
@@ -154,7 +158,7 @@ void BuildTutorial(Studio& studio) {
       widget->Place(Alignment::Center, {136, 0}, {800, 620});
 
   // The building under construction and finished; then each kind's room, in
-  // its building; then the shoot's record and list buttons.
+  // its building; then the shoot's open-record and record buttons, and the list's.
   SceneObject& site = WorldArrow(scene, "Arrow Building", BuildingTop(studio, 0), -5.0f);
   SceneObject* arrows[game::TutorialManager::kStepCount] = {
       &site,
@@ -163,7 +167,7 @@ void BuildTutorial(Studio& studio) {
       &WorldArrow(scene, "Arrow Directors Room", RoomTop(studio, game::StaffType::Director, 1), 0),
       &WorldArrow(scene, "Arrow Actors Room", RoomTop(studio, game::StaffType::Actor, 2), 0),
       &WorldArrow(scene, "Arrow Production Room", RoomTop(studio, game::StaffType::Production, 3), 0),
-      studio.recordButton ? &ScreenArrow(*studio.recordButton, "Tutorial Arrow") : nullptr,
+      studio.openRecordButton ? &ScreenArrow(*studio.openRecordButton, "Tutorial Arrow") : nullptr,
       studio.videoListButton ? &ScreenArrow(*studio.videoListButton, "Tutorial Arrow") : nullptr,
   };
   for (int i = 0; i < game::TutorialManager::kStepCount; ++i) {
@@ -171,6 +175,9 @@ void BuildTutorial(Studio& studio) {
     step.objectiveText = kStepTexts[i].desktop;
     step.touchObjectiveText = kStepTexts[i].touch;
     if (arrows[i]) step.arrowPrefab = *arrows[i];
+    // The shoot is two presses: open the recorder, then Record once it is open.
+    if (i == kShootStep && studio.recordButton)
+      step.moreArrows.emplace_back(ScreenArrow(*studio.recordButton, "Tutorial Arrow"));
     tutorial.tutorialSteps.push_back(step);
   }
   site.SetActive(true);

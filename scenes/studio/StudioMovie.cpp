@@ -244,6 +244,7 @@ void BuildMovie(Studio& studio) {
       [&cinema] { cinema.ShowRecorderPanel(true); }, colors::kRed, 28);
   open.object().SetActive(false);
   cinema.openRecordButton = open.object();
+  studio.openRecordButton = &open.object();
   BuildAnimationPanel(root, cinema);
   BuildRecorder(studio, root, cinema);
   BuildVideoList(root, cinema);

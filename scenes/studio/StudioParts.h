@@ -50,6 +50,7 @@ struct Studio {
   game::CharacterSelectionManager* selection = nullptr;
 
   // The shoot's buttons the tutorial points at (none until the shoot is built).
+  engine::SceneObject* openRecordButton = nullptr;
   engine::SceneObject* recordButton = nullptr;
   engine::SceneObject* videoListButton = nullptr;
   game::ObjectiveManager* objectives = nullptr;

@@ -4,11 +4,21 @@
 #include "game/shell/AudioManager.h"
 #include "game/studio/construction/AnimationState.h"
 #include "game/studio/construction/DragToDropOn.h"
+#include "game/studio/staff/CinemaActors.h"
 
 namespace game {
 
 void AnimationController::OnCreate() {
   ClaimInstance(this, engine::Duplicate::RemoveObject);
+}
+
+void AnimationController::OnEnable() {
+  CinemaActors* cast = CinemaActors::Instance;
+  if (!cast || cast->characterCustomizations.empty() || !cast->characterCustomizations.front()) {
+    currentAnimationState = nullptr;
+    return;
+  }
+  currentAnimationState = cast->characterCustomizations.front()->GetComponent<AnimationState>();
 }
 
 void AnimationController::OnDestroy() {

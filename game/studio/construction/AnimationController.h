@@ -16,6 +16,7 @@ class AnimationController : public engine::Component, public engine::SingleInsta
   engine::Ref<AnimationState> currentAnimationState;
 
   void OnCreate() override;
+  void OnEnable() override;
   void OnDestroy() override;
 
   void SetAnimationTrigger(int index);

@@ -5,6 +5,8 @@
 #include "engine/tween/Tween.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
+#include "game/studio/construction/AnimationController.h"
+#include "game/studio/construction/AnimationState.h"
 #include "game/studio/construction/HudHandler.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/guidance/TutorialManager.h"
@@ -55,9 +57,13 @@ void CinemaController::FindRecorder() {
 }
 
 void CinemaController::PlaceCastOnSet() {
-  if (!castSpot || !CinemaActors::Instance || CinemaActors::Instance->characterCustomizations.empty()) return;
+  if (!CinemaActors::Instance || CinemaActors::Instance->characterCustomizations.empty()) return;
   CharacterCustomization* actor = CinemaActors::Instance->characterCustomizations.front().get();
   if (!actor) return;
+  // The actions direct the actor on the set from the first press.
+  if (AnimationController::Instance)
+    AnimationController::Instance->SetNewAnimationState(actor->GetComponent<AnimationState>());
+  if (!castSpot) return;
   engine::Transform& t = actor->transform();
   engine::Tweens::Kill(t);
   t.SetPosition(castSpot->transform().position());
@@ -75,7 +81,8 @@ void CinemaController::OnEnable() {
   if (!_hudHandler && HudHandler::Instance) _hudHandler = *HudHandler::Instance;
   ShowObjectivePanel(false);
   if (_hudHandler) _hudHandler->SetCameraMode(_hudHandler->currentCam.get());
-  if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(true);
+  // The recorder's controls wait for the open-record button: a take filmed
+  // before the recorder is opened has no actor on the set and no actions.
 }
 
 void CinemaController::OnDisable() {

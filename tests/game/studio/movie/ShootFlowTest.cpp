@@ -1,0 +1,147 @@
+// The shoot as a new player meets it in the studio: the lot built by five
+// laborers, one of each kind hired through the panel, then the shoot's
+// screens in their order and the actor doing what the player picked.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/anim/AnimationController.h"
+#include "engine/anim/Mannequin.h"
+#include "engine/camera/Camera.h"
+#include "engine/core/Transform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Find.h"
+#include "game/studio/construction/Building.h"
+#include "game/studio/construction/BuildingManager.h"
+#include "game/studio/movie/CameraRecorder.h"
+#include "game/studio/movie/CinemaController.h"
+#include "game/studio/staff/CinemaActors.h"
+#include "game/studio/staff/StaffManager.h"
+#include "scenes/SceneRegistry.h"
+#include "scenes/studio/StudioScene.h"
+#include "tests/support/TestWorld.h"
+
+namespace game::testing {
+namespace {
+
+using engine::SceneObject;
+using engine::testing::TestWorld;
+namespace eui = engine::ui;
+
+class ShootFlowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scenes::RegisterAll();
+    TestWorld::Options options;
+    options.scene = scenes::kStudioScene;
+    world = std::make_unique<TestWorld>(options);
+    world->Step(2);
+  }
+
+  bool Shown(const std::string& path) {
+    SceneObject* o = world->scene().FindIncludingInactive(path);
+    return o && o->activeInHierarchy();
+  }
+  bool Press(const std::string& path) {
+    auto* button = eui::Find<eui::Button>(world->scene(), path);
+    if (!button || !button->Press()) return false;
+    world->Step();
+    return true;
+  }
+  bool SoundStageBuilt() {
+    auto* lot = world->scene().FindObjectOfType<BuildingManager>();
+    return lot && !lot->buildings.empty() && lot->buildings.back()->isBuildingBuilt;
+  }
+  // Five laborers build the lot; a writer, a director, an actor and a
+  // production team are hired through the panel, as the objective asks.
+  void StaffTheStudio() {
+    ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Labor Hire Panel"); }, 5));
+    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Press("HUD/Hire Panel/Labor Hire Panel/Hire")) << "laborer " << i;
+    ASSERT_TRUE(world->RunUntil([&] { return SoundStageBuilt(); }, 300)) << "the lot was not built";
+    for (const char* kind : {"writer", "director", "actor", "production team"}) {
+      ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Staff Hire Panel"); }, 20))
+          << "no panel for the " << kind;
+      ASSERT_TRUE(Press("HUD/Hire Panel/Staff Hire Panel/Hire")) << kind;
+    }
+    world->Advance(1.0f);
+  }
+  SceneObject* Actor() {
+    if (!CinemaActors::Instance || CinemaActors::Instance->characterCustomizations.empty()) return nullptr;
+    auto* actor = CinemaActors::Instance->characterCustomizations.front().get();
+    return actor ? &actor->object() : nullptr;
+  }
+
+  std::unique_ptr<TestWorld> world;
+};
+
+TEST_F(ShootFlowTest, HiringTheProductionTeamShowsOnlyTheOpenRecordButtonAndOpeningItBringsTheRecorder) {
+  StaffTheStudio();
+  EXPECT_TRUE(Shown("HUD/Cinema/Open Recorder"));
+  for (const char* hidden : {"HUD/Cinema/Record Panel", "HUD/Cinema/Record Panel/Record",
+                             "HUD/Cinema/Animation Panel", "HUD/Actor Customization"})
+    EXPECT_FALSE(Shown(hidden)) << hidden << " before the recorder is opened";
+
+  ASSERT_TRUE(Press("HUD/Cinema/Open Recorder"));
+  for (const char* shown :
+       {"HUD/Cinema/Record Panel", "HUD/Cinema/Record Panel/Record", "HUD/Cinema/Animation Panel"})
+    EXPECT_TRUE(Shown(shown)) << shown;
+  EXPECT_FALSE(Shown("HUD/Cinema/Open Recorder"));
+  SceneObject* actor = Actor();
+  ASSERT_NE(actor, nullptr);
+  SceneObject* spot = world->scene().FindIncludingInactive("Performance Spot");
+  ASSERT_NE(spot, nullptr);
+  EXPECT_LT(glm::distance(actor->transform().position(), spot->transform().position()), 0.05f)
+      << "the cast actor stands on the set";
+}
+
+// A fresh process has never opened the actor screen: the recorder alone
+// must hand the actor to the actions, and each pick shows in the take.
+TEST_F(ShootFlowTest, ThePickedActionIsWhatTheActorDoesInTheMiddleOfTheTake) {
+  StaffTheStudio();
+  ASSERT_TRUE(Press("HUD/Cinema/Open Recorder"));
+  SceneObject* actor = Actor();
+  ASSERT_NE(actor, nullptr);
+  auto* animator = actor->GetComponent<engine::AnimationController>();
+  auto* body = actor->GetComponent<engine::Mannequin>();
+  ASSERT_NE(animator, nullptr);
+  ASSERT_NE(body, nullptr);
+  const float standingHips = body->joint(engine::Joint::Hips)->position().y;
+
+  world->log().Clear();
+  ASSERT_TRUE(Press("HUD/Cinema/Animation Panel/Sit"));
+  EXPECT_FALSE(world->log().Contains("Character Not Selected"));
+  ASSERT_TRUE(Press("HUD/Cinema/Record Panel/Record"));
+  CameraRecorder& recorder = *CinemaController::Instance->_cameraRecorder;
+  ASSERT_TRUE(recorder.isRecording);
+  ASSERT_TRUE(world->RunUntil([&] { return recorder.elapsed() >= recorder.recordingDuration / 2; }, 10));
+
+  EXPECT_EQ(animator->currentState(), "Sit");
+  EXPECT_EQ(animator->currentPose(), engine::PoseKind::Sit);
+  EXPECT_LT(body->joint(engine::Joint::Hips)->position().y, standingHips - 0.2f) << "the hips are down";
+  // And the movie camera has the actor in its picture.
+  ASSERT_TRUE(recorder.targetCamera);
+  const glm::vec3 seen =
+      recorder.targetCamera->WorldToViewportPoint(actor->transform().position() + glm::vec3(0, 0.9f, 0));
+  EXPECT_GT(seen.z, 0.0f);
+  EXPECT_TRUE(seen.x > 0.1f && seen.x < 0.9f && seen.y > 0.1f && seen.y < 0.9f) << seen.x << ", " << seen.y;
+}
+
+// Walking is shown in place on the set: the legs swing from frame to frame.
+TEST_F(ShootFlowTest, WalkSwingsTheActorsLegs) {
+  StaffTheStudio();
+  ASSERT_TRUE(Press("HUD/Cinema/Open Recorder"));
+  SceneObject* actor = Actor();
+  ASSERT_NE(actor, nullptr);
+  auto* body = actor->GetComponent<engine::Mannequin>();
+  ASSERT_TRUE(Press("HUD/Cinema/Animation Panel/Walk"));
+  world->Advance(0.5f);
+  EXPECT_EQ(actor->GetComponent<engine::AnimationController>()->currentPose(), engine::PoseKind::Walk);
+  const glm::quat a = body->joint(engine::Joint::LeftUpperLeg)->localRotation();
+  world->Advance(0.3f);
+  const glm::quat b = body->joint(engine::Joint::LeftUpperLeg)->localRotation();
+  EXPECT_LT(std::abs(glm::dot(a, b)), 0.999f) << "the leg did not move";
+}
+
+}  // namespace
+}  // namespace game::testing
