@@ -142,7 +142,10 @@ bool VideoEncoder::Open(const RecorderSettings& s, const std::string& path) {
   if (!mp4) return Fail("this FFmpeg has no MP4 writer");
 
   e.sink.fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (e.sink.fd < 0) return Fail(fmt::format("cannot create '{}': {}", path, std::strerror(errno)));
+  if (e.sink.fd < 0) {
+    systemError_ = errno;
+    return Fail(fmt::format("cannot create '{}': {}", path, std::strerror(errno)));
+  }
   e.sink.limit = s.maxFileBytes;
 
   int rc = avformat_alloc_output_context2(&e.format, mp4, nullptr, path.c_str());
@@ -191,7 +194,10 @@ bool VideoEncoder::Open(const RecorderSettings& s, const std::string& path) {
   av_dict_set(&options, "movflags", "+faststart", 0);
   rc = avformat_write_header(e.format, &options);
   av_dict_free(&options);
-  if (rc < 0) return Fail(fmt::format("cannot write '{}': {}", path, AvError(rc)));
+  if (rc < 0) {
+    systemError_ = e.sink.error;
+    return Fail(fmt::format("cannot write '{}': {}", path, AvError(rc)));
+  }
   e.headerWritten = true;
 
   e.frame = av_frame_alloc();
@@ -267,9 +273,11 @@ bool VideoEncoder::Drain(bool audio) {
     av_packet_rescale_ts(e.packet, codec->time_base, stream->time_base);
     e.packet->stream_index = stream->index;
     rc = av_interleaved_write_frame(e.format, e.packet);
-    if (rc < 0 || e.sink.error)
+    if (rc < 0 || e.sink.error) {
+      systemError_ = e.sink.error;
       return Fail(fmt::format("writing the video failed: {}",
                               e.sink.error ? std::strerror(e.sink.error) : AvError(rc)));
+    }
   }
 }
 
@@ -306,12 +314,17 @@ bool VideoEncoder::Close() {
   avcodec_send_frame(e.codec, nullptr);
   if (!Drain() || !AudioUpTo(framesWritten_, true)) return false;
   int rc = av_write_trailer(e.format);
-  if (rc < 0 || e.sink.error)
+  if (rc < 0 || e.sink.error) {
+    systemError_ = e.sink.error;
     return Fail(fmt::format("finishing the video failed: {}",
                             e.sink.error ? std::strerror(e.sink.error) : AvError(rc)));
-  if (::fsync(e.sink.fd) != 0 && errno != EINVAL)
+  }
+  if (::fsync(e.sink.fd) != 0 && errno != EINVAL) {
+    systemError_ = errno;
     return Fail(fmt::format("finishing the video failed: {}", std::strerror(errno)));
+  }
   if (::close(e.sink.fd) != 0) {
+    systemError_ = errno;
     e.sink.fd = -1;
     return Fail(fmt::format("finishing the video failed: {}", std::strerror(errno)));
   }

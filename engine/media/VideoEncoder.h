@@ -31,6 +31,9 @@ class VideoEncoder {
   // What x264 is told beyond the settings (the benchmark gives the command line the same).
   static const char* const kX264Params;
   const std::string& error() const { return error_; }
+  // The system's error number behind a failure to create or write the file
+  // (ENOSPC for a full disk, EACCES, ...); 0 when the failure was the encoder's.
+  int systemError() const { return systemError_; }
 
  private:
   bool Fail(std::string message);
@@ -43,6 +46,7 @@ class VideoEncoder {
   std::unique_ptr<Impl> impl_;
   int framesWritten_ = 0;
   std::string error_;
+  int systemError_ = 0;
 };
 
 }  // namespace engine

@@ -1,14 +1,19 @@
 #include "engine/media/VideoRecorder.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
 #include <mutex>
+#include <string_view>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -25,12 +30,43 @@ namespace {
 // Pictures waiting for the encoder; at 640 x 360 each is 0.9 MB.
 constexpr size_t kQueueCapacity = 8;
 
-std::string PartialName(const std::string& folder) {
+constexpr std::string_view kRecordingPrefix = "recording-", kWarmUpPrefix = "warm-up-",
+                           kPartSuffix = ".mp4.part";
+
+std::string PartialName(const std::string& folder, std::string_view prefix = kRecordingPrefix) {
   static std::atomic<int> counter{0};
   auto stamp = std::chrono::system_clock::now().time_since_epoch() / std::chrono::milliseconds(1);
   std::filesystem::path p = std::filesystem::path(folder) /
-                            fmt::format("recording-{}-{}-{}.mp4.part", stamp, ::getpid(), ++counter);
+                            fmt::format("{}{}-{}-{}{}", prefix, stamp, ::getpid(), ++counter, kPartSuffix);
   return p.string();
+}
+
+// Whether the process that named this temporary file may still be writing it.
+bool WriterMayRun(const std::string& name, std::string_view prefix) {
+  // prefix, stamp, '-', pid, '-', counter, suffix
+  const size_t first = name.find('-', prefix.size());
+  const size_t second = first == std::string::npos ? first : name.find('-', first + 1);
+  if (second == std::string::npos) return false;
+  long pid = 0;
+  auto [end, ec] = std::from_chars(name.data() + first + 1, name.data() + second, pid);
+  if (ec != std::errc() || end != name.data() + second || pid <= 0) return false;
+  if (pid == ::getpid()) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+}
+
+// The files in `folder` named `prefix...suffix` whose writer has ended.
+std::vector<std::string> Abandoned(const std::string& folder, std::string_view prefix) {
+  std::vector<std::string> found;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    std::error_code typeError;
+    if (!it->is_regular_file(typeError)) continue;
+    const std::string name = it->path().filename().string();
+    if (name.starts_with(prefix) && name.ends_with(kPartSuffix) && !WriterMayRun(name, prefix))
+      found.push_back(it->path().string());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
 }
 
 void Remove(const std::string& path) {
@@ -96,6 +132,10 @@ struct VideoRecorder::Worker {
     r.ok = !cancelled && !failed;
     r.path = r.ok ? path : "";
     r.error = !failed ? "" : why.empty() ? encoder->error() : why;
+    if (failed)
+      r.failure = !why.empty()                  ? RecordingFailure::NoPicture
+                  : encoder->systemError() != 0 ? FailureOfSystemError(encoder->systemError())
+                                                : RecordingFailure::Encoder;
     encoder.reset();
     if (!r.ok) Remove(path);
     std::lock_guard lock(mutex);
@@ -234,14 +274,32 @@ RecorderStats VideoRecorder::stats() const {
 
 namespace engine {
 
-void VideoRecorder::WarmUp(std::function<void(bool, const std::string&)> done) {
+RecordingFailure FailureOfSystemError(int error) {
+  switch (error) {
+    case 0:
+      return RecordingFailure::None;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+      return RecordingFailure::DiskFull;
+    default:
+      return RecordingFailure::FolderNotWritable;
+  }
+}
+
+std::vector<std::string> VideoRecorder::Leftovers(const std::string& folder) {
+  return Abandoned(folder, kRecordingPrefix);
+}
+
+void VideoRecorder::WarmUp(const std::string& folder, std::function<void(bool, const std::string&)> done) {
+  for (const std::string& left : Abandoned(folder, kWarmUpPrefix)) {
+    Remove(left);
+    Log::Info(fmt::format("Removed the file of an unfinished encoder warm-up: {}", left));
+  }
   MediaSystem* system = MediaSystem::Current();
   std::shared_ptr<MainThreadQueue> mainLoop = MainLoopQueue();
-  auto work = [mainLoop, done = std::move(done)] {
-    std::error_code ec;
-    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (ec) folder = ".";
-    std::string path = PartialName(folder.string());
+  auto work = [mainLoop, folder, done = std::move(done)] {
+    std::string path = PartialName(folder, kWarmUpPrefix);
     RecorderSettings settings;
     std::string error;
     {

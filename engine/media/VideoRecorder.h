@@ -39,6 +39,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Image.h"
 #include "engine/core/Ref.h"
@@ -46,11 +47,24 @@
 
 namespace engine {
 
+// Why a recording has no file, in the words a player can act on.
+enum class RecordingFailure {
+  None,
+  FolderNotWritable,  // the file cannot be created or written there
+  DiskFull,           // no room left for it
+  NoPicture,          // the camera gave no picture before the end
+  Encoder,            // the encoder refused or failed
+};
+
 struct RecordingResult {
   bool ok = false;
   std::string path;   // the finished file, when ok
   std::string error;  // why not, otherwise
+  RecordingFailure failure = RecordingFailure::None;
 };
+
+// The failure a system error number stands for when writing a file.
+RecordingFailure FailureOfSystemError(int error);
 
 struct RecorderStats {
   int committed = 0;  // pictures handed to the recorder
@@ -87,10 +101,18 @@ class VideoRecorder : public Trackable {
   // The temporary file being written.
   const std::string& partialPath() const { return partialPath_; }
 
-  // Opens and closes the encoder once on a worker and leaves no file, so that
-  // the first real recording does not pay for the encoder's start.
-  // `done` (optional) runs on the main loop.
-  static void WarmUp(std::function<void(bool ok, const std::string& error)> done = {});
+  // Opens and closes the encoder once on a worker, writing in `folder` (the
+  // game's own data folder, so nothing is left in the system's temporary
+  // folder), and leaves no file, so that the first real recording does not
+  // pay for the encoder's start. Leftovers of a warm-up killed earlier are
+  // removed first, with a log line each. `done` (optional) runs on the main loop.
+  static void WarmUp(const std::string& folder,
+                     std::function<void(bool ok, const std::string& error)> done = {});
+
+  // Temporary files in `folder` that recorders of processes no longer running
+  // left behind (a kill during a save). They may be complete movies: the
+  // caller decides, with VideoDecoder, whether to keep or remove each.
+  static std::vector<std::string> Leftovers(const std::string& folder);
 
  private:
   struct Worker;

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/media/VideoRecorder.h"
+#include "engine/services/DataFolder.h"
 #include "engine/ui/Slider.h"
 
 namespace game {
@@ -18,7 +19,7 @@ void LoadingManager::OnStart() {
   // the first movie does not pay for its start.
   if (!encoderWarmed) {
     encoderWarmed = true;
-    engine::VideoRecorder::WarmUp([](bool ok, const std::string& error) {
+    engine::VideoRecorder::WarmUp(engine::DataFolder::Get().string(), [](bool ok, const std::string& error) {
       if (!ok) engine::Log::Warning("The movie encoder could not be warmed up: {}", error);
     });
   }

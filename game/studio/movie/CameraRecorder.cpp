@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/media/CameraFeed.h"
+#include "engine/media/VideoDecoder.h"
 #include "engine/media/VideoRecorder.h"
 #include "engine/services/DataFolder.h"
 #include "engine/services/Files.h"
@@ -27,17 +28,50 @@ namespace game {
 namespace {
 
 constexpr float kMessageSeconds = 5.0f;
+constexpr const char* kNoNumberLeft = "no movie number is left";
 
-// The number in "Movie_12.mp4", or 0 for any other name.
+// The number in "Movie_12.mp4" as the game writes it (no sign, no leading
+// zero, within int), or 0 for any other name.
 int MovieNumber(const std::string& name) {
   constexpr std::string_view prefix = "Movie_", suffix = ".mp4";
   if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
     return 0;
   const char* first = name.data() + prefix.size();
   const char* last = name.data() + name.size() - suffix.size();
+  if (*first == '0') return 0;
   int n = 0;
   auto [end, ec] = std::from_chars(first, last, n);
-  return ec == std::errc() && end == last ? n : 0;
+  return ec == std::errc() && end == last && n > 0 ? n : 0;
+}
+
+std::string MovieName(int number) {
+  return "Movie_" + std::to_string(number) + ".mp4";
+}
+
+// Every number whose name is taken in the folder, by a movie or by anything else.
+std::vector<int> TakenNumbers(const std::filesystem::path& folder) {
+  std::vector<int> taken;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+    if (int n = MovieNumber(it->path().filename().string()); n > 0) taken.push_back(n);
+  std::sort(taken.begin(), taken.end());
+  return taken;
+}
+
+// The sentence a player reads for each reason a save fails.
+std::string FailureSentence(engine::RecordingFailure failure) {
+  switch (failure) {
+    case engine::RecordingFailure::DiskFull:
+      return "Your movie could not be saved: the disk is full.";
+    case engine::RecordingFailure::NoPicture:
+      return "Your movie could not be saved: no picture was recorded.";
+    case engine::RecordingFailure::Encoder:
+      return "Your movie could not be saved: the video encoder failed.";
+    case engine::RecordingFailure::None:
+    case engine::RecordingFailure::FolderNotWritable:
+      break;
+  }
+  return "Your movie could not be saved: the recordings folder cannot be written.";
 }
 
 engine::RecorderSettings MovieSettings() {
@@ -68,17 +102,63 @@ std::filesystem::path CameraRecorder::RecordingsFolder() {
 }
 
 int CameraRecorder::NextFreeNumber(const std::filesystem::path& folder, int storedCount) {
-  int highest = std::max(storedCount, 0);
-  for (const auto& file : engine::Files::ListFiles(folder, "Movie_*.mp4"))
-    highest = std::max(highest, MovieNumber(file.filename().string()));
-  // Past the last number there is none free: the move then fails and says so.
-  return highest == std::numeric_limits<int>::max() ? highest : highest + 1;
+  const std::vector<int> taken = TakenNumbers(folder);
+  const int highest = std::max(std::max(storedCount, 0), taken.empty() ? 0 : taken.back());
+  if (highest < std::numeric_limits<int>::max()) return highest + 1;
+  // No number above is left: the lowest one free.
+  long long free = 1;
+  for (int n : taken) {
+    if (n > free) break;
+    if (n == free) ++free;
+  }
+  return free > std::numeric_limits<int>::max() ? 0 : static_cast<int>(free);
+}
+
+std::string CameraRecorder::NameMovie(const std::string& file, std::string& why) {
+  // A name may be taken between the look and the move; the next free one is tried then.
+  for (int attempt = 0; attempt < 8; ++attempt) {
+    const int stored = PlayerPrefManager::GetRecordingCount();
+    const int number = NextFreeNumber(savePath, stored);
+    if (number <= 0) {
+      why = kNoNumberLeft;
+      return {};
+    }
+    const std::filesystem::path destination = std::filesystem::path(savePath) / MovieName(number);
+    if (engine::Files::MoveFile(file, destination)) {
+      // Stored once the file has its name, and never lowered.
+      PlayerPrefManager::SetRecordingCount(std::max(stored, number));
+      return destination.string();
+    }
+    std::error_code ec;
+    if (!std::filesystem::exists(destination, ec)) break;
+  }
+  why = "the file could not be moved into " + savePath;
+  return {};
+}
+
+void CameraRecorder::RecoverLeftovers() {
+  for (const std::string& part : engine::VideoRecorder::Leftovers(savePath)) {
+    engine::VideoDecoder check;
+    if (!check.Open(part)) {
+      engine::Files::DeleteFile(part);
+      engine::Log::Info("Removed an unfinished recording: {}", part);
+      continue;
+    }
+    std::string why;
+    const std::string saved = NameMovie(part, why);
+    if (saved.empty())
+      engine::Log::Error("A finished recording could not be kept: {} ({})", part, why);
+    else
+      engine::Log::Info("Recovered a finished recording as: {}", saved);
+  }
 }
 
 void CameraRecorder::OnStart() {
   savePath = RecordingsFolder().string();
   engine::Log::Info("SavePath: {}", savePath);
   engine::Files::CreateFolder(savePath);
+  // A take whose save a kill cut short is kept when its file is whole.
+  RecoverLeftovers();
   ShowTargetCamera(false);
 }
 
@@ -158,25 +238,23 @@ void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engin
     lastDropped_ = done->stats().dropped;
   }
   if (!result.ok) {
-    ReportFailure(result.error);
+    ReportFailure(result.error, FailureSentence(result.failure));
     ShowTargetCamera(isRecording);
     return;
   }
-  const int number = NextFreeNumber(savePath, PlayerPrefManager::GetRecordingCount());
-  PlayerPrefManager::SetRecordingCount(number);
-  const std::filesystem::path destination =
-      std::filesystem::path(savePath) / ("Movie_" + std::to_string(number) + ".mp4");
   engine::Log::Info("StopRecording");
-  // Moved before the list is shown, which is rebuilt from the folder then.
-  const bool moved = engine::Files::MoveFile(result.path, destination);
+  // Named before the list is shown, which is rebuilt from the folder then.
+  std::string why;
+  const std::string saved = NameMovie(result.path, why);
   OnVideoRecorded();
-  if (!moved) {
+  if (saved.empty()) {
     engine::Files::DeleteFile(result.path);
-    ReportFailure("the file could not be moved to " + destination.string());
+    ReportFailure(why, why == kNoNumberLeft ? "Your movie could not be saved: no movie number is left."
+                                            : FailureSentence(engine::RecordingFailure::FolderNotWritable));
     ShowTargetCamera(isRecording);
     return;
   }
-  lastSavedPath_ = destination.string();
+  lastSavedPath_ = saved;
   engine::Log::Info("Saved recording to: {}", lastSavedPath_);
   ShowTargetCamera(isRecording);
 }
@@ -191,11 +269,11 @@ int CameraRecorder::framesDropped() const {
   return saving_.empty() ? lastDropped_ : saving_.back()->stats().dropped;
 }
 
-void CameraRecorder::ReportFailure(const std::string& reason) {
+void CameraRecorder::ReportFailure(const std::string& reason, const std::string& sentence) {
   engine::Log::Error("The movie could not be saved: {}", reason);
   if (!isRecording && CinemaController::Instance) CinemaController::Instance->OnRecordingLost();
   if (!messageText) return;
-  messageText->text = "Your movie could not be saved: the recordings folder cannot be written.";
+  messageText->text = sentence;
   messageText->object().SetActive(true);
   engine::Ref<engine::ui::Text> label = messageText;
   Invoke(kMessageSeconds, [label] {

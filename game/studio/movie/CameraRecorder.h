@@ -66,13 +66,19 @@ class CameraRecorder : public engine::Component {
 
   // The recordings folder under the data folder.
   static std::filesystem::path RecordingsFolder();
-  // The next number no stored count and no file in the folder has used yet.
+  // The number for the next movie: above the stored count and every name
+  // taken in the folder, or, when no number is left above, the lowest free
+  // one; 0 when there is none at all.
   static int NextFreeNumber(const std::filesystem::path& folder, int storedCount);
 
  private:
   engine::Routine RecordingTimer(int take);
   void OnSaveFinished(engine::VideoRecorder* finished, const engine::RecordingResult& result);
-  void ReportFailure(const std::string& reason);
+  // Moves a finished file to the next free Movie_N.mp4 and stores the count;
+  // the new path, or empty with the reason in `why`.
+  std::string NameMovie(const std::string& file, std::string& why);
+  void RecoverLeftovers();
+  void ReportFailure(const std::string& reason, const std::string& sentence);
   void ShowTargetCamera(bool show);
 
   std::vector<std::unique_ptr<engine::VideoRecorder>> saving_;

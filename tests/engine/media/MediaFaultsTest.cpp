@@ -96,7 +96,9 @@ struct RecorderFault {
   std::function<fs::path(const fs::path&)> folder;  // the destination, from a fresh temporary folder
   int64_t maxFileBytes;                             // stands in for a disk that fills
   const char* says;
+  RecordingFailure failure;
   int pictures = 60;
+  int frameRate = 30;
 };
 
 class RecorderFaults : public ::testing::TestWithParam<RecorderFault> {};
@@ -108,6 +110,7 @@ TEST_P(RecorderFaults, FinishReportsTheErrorAndRemovesThePartialFile) {
   RecorderSettings s;
   s.clock = RecorderClock::GameTime;
   s.maxFileBytes = GetParam().maxFileBytes;
+  s.frameRate = GetParam().frameRate;
   VideoRecorder recorder(s, folder.string());
   for (int i = 0; i < GetParam().pictures; ++i) {
     recorder.Commit(testing::NumberedPicture(s.width, s.height, i * 7), recorder.Now());
@@ -119,6 +122,7 @@ TEST_P(RecorderFaults, FinishReportsTheErrorAndRemovesThePartialFile) {
   EXPECT_FALSE(got->ok);
   EXPECT_TRUE(got->path.empty());
   EXPECT_NE(got->error.find(GetParam().says), std::string::npos) << got->error;
+  EXPECT_EQ(got->failure, GetParam().failure);
   EXPECT_TRUE(world.log().ContainsSubstring(GetParam().says));
   EXPECT_FALSE(fs::exists(recorder.partialPath()));
   world.Step(3);
@@ -128,17 +132,19 @@ TEST_P(RecorderFaults, FinishReportsTheErrorAndRemovesThePartialFile) {
 INSTANTIATE_TEST_SUITE_P(
     Recorder, RecorderFaults,
     ::testing::Values(RecorderFault{"FolderMissing", [](const fs::path& t) { return t / "nowhere"; }, 0,
-                                    "No such file or directory"},
+                                    "No such file or directory", RecordingFailure::FolderNotWritable},
                       RecorderFault{"FolderIsAFile",
                                     [](const fs::path& t) {
                                       WriteBytes(t / "Recordings", "x");
                                       return t / "Recordings";
                                     },
-                                    0, "Not a directory"},
+                                    0, "Not a directory", RecordingFailure::FolderNotWritable},
                       RecorderFault{"DiskFillsWhileWriting", [](const fs::path& t) { return t; }, 6000,
-                                    "No space left on device"},
+                                    "No space left on device", RecordingFailure::DiskFull},
                       RecorderFault{"NothingRecorded", [](const fs::path& t) { return t; }, 0,
-                                    "no picture was recorded", 0}),
+                                    "no picture was recorded", RecordingFailure::NoPicture, 0},
+                      RecorderFault{"EncoderRefuses", [](const fs::path& t) { return t; }, 0,
+                                    "frame rate of 0 is out of range", RecordingFailure::Encoder, 60, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <thread>
 
 #include "engine/camera/Camera.h"
@@ -179,19 +180,27 @@ TEST(Recorder, DisposedBeforeItsResultStopsAndLeavesNoFile) {
   std::filesystem::remove_all(folder);
 }
 
-TEST(Recorder, WarmUpOpensTheEncoderAndLeavesNoFile) {
+TEST(Recorder, WarmUpWritesInTheGivenFolderLeavesNoFileAndClearsAKilledOnesLeftover) {
   testing::TestWorld world;
+  std::filesystem::path folder = testing::MakeTempFolder("pp-warm");
+  // What a warm-up killed in an earlier run left; a live process's file stays.
+  const std::string killed = (folder / "warm-up-1-999999999-1.mp4.part").string();
+  const std::string live = (folder / fmt::format("warm-up-1-{}-7.mp4.part", ::getppid())).string();
+  for (const std::string& path : {killed, live}) std::ofstream(path) << "half a movie";
   bool done = false, ok = false;
-  VideoRecorder::WarmUp([&](bool success, const std::string&) {
+  VideoRecorder::WarmUp(folder.string(), [&](bool success, const std::string&) {
     done = true;
     ok = success;
   });
   ASSERT_TRUE(testing::WaitFor(world, [&] { return done; }));
   EXPECT_TRUE(ok);
-  // Its file was named after this process, in the temporary folder.
+  EXPECT_EQ(FilesIn(folder), std::vector<std::string>{std::filesystem::path(live).filename().string()});
+  EXPECT_TRUE(world.log().Contains("Removed the file of an unfinished encoder warm-up: " + killed));
+  // Nothing of this process in the system's temporary folder.
   std::string mine = fmt::format("-{}-", ::getpid());
   for (const std::string& name : FilesIn(std::filesystem::temp_directory_path()))
-    EXPECT_TRUE(name.find("recording-") == std::string::npos || name.find(mine) == std::string::npos) << name;
+    EXPECT_TRUE(name.find("warm-up-") == std::string::npos || name.find(mine) == std::string::npos) << name;
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "engine/core/Time.h"
 #include "engine/media/VideoDecoder.h"
 #include "engine/services/Files.h"
 #include "tests/game/studio/movie/MovieKit.h"
+#include "tests/support/Faults.h"
 
 namespace game::testing {
 namespace {
@@ -104,18 +108,100 @@ TEST(CameraRecorderTest, AnExistingMovie1WithTheCounterAt0SavesAsMovie2) {
   EXPECT_EQ(PlayerPrefManager::GetRecordingCount(), 2);
 }
 
-// A file or a stored count at the top of the number range leaves no number
-// for the next movie: that save fails, and nothing is overwritten.
-TEST(CameraRecorderTest, ANumberAtTheTopOfTheRangeFailsTheSaveAndOverwritesNothing) {
-  Shoot shoot;
-  MakeBrokenFile("Movie_2147483647.mp4");
-  const auto before = fs::file_size(Recordings() / "Movie_2147483647.mp4");
+// A finished take is never thrown away because its name is taken: it takes
+// the next free name, or the lowest free one when none is left above.
+TEST(CameraRecorderTest, ATakeWhoseNameIsTakenGetsTheNextFreeOneAndTheCountFollowsTheFile) {
+  struct Case {
+    const char* label;
+    std::vector<std::string> folders, movies;
+    int count;
+    std::string saved;
+    int countAfter;
+  };
+  const Case cases[] = {
+      {"a folder in the way", {"Movie_3.mp4"}, {}, 2, "Movie_4.mp4", 4},
+      {"a movie at the top of the range", {}, {"Movie_2147483647.mp4"}, 0, "Movie_1.mp4", 1},
+      {"the lowest free below the top",
+       {"Movie_2.mp4"},
+       {"Movie_1.mp4", "Movie_2147483647.mp4"},
+       7,
+       "Movie_3.mp4",
+       7},
+      {"a name not written the game's way", {}, {"Movie_01.mp4"}, 0, "Movie_1.mp4", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Shoot shoot;
+    PlayerPrefManager::SetRecordingCount(c.count);
+    for (const std::string& folder : c.folders) fs::create_directories(Recordings() / folder);
+    for (const std::string& movie : c.movies) MakeBrokenFile(movie);
+    shoot.world.Step();
+    ASSERT_TRUE(shoot.Record(0.3f));
+    EXPECT_EQ(shoot.recorder->lastSavedPath(), (Recordings() / c.saved).string());
+    EXPECT_NEAR(Seconds(Recordings() / c.saved), 0.3, 0.1);
+    EXPECT_EQ(PlayerPrefManager::GetRecordingCount(), c.countAfter);
+    EXPECT_FALSE(shoot.world.log().ContainsSubstring("The movie could not be saved"));
+    EXPECT_EQ(shoot.message->text, "");
+    for (const std::string& folder : c.folders) EXPECT_TRUE(fs::is_directory(Recordings() / folder));
+    for (const std::string& movie : c.movies) EXPECT_EQ(fs::file_size(Recordings() / movie), 4096u);
+    fs::remove_all(Recordings());
+  }
+}
+
+// The message names what went wrong, not always the folder.
+TEST(CameraRecorderTest, AFailedSaveSaysWhyInOneSentenceAndStoresNoNumber) {
+  struct Case {
+    const char* label;
+    std::function<void(Shoot&)> fault;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"no picture", [](Shoot& shoot) { shoot.recorder->targetCamera = {}; },
+       "Your movie could not be saved: no picture was recorded."},
+      {"a full disk", {}, "Your movie could not be saved: the disk is full."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    Shoot shoot;
+    shoot.world.Step();
+    if (c.fault) c.fault(shoot);
+    bool saved;
+    {
+      std::optional<engine::testing::FileSizeLimit> full;
+      // The store is open before the disk fills; a still picture is a small file.
+      PlayerPrefManager::GetRecordingCount();
+      if (!c.fault) full.emplace(1'000);
+      saved = shoot.Record(0.5f);
+    }
+    ASSERT_TRUE(saved);
+    EXPECT_TRUE(shoot.message->object().activeSelf());
+    EXPECT_EQ(shoot.message->text, c.says);
+    EXPECT_EQ(PlayerPrefManager::GetRecordingCount(), 0);
+    EXPECT_TRUE(Names().empty());
+    fs::remove_all(Recordings());
+  }
+}
+
+// A kill during a save leaves the encoder's temporary file: a whole one is
+// the take, finished under the next name; a cut one is removed.
+TEST(CameraRecorderTest, OnStartAWholeLeftoverTakeIsSavedAndACutOneRemoved) {
+  Shoot shoot;  // its data folder; the recorder starts at the first step
+  MakeMovie("Movie_1.mp4", 1.0);
+  PlayerPrefManager::SetRecordingCount(1);
+  MakeMovie("recording-1-999999999-1.mp4.part", 2.0);  // killed after the encoder's last write
+  MakeMovie("recording-1-999999999-2.mp4.part", 2.0);
+  fs::resize_file(Recordings() / "recording-1-999999999-2.mp4.part", 3000);  // killed while writing
+  MakeBrokenFile("recording-1-999999999-3.mp4.part");                        // killed before the index
   shoot.world.Step();
-  ASSERT_TRUE(shoot.Record(0.3f));
-  EXPECT_EQ(Names(), std::vector<std::string>{"Movie_2147483647.mp4"});
-  EXPECT_EQ(fs::file_size(Recordings() / "Movie_2147483647.mp4"), before);
-  EXPECT_TRUE(shoot.world.log().ContainsSubstring("The movie could not be saved"));
-  EXPECT_EQ(PlayerPrefManager::GetRecordingCount(), 2147483647);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Movie_1.mp4", "Movie_2.mp4"}));
+  EXPECT_NEAR(Seconds(Recordings() / "Movie_2.mp4"), 2.0, 0.1);
+  EXPECT_EQ(PlayerPrefManager::GetRecordingCount(), 2);
+  EXPECT_EQ(shoot.world.log().Count("Recovered a finished recording as: " +
+                                    (Recordings() / "Movie_2.mp4").string()),
+            1);
+  for (const char* cut : {"recording-1-999999999-2.mp4.part", "recording-1-999999999-3.mp4.part"})
+    EXPECT_EQ(shoot.world.log().Count("Removed an unfinished recording: " + (Recordings() / cut).string()),
+              1);
 }
 
 TEST(CameraRecorderTest, AnEarlyStopSavesTheShorterMovieAndTheTimersEndStillMovesTheObjective) {
