@@ -8,6 +8,13 @@
 
 namespace game {
 
+bool IsWorldCovered() {
+  if (ModalPanel::coveringCount > 0) return true;
+  if (!engine::Runtime::HasCurrent()) return false;
+  auto* ads = engine::Runtime::Current().Find<engine::AdsFacility>();
+  return ads && ads->shownAd();
+}
+
 bool PointerLock::wantsCapture() const {
   if (engine::Time::timeScale() == 0.0f) return false;
   // Holding Tab frees the pointer for the HUD's own buttons (skip, my cards).

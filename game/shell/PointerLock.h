@@ -17,11 +17,30 @@ namespace game {
 class ModalPanel : public engine::Component {
  public:
   std::function<void()> onEscape;
-  // Panels shown right now.
+  // False for a view that only needs the pointer and leaves the world's keys
+  // in play (the seat at the counter).
+  bool coversWorld = true;
+  // Panels shown right now, and those of them that cover the world.
   static inline engine::RunValue<int> shownCount{0};
-  void OnEnable() override { ++shownCount.get(); }
-  void OnDisable() override { --shownCount.get(); }
+  static inline engine::RunValue<int> coveringCount{0};
+  void OnEnable() override {
+    ++shownCount.get();
+    covering_ = coversWorld;
+    if (covering_) ++coveringCount.get();
+  }
+  void OnDisable() override {
+    --shownCount.get();
+    if (covering_) --coveringCount.get();
+    covering_ = false;
+  }
+
+ private:
+  bool covering_ = false;
 };
+
+// A panel or a full-screen ad is over the world: the walk and the game's keys
+// rest behind it.
+bool IsWorldCovered();
 
 class PointerLock : public engine::Component {
  public:

@@ -104,7 +104,7 @@ SceneObject& BuildCounterView(engine::Scene& scene, SceneObject& counter) {
   auto& player = view.AddComponent<game::CounterPlayer>();
   player.mainCamera = camera;
   // Seated, the mouse points at what to tap instead of turning the view.
-  view.AddComponent<game::ModalPanel>();
+  view.AddComponent<game::ModalPanel>().coversWorld = false;
   view.SetActive(false);
   return view;
 }

@@ -20,6 +20,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/ChangeLayerToExamine.h"
 #include "game/shell/GameAnalytics.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/Box.h"
@@ -27,7 +28,6 @@
 #include "game/shop/floor/IInteractable.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/hud/HUDHandler.h"
-#include "game/shell/PointerLock.h"
 #include "game/shop/hud/StoreTutorialManager.h"
 #include "game/shop/tables/TableSlot.h"
 
@@ -60,8 +60,8 @@ void PlayerInteraction::OnStart() {
 }
 
 void PlayerInteraction::OnUpdate() {
-  // A panel that is up holds the movement and action keys.
-  const bool panelUp = ModalPanel::shownCount > 0;
+  // A panel or a full-screen ad that is up holds the movement and action keys.
+  const bool panelUp = IsWorldCovered();
   if (auto* walker = GetComponent<engine::FirstPersonController>()) {
     if (panelUp && walker->canMove) {
       walker->canMove = false;

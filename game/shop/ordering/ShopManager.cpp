@@ -5,6 +5,7 @@
 #include "engine/tween/Tween.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameAnalytics.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/hud/StoreTutorialManager.h"
 
@@ -38,8 +39,8 @@ void ShopManager::OnDestroy() {
 }
 
 void ShopManager::OnUpdate() {
-  // The keyboard itself, not the on-screen controls.
-  if (engine::Input::GetKeyDown(engine::Key::O)) ToggleShopState();
+  // The keyboard itself, not the on-screen controls; nothing behind a panel or an ad.
+  if (engine::Input::GetKeyDown(engine::Key::O) && !IsWorldCovered()) ToggleShopState();
 }
 
 void ShopManager::ToggleShopState() {

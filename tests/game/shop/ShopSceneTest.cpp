@@ -7,6 +7,7 @@
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
 #include "engine/ui/Slider.h"
@@ -16,8 +17,10 @@
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
+#include "game/shop/ordering/ShopManager.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
+#include "scenes/shop/StockTemplates.h"
 #include "tests/game/shop/PlayerDriver.h"
 #include "tests/support/TestWorld.h"
 
@@ -189,6 +192,47 @@ TEST_F(ShopSceneTest, APanelThatIsUpHoldsTheKeysAndEscapeClosesIt) {
     world->Advance(0.6f);
     EXPECT_GT(glm::distance(playerObject->transform().position(), before), 0.3f) << "cannot walk after";
   }
+}
+
+// A shelf filled up brings a full-screen ad: behind it the player neither
+// walks nor places, drops or opens the shop, until the ad is closed.
+TEST_F(ShopSceneTest, AFullScreenAdHoldsTheWalkAndTheActionKeys) {
+  engine::SceneObject* shelfObject = world->scene().Find("Rack 1/Shelf 2");
+  ASSERT_NE(shelfObject, nullptr);
+  Shelf* shelf = shelfObject->GetComponent<Shelf>();
+  for (int i = 0; i < 6; ++i) {
+    engine::SceneObject& o = world->scene().Spawn(scenes::shop::ItemTemplate(ItemType::BasicPack), {0, 5, 0});
+    world->Step();
+    shelf->AddItem(*o.GetComponent<Item>());
+  }
+  Box* box = PickUpBox(*world, ItemType::BasicPack);
+  ASSERT_NE(box, nullptr);
+  const glm::vec3 shelfAt = shelfObject->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+  auto& ads = world->runtime().Get<engine::AdsFacility>();
+  for (int i = 0; i < 6; ++i) Press(engine::Key::E);
+  ASSERT_TRUE(shelf->IsFull());
+  ASSERT_NE(ads.shownAd(), nullptr) << "no interstitial for the full shelf";
+
+  world->log().Clear();
+  const glm::vec3 before = playerObject->transform().position();
+  for (int i = 0; i < 3; ++i) Press(engine::Key::E);
+  Press(engine::Key::Q);
+  Press(engine::Key::O);
+  engine::Input::Current().scripted()->SetAxis("Vertical", -1.0f, 0.5f);
+  world->Advance(0.6f);
+  EXPECT_FALSE(world->log().Contains("Shelf is full"));
+  EXPECT_EQ(player->pickedObject.get(), &box->object());
+  EXPECT_FALSE(ShopManager::isShopOpen);
+  EXPECT_LT(glm::distance(playerObject->transform().position(), before), 0.05f) << "walked behind the ad";
+
+  ASSERT_TRUE(ads.CloseShownAd());
+  world->Step(2);
+  Press(engine::Key::E);
+  EXPECT_EQ(world->log().Count("Shelf is full"), 1);
+  engine::Input::Current().scripted()->SetAxis("Vertical", -1.0f, 0.5f);
+  world->Advance(0.6f);
+  EXPECT_GT(glm::distance(playerObject->transform().position(), before), 0.3f);
 }
 
 // Every part of a held box is on the examine layer; an item placed on a shelf
