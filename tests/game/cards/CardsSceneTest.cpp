@@ -38,6 +38,7 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   const glm::vec3 shelfAt = shelf->transform().position() + glm::vec3(0, 0.2f, 0);
   StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
   for (int i = 0; i < 12; ++i) Press(engine::Key::E);
+  CloseFullScreenAd(*world);  // the full shelf's
   Press(engine::Key::Q);
   world->Advance(1.2f);
 

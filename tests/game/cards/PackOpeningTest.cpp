@@ -4,6 +4,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 #include "tests/game/cards/CardsFixture.h"
+#include "tests/game/shop/PlayerDriver.h"
 
 namespace game::testing {
 
@@ -111,6 +112,7 @@ TEST_F(PackOpeningTest, TheFirstCardHasThePacksRarityTheRestAreCommon) {
     PressOpen();
     world->Advance(22.5f);
     ASSERT_TRUE(GameConstants::isPlayerCanInteract);
+    CloseFullScreenAd(*world);  // the one after each opening
     const auto cards = Collection();
     ASSERT_EQ(static_cast<int>(cards.size()), before + 6);
     EXPECT_EQ(cards[before]->cardType, first) << ItemTypeName(pack);

@@ -11,6 +11,8 @@
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/Button.h"
+#include "game/shell/AdPanel.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
 #include "scenes/SceneRegistry.h"
@@ -55,6 +57,17 @@ inline void StandBefore(engine::testing::TestWorld& world, glm::vec3 target, glm
 inline void Press(engine::testing::TestWorld& world, engine::Key key) {
   engine::Input::Current().scripted()->PressKey(key);
   world.Advance(0.1f);
+}
+
+// Watches a full-screen ad that is up to its end and closes it, as a player
+// must before the game behind it takes keys again. Nothing when none is up.
+inline void CloseFullScreenAd(engine::testing::TestWorld& world) {
+  auto* panel = world.scene().FindObjectOfType<AdPanel>(true);
+  if (!panel || !panel->fullScreen || !panel->fullScreen->activeInHierarchy()) return;
+  world.RunUntil([&] { return panel->closeButton && panel->closeButton->object().activeInHierarchy(); },
+                 30.0f);
+  panel->Close();
+  world.Step(2);
 }
 
 // Walks up to a waiting delivery box of this kind and takes it (F). Returns

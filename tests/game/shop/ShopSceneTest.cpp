@@ -71,6 +71,7 @@ TEST_F(ShopSceneTest, StockAShelfPriceItAndThrowTheBoxAway) {
   EXPECT_FALSE(box->HasItem());
   EXPECT_EQ(shelf->priceTagText->text, "Price: $2.00");
   EXPECT_TRUE(world->scene().Find("HUD/Gameplay/Throw") != nullptr);
+  CloseFullScreenAd(*world);  // the full shelf's
 
   // The tag opens the price panel.
   LookAt(shelf->priceTag->transform().position());
@@ -167,6 +168,7 @@ TEST_F(ShopSceneTest, APanelThatIsUpHoldsTheKeysAndEscapeClosesIt) {
   const glm::vec3 shelfAt = shelfObject->transform().position() + glm::vec3(0, 0.2f, 0);
   StandBefore(shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
   for (int i = 0; i < 12; ++i) Press(engine::Key::E);
+  CloseFullScreenAd(*world);
   Press(engine::Key::Q);
   world->Advance(1.2f);
   for (const auto& c : cases) {

@@ -108,7 +108,8 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
     ExpectStep(4);
     EXPECT_EQ(Objective(), "Open your shop for customers.");
 
-    // 4: the empty box is thrown away.
+    // 4: the full shelf's ad watched, the empty box is thrown away.
+    CloseFullScreenAd(*world);
     Press(engine::Key::Q);
     ExpectStep(5);
 
@@ -130,6 +131,7 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
         << "the pack's cards are all shown";
     world->Advance(0.5f);
     ASSERT_FALSE(PlayerPrefManager::GetPurchasedCards().empty());
+    CloseFullScreenAd(*world);  // the one after the opening
 
     // 8: one of its cards on a display table.
     const glm::vec3 slotAt = At("Display Table 1/Slot 1", {0, 0.05f, 0});
