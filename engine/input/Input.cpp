@@ -95,6 +95,16 @@ void Input::RemovePointerConsumer(int id) {
   // Pointers it held go back to nobody: they stay hidden until released.
 }
 
+int Input::AddPointerWatcher(PointerWatcher watcher) {
+  int id = ++lastConsumerId_;
+  watchers_.emplace_back(id, std::move(watcher));
+  return id;
+}
+
+void Input::RemovePointerWatcher(int id) {
+  std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
+}
+
 int Input::AddWheelConsumer(WheelConsumer consumer, int order) {
   int id = ++lastConsumerId_;
   wheelConsumers_.push_back({id, order, std::move(consumer)});
@@ -317,6 +327,10 @@ void Input::EmulateMouseTouch(bool anyRealFinger) {
 }
 
 bool Input::Offer(const PointerEvent& event, int& owner) {
+  if (!watchers_.empty()) {
+    auto watchers = watchers_;  // a watcher may add or remove watchers
+    for (auto& [id, fn] : watchers) fn(event);
+  }
   if (event.phase == PointerPhase::Down) {
     owner = 0;
     auto copy = consumers_;  // a consumer may add or remove consumers

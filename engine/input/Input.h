@@ -57,6 +57,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/input/Key.h"
@@ -128,6 +129,8 @@ struct PointerEvent {
 // Returns true on Down to claim the pointer; later events of a claimed pointer
 // go to its owner only.
 using PointerConsumer = std::function<bool(const PointerEvent&)>;
+// Sees every pointer event, claimed or not, and takes none.
+using PointerWatcher = std::function<void(const PointerEvent&)>;
 // Offered every frame's wheel notches (+y up) at the mouse position; true
 // takes them from the world.
 using WheelConsumer = std::function<bool(glm::vec2 position, glm::vec2 notches)>;
@@ -185,6 +188,10 @@ class Input {
 
   int AddPointerConsumer(PointerConsumer consumer, int order = 0);
   void RemovePointerConsumer(int id);
+  // A watcher is told of every press, move and release of every pointer,
+  // whoever owns it, before the consumers are.
+  int AddPointerWatcher(PointerWatcher watcher);
+  void RemovePointerWatcher(int id);
   int AddWheelConsumer(WheelConsumer consumer, int order = 0);
   void RemoveWheelConsumer(int id);
 
@@ -250,6 +257,7 @@ class Input {
     WheelConsumer fn;
   };
   std::vector<Wheel> wheelConsumers_;
+  std::vector<std::pair<int, PointerWatcher>> watchers_;
   int lastConsumerId_ = 0;
 
   std::array<float, kAxisCount> scriptedAxes_{};

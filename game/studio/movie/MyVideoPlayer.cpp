@@ -53,21 +53,18 @@ void MyVideoPlayer::OnEnable() {
 void MyVideoPlayer::OnDisable() {
   if (pressWatch_ != 0 && engine::Runtime::HasCurrent())
     if (auto* input = engine::Runtime::Current().Find<engine::Input>())
-      input->RemovePointerConsumer(pressWatch_);
+      input->RemovePointerWatcher(pressWatch_);
   pressWatch_ = 0;
 }
 
 void MyVideoPlayer::WatchPresses() {
   if (pressWatch_ != 0) return;
-  // Sees every press first, also those on the screen's own buttons and bar,
-  // and claims none.
-  pressWatch_ = engine::Input::Current().AddPointerConsumer(
-      [this](const engine::PointerEvent& e) {
-        if (e.phase == engine::PointerPhase::Down) pressed_ = true;
-        if (e.phase == engine::PointerPhase::Up || e.phase == engine::PointerPhase::Cancel) released_ = true;
-        return false;
-      },
-      -900);
+  // Every press and release, also those the screen's own buttons and bar take:
+  // a release that went unseen would leave the bar scrubbing for good.
+  pressWatch_ = engine::Input::Current().AddPointerWatcher([this](const engine::PointerEvent& e) {
+    if (e.phase == engine::PointerPhase::Down) pressed_ = true;
+    if (e.phase == engine::PointerPhase::Up || e.phase == engine::PointerPhase::Cancel) released_ = true;
+  });
 }
 
 void MyVideoPlayer::OnUpdate() {
@@ -78,6 +75,10 @@ void MyVideoPlayer::OnUpdate() {
   }
   pressed_ = released_ = false;
   engine::VideoPlayer* playback = Playback(videoPlayer);
+  // At the end the movie stops by itself: the controls say so, and Play starts it again.
+  if (videoIsPlaying && playback && playback->isPrepared() && !playback->isPlaying() &&
+      playback->frameCount() > 0 && playback->frame() >= playback->frameCount() - 1)
+    VideoStop();
   if (knobIsDragging || videoIsJumping || !playback || playback->frameCount() <= 0 || !progressBar) return;
   const float at = static_cast<float>(playback->frame()) / static_cast<float>(playback->frameCount());
   progressBar->SetValue(std::clamp(at, 0.0f, 1.0f));

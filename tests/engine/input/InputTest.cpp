@@ -1,9 +1,8 @@
-#include "engine/input/Input.h"
-
 #include <gtest/gtest.h>
 
 #include <glm/gtx/norm.hpp>
 
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "tests/support/TestWorld.h"
 
@@ -137,11 +136,16 @@ TEST_F(InputTest, KeysGoDownOnceStayHeldAndComeUp) {
 TEST_F(InputTest, PressAndReleaseWithinOneFrameAreSeenOverTwoFrames) {
   auto backend = std::make_unique<FrameBackend>();
   int e = static_cast<int>(Key::E);
-  backend->frames = {
-      {{Kind::KeyDown, e}, {Kind::KeyUp, e}, {Kind::MouseMove, 0, {5, 6}}, {Kind::MouseDown, 0},
-       {Kind::MouseUp, 0}, {Kind::TouchDown, 3, {10, 10}}, {Kind::TouchMove, 3, {30, 10}}, {Kind::TouchUp, 3}},
-      {},
-      {}};
+  backend->frames = {{{Kind::KeyDown, e},
+                      {Kind::KeyUp, e},
+                      {Kind::MouseMove, 0, {5, 6}},
+                      {Kind::MouseDown, 0},
+                      {Kind::MouseUp, 0},
+                      {Kind::TouchDown, 3, {10, 10}},
+                      {Kind::TouchMove, 3, {30, 10}},
+                      {Kind::TouchUp, 3}},
+                     {},
+                     {}};
   input().SetBackend(std::move(backend));
 
   world.Step();
@@ -173,14 +177,9 @@ TEST_F(InputTest, MovementAxesFollowWasdAndArrows) {
     float horizontal, vertical;
   };
   const Case cases[] = {
-      {{Key::W}, 0, 1},
-      {{Key::UpArrow}, 0, 1},
-      {{Key::S}, 0, -1},
-      {{Key::D}, 1, 0},
-      {{Key::LeftArrow}, -1, 0},
-      {{Key::W, Key::D}, 1, 1},
-      {{Key::W, Key::S}, 0, 0},
-      {{Key::W, Key::UpArrow}, 0, 1},  // two keys for one direction still read 1
+      {{Key::W}, 0, 1},         {{Key::UpArrow}, 0, 1},         {{Key::S}, 0, -1},
+      {{Key::D}, 1, 0},         {{Key::LeftArrow}, -1, 0},      {{Key::W, Key::D}, 1, 1},
+      {{Key::W, Key::S}, 0, 0}, {{Key::W, Key::UpArrow}, 0, 1},  // two keys for one direction still read 1
   };
   for (const Case& c : cases) {
     for (Key k : c.held) script().PressKey(k, 0.05f);
@@ -327,7 +326,7 @@ TEST_F(InputTest, ClaimedPressesAreHiddenFromTheWorld) {
     return true;
   });
   script().Drag({50, 50}, {300, 50}, 0.05f);  // starts on the widget
-  script().Tap({500, 50});                     // misses it
+  script().Tap({500, 50});                    // misses it
   world.Step();
   ASSERT_EQ(Input::touchCount(), 1);
   EXPECT_EQ(Input::GetTouch(0).position, glm::vec2(500, 50));
@@ -347,6 +346,34 @@ TEST_F(InputTest, ClaimedPressesAreHiddenFromTheWorld) {
   script().ClickMouse({20, 20});
   world.Step();
   EXPECT_TRUE(Input::GetMouseButtonDown(0));
+}
+
+// A watcher sees each press to its release, whether a consumer claimed it or
+// the world got it, and takes nothing from either.
+TEST_F(InputTest, AWatcherSeesEveryPressAndReleaseWhoeverTakesIt) {
+  std::vector<PointerPhase> watched, claimed;
+  const int watch = input().AddPointerWatcher([&](const PointerEvent& e) {
+    if (e.phase != PointerPhase::Move) watched.push_back(e.phase);
+  });
+  input().AddPointerConsumer([&](const PointerEvent& e) {
+    if (e.phase == PointerPhase::Down && e.position.x >= 100) return false;
+    claimed.push_back(e.phase);
+    return true;
+  });
+  script().Tap({50, 50});  // on the widget
+  world.Advance(0.1f);
+  script().Tap({500, 50});  // in the world
+  world.Step();
+  EXPECT_EQ(Input::pointerDowns(), std::vector<glm::vec2>{glm::vec2(500, 50)});
+  world.Advance(0.1f);
+  const std::vector<PointerPhase> twice = {PointerPhase::Down, PointerPhase::Up, PointerPhase::Down,
+                                           PointerPhase::Up};
+  EXPECT_EQ(watched, twice);
+  EXPECT_EQ(claimed, (std::vector<PointerPhase>{PointerPhase::Down, PointerPhase::Up}));
+  input().RemovePointerWatcher(watch);
+  script().Tap({500, 50});
+  world.Advance(0.1f);
+  EXPECT_EQ(watched.size(), 4u);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "engine/input/Input.h"
@@ -202,6 +203,66 @@ TEST_F(ShootScreensTest, UnderThePointerPausePausesPlayResumesAndTheHandleSeeks)
   world->Step(10);
   EXPECT_NEAR(playback->frame(), 75, 2) << "stays there, paused";
   EXPECT_NEAR(player.progressBar->value(), 0.5f, 0.02f);
+}
+
+// Every press ends in a release the player sees, whoever took the press: after
+// a scrub or a tap on the picture, Play makes the bar follow again, and at the
+// end the controls offer Play.
+TEST_F(ShootScreensTest, AfterEveryPressPlayMakesTheBarFollowAndTheEndOffersPlay) {
+  engine::VideoPlayer* playback = PlayNumberedMovie();
+  ASSERT_NE(playback, nullptr);
+  MyVideoPlayer& player = *cinema->myVideoPlayer;
+  engine::ScriptedInput* input = engine::Input::Current().scripted();
+  auto click = [&](glm::vec2 at) {
+    input->ClickMouse(at);
+    world->Step(4);
+  };
+  auto centre = [](engine::ui::Button& b) {
+    return b.object().GetComponent<engine::ui::Widget>()->rect().center();
+  };
+  auto follows = [&] {
+    const float bar = player.progressBar->value();
+    return std::abs(bar - static_cast<float>(playback->frame()) / 150.0f) < 0.02f;
+  };
+  const engine::ui::Rect bar = player.progressBar->GetComponent<engine::ui::Widget>()->rect();
+  const engine::ui::Rect handle = player.progressBar->handleRect->rect();
+  const struct {
+    const char* press;
+    std::function<void()> act;
+  } presses[] = {
+      {"the handle dragged to the middle",
+       [&] {
+         input->Drag(handle.center(), bar.center(), 0.3f);
+         world->Step(30);
+       }},
+      {"a tap on the picture",
+       [&] {
+         click({640, 300});
+       }},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.press);
+    p.act();
+    EXPECT_FALSE(player.videoIsPlaying);
+    click(centre(*player.btnPlay));
+    ASSERT_TRUE(player.videoIsPlaying);
+    const int from = playback->frame();
+    ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return playback->frame() > from + 12; }));
+    EXPECT_TRUE(follows()) << "bar " << player.progressBar->value() << " at frame " << playback->frame();
+  }
+
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return !playback->isPlaying(); }));
+  world->Step(2);
+  EXPECT_EQ(playback->frame(), 149);
+  EXPECT_FALSE(player.videoIsPlaying);
+  EXPECT_TRUE(player.btnPlay->object().activeSelf()) << "the end shows Play";
+  EXPECT_FALSE(player.btnPause->object().activeSelf());
+  click(centre(*player.btnPlay));
+  EXPECT_TRUE(player.videoIsPlaying);
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] {
+    return playback->frame() > 12 && playback->frame() < 100;
+  })) << "played again from the start";
+  EXPECT_TRUE(follows());
 }
 
 TEST_F(ShootScreensTest, ClosingThePlayerAfterWatchingSendsWritersAndOtherwiseChangesNothing) {
