@@ -44,11 +44,12 @@ void BuildCameras(Studio& studio) {
   studio.playerCamera = &player;
   studio.cameraController = &controller;
 
-  // The movie camera stands inside the sound stage, looking at its set.
+  // The movie camera stands inside the sound stage, looking at its set low
+  // enough to have the actor's feet in the picture.
   SceneObject* stage = studio.soundStage;
-  studio.movieCamera = &Virtual(scene, "Movie Camera", {0, 1.8f, 1.0f}, {-8, 0, 0}, false, stage);
+  studio.movieCamera = &Virtual(scene, "Movie Camera", {0, 1.45f, 1.9f}, {-8, 0, 0}, false, stage);
   if (stage) {
-    SceneObject& rig = p::Node(scene, "Movie Camera Rig", {0, 0, 1.4f}, stage);
+    SceneObject& rig = p::Node(scene, "Movie Camera Rig", {0, 0, 2.5f}, stage);
     p::Block(scene, "Tripod", {0, 0.7f, 0}, {0.1f, 1.4f, 0.1f}, p::Hex(0x2a2d33), p::Collide::None, &rig);
     p::Block(scene, "Body", {0, 1.55f, 0}, {0.35f, 0.3f, 0.55f}, p::Hex(0x2a2d33), p::Collide::None, &rig);
   }

@@ -4,6 +4,7 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Template.h"
+#include "engine/render/Light.h"
 #include "engine/render/RenderTarget.h"
 #include "engine/ui/Create.h"
 #include "engine/ui/ScrollView.h"
@@ -15,6 +16,8 @@
 #include "game/studio/movie/CinemaUIController.h"
 #include "game/studio/movie/Knob.h"
 #include "game/studio/movie/MyVideoPlayer.h"
+#include "game/studio/movie/ShotDirector.h"
+#include "game/studio/movie/StageLights.h"
 #include "game/studio/movie/VideoListItem.h"
 #include "game/studio/movie/VideoListManager.h"
 #include "game/studio/movie/VideoPlayerController.h"
@@ -96,7 +99,7 @@ void BuildAnimationPanel(SceneObject& root, game::CinemaController& cinema) {
   cinema.animationPanel = panel;
 }
 
-void BuildRecorder(Studio& studio, SceneObject& root, game::CinemaController& cinema) {
+engine::Camera& BuildRecorder(Studio& studio, SceneObject& root, game::CinemaController& cinema) {
   engine::Scene& scene = *studio.scene;
   // Films what the movie camera sees into a picture of the movie's size, not the window.
   SceneObject& lens = scene.CreateObject("Movie Recorder Camera");
@@ -143,6 +146,74 @@ void BuildRecorder(Studio& studio, SceneObject& root, game::CinemaController& ci
   cinema._cameraRecorder = recorder;
   studio.recordButton = &record.object();
   studio.videoListButton = &list.object();
+  return camera;
+}
+
+// The shots the player cuts between during a take, as set-ups on the sound
+// stage (whose -z looks from the camera end at the set): the stage's own
+// movie camera, a medium shot and a close-up on the cast actor's face.
+void BuildShots(Studio& studio, SceneObject& root, game::CinemaController& cinema, engine::Camera& lens) {
+  engine::Scene& scene = *studio.scene;
+  SceneObject* stage = studio.soundStage;
+  if (!stage || !studio.movieCamera) return;
+  auto& director = root.AddComponent<game::ShotDirector>();
+  director.movieCamera = *studio.movieCamera;
+  director.lens = lens;
+  const engine::Transform& movie = studio.movieCamera->transform();
+  struct Setup {
+    const char* name;
+    glm::vec3 at;
+    glm::vec3 euler;
+    bool follow;
+    float belowFace, fov;
+  };
+  const Setup setups[] = {
+      {"Wide", movie.localPosition(), movie.localEulerAngles(), false, 0, lens.fieldOfView},
+      {"Medium", {0.4f, 1.6f, 0.3f}, {0, 0, 0}, true, 0.3f, 40},
+      {"Close", {0.2f, 1.8f, -0.3f}, {0, 0, 0}, true, 0.1f, 30},
+  };
+  SceneObject& panel =
+      Panel(root, "Shot Panel", Alignment::TopLeft, {24, 322}, {200, 236}, colors::kPanel, 16);
+  Label(panel, "Title", "Shots", Alignment::Top, {0, 8}, {180, 34}, 24).bold = true;
+  std::vector<engine::ui::Button*> buttons;
+  for (int i = 0; i < static_cast<int>(std::size(setups)); ++i) {
+    const Setup& s = setups[i];
+    SceneObject& node = p::Node(scene, std::string("Shot ") + s.name, s.at, stage, s.euler);
+    director.shots.push_back({s.name, node, s.follow, s.belowFace, s.fov});
+    game::ShotDirector* d = &director;
+    buttons.push_back(&Button(
+        panel, s.name, std::to_string(i + 1) + "  " + s.name, Alignment::Top, {0, 50 + 62.0f * i}, {170, 54},
+        [d, i] { d->SelectShot(i); }, colors::kGrey, 22));
+  }
+  // The shot in use stands out.
+  auto mark = [buttons](int current) {
+    for (int i = 0; i < static_cast<int>(buttons.size()); ++i)
+      if (auto* image = buttons[i]->GetComponent<engine::ui::Image>())
+        image->color = i == current ? colors::kAccent : colors::kGrey;
+  };
+  mark(0);
+  director.onCut.AddListener(mark);
+  director.shotPanel = panel;
+  director.recordPanel = cinema.recordPanel;
+  panel.SetActive(false);
+}
+
+// Lamps over the set, turned on while the movie camera is used (StageLights).
+void LightTheStage(Studio& studio, engine::Camera& lens) {
+  SceneObject* stage = studio.soundStage;
+  if (!stage) return;
+  // From the camera's end, a little to its right and above.
+  SceneObject& lamp = p::Node(*studio.scene, "Stage Key Light", {0, 3, 1}, stage, {-32, 18, 0});
+  auto& key = lamp.AddComponent<engine::Light>();
+  key.intensity = 0.62f;
+  key.color = {1.0f, 0.97f, 0.92f};
+  key.castShadows = false;
+  auto& lights = lamp.AddComponent<game::StageLights>();
+  lights.keyLight = key;
+  if (SceneObject* sun = studio.scene->Find("Sun"))
+    if (auto* light = sun->GetComponent<engine::Light>()) lights.sun = *light;
+  if (studio.movieCamera) lights.movieCamera = *studio.movieCamera;
+  lights.lens = lens;
 }
 
 // One row of the list: picture, number, name, length, latest tag, play.
@@ -246,7 +317,9 @@ void BuildMovie(Studio& studio) {
   cinema.openRecordButton = open.object();
   studio.openRecordButton = &open.object();
   BuildAnimationPanel(root, cinema);
-  BuildRecorder(studio, root, cinema);
+  engine::Camera& lens = BuildRecorder(studio, root, cinema);
+  BuildShots(studio, root, cinema, lens);
+  LightTheStage(studio, lens);
   BuildVideoList(root, cinema);
   BuildVideoPlayer(root, cinema);
   if (studio.actorCustomizationPanel) cinema.customizationPanel = *studio.actorCustomizationPanel;

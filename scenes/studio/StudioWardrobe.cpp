@@ -229,6 +229,25 @@ Build DressShoes(uint32_t rgb) {
   return Shoes("Dress Shoes", {0.11f, 0.065f, 0.25f}, -0.003f, rgb, 0x141414);
 }
 
+// Eyes, brows and a mouth on the front of the head sphere, big enough to
+// read from the shoot's close shot. Worn by every character, under glasses.
+void Face(engine::Scene& scene, engine::Mannequin& body, int layer) {
+  SceneObject& head = body.joint(Joint::Head)->object();
+  SceneObject& face = p::Node(scene, "Face", {0, kHeadY, 0}, &head);
+  face.SetLayer(layer);
+  auto part = [&](const char* name, glm::vec3 at, const engine::MeshShape& mesh, uint32_t rgb,
+                  float roll = 0) {
+    SceneObject& o = p::Node(scene, name, at, &face, {0, 0, roll});
+    o.SetLayer(layer);
+    p::Draw(o, mesh, p::Hex(rgb));
+  };
+  for (float side : {-1.0f, 1.0f}) {
+    part("Eye", {side * 0.042f, 0.016f, -0.1f}, Mesh::Sphere(0.02f, 10), 0x1b1714);
+    part("Brow", {side * 0.045f, 0.05f, -0.104f}, Mesh::Cube({0.05f, 0.012f, 0.014f}), 0x3a2a1e, side * -8);
+  }
+  part("Mouth", {0, -0.045f, -0.108f}, Mesh::RoundedBox({0.064f, 0.016f, 0.016f}, 0.006f), 0x9a3434);
+}
+
 struct OutfitSpec {
   std::array<std::vector<std::pair<std::string, Build>>, game::kClothingSlotCount> slots;
   uint32_t trousers;
@@ -364,6 +383,7 @@ game::CharacterCustomization& Dress(SceneObject& character, engine::Mannequin& b
     body.ApplyLook();
   else
     body.Build();
+  Face(character.scene(), body, character.layer());
   auto& random = character.AddComponent<game::RandomCharacterCustomization>();
   random.isLabor = isLabor;
   auto& customization = character.AddComponent<game::CharacterCustomization>();

@@ -173,9 +173,8 @@ void CameraRecorder::ShowTargetCamera(bool show) {
 void CameraRecorder::StartRecording() {
   if (isRecording) return;
   if (savePath.empty()) savePath = RecordingsFolder().string();
+  // The actions stay on screen: the player directs the actor during the take.
   ShowTargetCamera(true);
-  if (CinemaController::Instance && CinemaController::Instance->animationPanel)
-    CinemaController::Instance->animationPanel->SetActive(false);
   recorder = std::make_unique<engine::VideoRecorder>(MovieSettings(), savePath);
   if (targetCamera) cameraInput = std::make_unique<engine::CameraFeed>(*recorder, *targetCamera);
   isRecording = true;

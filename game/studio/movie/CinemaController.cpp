@@ -121,8 +121,7 @@ void CinemaController::ShowCustomizationPanel(bool isActive) {
   // At the shoot the actor screen takes the actions' place at the right, and
   // the actor is dressed where it stands on the set, in the movie camera's view.
   if (!recordPanel || !recordPanel->activeSelf()) return;
-  const bool recording = _cameraRecorder && _cameraRecorder->isRecording;
-  Show(animationPanel, !isActive && !recording);
+  Show(animationPanel, !isActive);
   if (isActive && _hudHandler) _hudHandler->SetCameraMode(_hudHandler->vMovieCam.get());
 }
 
