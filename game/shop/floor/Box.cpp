@@ -40,7 +40,13 @@ void Box::OnStart() {
     engine::SceneObject& item = scene().Spawn(*itemPrefab, slot->position(), slot->rotation(), slot.get());
     item.transform().SetLocalPosition(glm::vec3(0));
     item.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    if (const Item* made = item.GetComponent<Item>(); made && kind_ == ItemType::None) kind_ = made->type;
   }
+}
+
+ItemType Box::Kind() const {
+  if (const Item* item = GetItem()) return item->type;
+  return kind_;
 }
 
 bool Box::HasItem() const {

@@ -8,6 +8,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TransformRef.h"
 #include "game/shop/floor/IInteractable.h"
+#include "game/shop/floor/ItemType.h"
 
 namespace game {
 
@@ -38,6 +39,11 @@ class Box : public engine::Component, public IInteractable, public IPickable {
   void DestroyPickedObject();
 
   int itemCount() const;
+  // The one kind of item the box holds: what it came with, also once empty.
+  ItemType Kind() const;
+
+ private:
+  ItemType kind_ = ItemType::None;
 };
 
 // Slot helpers shared by the box and the card holder.

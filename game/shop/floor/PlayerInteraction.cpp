@@ -1,5 +1,7 @@
 #include "game/shop/floor/PlayerInteraction.h"
 
+#include <fmt/format.h>
+
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Camera.h"
@@ -223,6 +225,16 @@ void PlayerInteraction::TryPutBack() {
   if (Box* box = heldBox()) {
     if (!shelf) return;
     currentShelf = *shelf;
+    // A box holds one kind, as a shelf does.
+    if (const ItemType kind = box->Kind();
+        shelf->HasItem() && kind != ItemType::None && shelf->itemType != kind) {
+      engine::Log::Info("Cannot put different types of items into the box.");
+      if (HUDHandler::Instance)
+        HUDHandler::Instance->ShowNotice(fmt::format("This box holds {}: {} stays on its shelf.",
+                                                     ItemDisplayName(kind),
+                                                     ItemDisplayName(shelf->itemType)));
+      return;
+    }
     // The held box takes the item back: nothing else ever names a box to
     // return items into.
     shelf->PutItemBackToBox(*box);

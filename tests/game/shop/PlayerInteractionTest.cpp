@@ -147,6 +147,44 @@ TEST_F(PlayerInteractionTest, ATapActsOnlyWhenItIsNotASwipe) {
   EXPECT_EQ(player->pickedObject.get(), &box.object());
 }
 
+// R with a box in hand takes the shelf's top item back only into a box of
+// that kind; a box of another kind, part-empty or empty, takes nothing and
+// the screen says why.
+TEST_F(PlayerInteractionTest, RPutsBackOnlyIntoABoxOfTheShelfsKind) {
+  engine::SceneObject& noticeObject = scene().CreateObject("Notice");
+  hud->noticePanel = noticeObject;
+  hud->noticeText = noticeObject.AddComponent<engine::ui::Text>();
+  const struct {
+    ItemType box;
+    int leftInBox;
+    bool takes;
+  } cases[] = {
+      {ItemType::RarePack, 9, false}, {ItemType::RarePack, 0, false}, {ItemType::BasicPack, 9, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << ItemDisplayName(c.box) << " " << c.leftInBox);
+    hud->noticeText->text.clear();
+    Shelf& shelf = ShelfAhead(2);
+    Box& box = MakeBox(c.box, {0, -5, 0});
+    while (box.itemCount() > c.leftInBox) scene().Destroy(box.GetItem()->object());
+    Hold(box);
+    input().PressKey(engine::Key::R);
+    world->Advance(0.6f);
+    EXPECT_EQ(shelf.itemCount(), c.takes ? 1 : 2);
+    EXPECT_EQ(box.itemCount(), c.leftInBox + (c.takes ? 1 : 0));
+    for (auto& slot : box.itemSlots) {
+      if (Item* item = ItemInSlot(slot)) {
+        EXPECT_EQ(item->type, c.box);
+      }
+    }
+    EXPECT_EQ(hud->noticeText->text,
+              c.takes ? "" : "This box holds " + ItemDisplayName(c.box) + ": Basic Pack stays on its shelf.");
+    player->pickedObject.reset();
+    scene().Destroy(box.object());
+    scene().Destroy(shelf.object());
+    world->Advance(1.2f);
+  }
+}
+
 // Q throws a box away only once it is empty, like the on-screen button; stock
 // is never thrown away with it.
 TEST_F(PlayerInteractionTest, QThrowsAwayOnlyAnEmptyBox) {

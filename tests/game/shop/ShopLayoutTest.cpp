@@ -15,7 +15,7 @@ namespace {
 // The longest texts the game puts into labels whose text changes.
 const std::pair<const char*, const char*> kLongestTexts[] = {
     {"HUD/Ordering/Order Menu/Laptop/Screen/Bottom Bar/Status", "Not enough money to place the order."},
-    {"HUD/Gameplay/Notice/Text", "The box still holds stock: place it on a shelf first."},
+    {"HUD/Gameplay/Notice/Text", "This shelf holds Legendary Pack: Legendary Box goes on another shelf."},
     {"HUD/Gameplay/Cash/Amount", "99999.99"},
     {"HUD/Ordering/Order Menu/Laptop/Screen/Bottom Bar/Total", "$10800.00"},
     {"HUD/Keypad/Bill", "1234.56"},
