@@ -8,6 +8,8 @@
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
 #include "game/studio/movie/MyVideoPlayer.h"
+#include "game/studio/movie/ShotDirector.h"
+#include "game/studio/movie/TakeSampler.h"
 #include "game/studio/movie/VideoListItem.h"
 #include "game/studio/movie/VideoListManager.h"
 #include "game/studio/movie/VideoPlayerController.h"
@@ -53,6 +55,35 @@ void Recorder(engine::Scene& scene, State& state) {
       {"committed", recorder->framesCommitted()}, {"dropped", recorder->framesDropped()}};
 }
 
+// The take being directed: the shot in use and what has been sampled so far.
+void Takes(engine::Scene& scene, State& state) {
+  auto* director = game::ShotDirector::Instance;
+  auto* sampler = scene.FindObjectOfType<game::TakeSampler>(true);
+  if (!director && !sampler) return;
+  State takes = {{"shot", director ? director->currentShotName() : ""},
+                 {"shotIndex", director ? director->currentShot : 0}};
+  const game::TakeRecord* take = sampler ? sampler->Take(sampler->currentTake()) : nullptr;
+  takes["take"] = sampler ? sampler->currentTake() : 0;
+  takes["samples"] = take ? static_cast<int>(take->samples.size()) : 0;
+  if (take && !take->samples.empty()) {
+    const game::FrameFacts& last = take->samples.back();
+    const game::TakeMeasures m =
+        game::MeasureTake(take->samples, 1.0f / game::TakeSampler::kSamplesPerSecond, sampler->isSetBuilt());
+    takes["last"] = {{"onScreen", last.onScreen},
+                     {"share", state::Centimetres(last.share)},
+                     {"offCentre", state::Centimetres(last.offCentre)},
+                     {"headCut", last.headCut},
+                     {"facing", last.facing},
+                     {"occluded", last.occluded},
+                     {"action", last.action},
+                     {"shot", last.shot}};
+    takes["onScreen"] = state::Centimetres(m.onScreen);
+    takes["cuts"] = m.cuts;
+    takes["actions"] = m.actions;
+  }
+  state["studio"]["takes"] = std::move(takes);
+}
+
 void Recordings(engine::Scene&, State& state) {
   game::CinemaController* cinema = game::CinemaController::Instance;
   if (!cinema || !cinema->videoListManager) return;
@@ -93,6 +124,7 @@ void RegisterMovieState() {
   state::AddStateSection("studio.objective", Objective);
   state::AddStateSection("studio.tutorial", Tutorial);
   state::AddStateSection("studio.recorder", Recorder);
+  state::AddStateSection("studio.takes", Takes);
   state::AddStateSection("studio.recordings", Recordings);
   state::AddStateSection("studio.player", Player);
 }

@@ -10,6 +10,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/studio/construction/AnimationController.h"
+#include "game/studio/construction/Building.h"
 #include "game/studio/construction/HudHandler.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
@@ -18,6 +19,7 @@
 #include "game/studio/movie/MyVideoPlayer.h"
 #include "game/studio/movie/ShotDirector.h"
 #include "game/studio/movie/StageLights.h"
+#include "game/studio/movie/TakeSampler.h"
 #include "game/studio/movie/VideoListItem.h"
 #include "game/studio/movie/VideoListManager.h"
 #include "game/studio/movie/VideoPlayerController.h"
@@ -179,7 +181,7 @@ void BuildShots(Studio& studio, SceneObject& root, game::CinemaController& cinem
   for (int i = 0; i < static_cast<int>(std::size(setups)); ++i) {
     const Setup& s = setups[i];
     SceneObject& node = p::Node(scene, std::string("Shot ") + s.name, s.at, stage, s.euler);
-    director.shots.push_back({s.name, node, s.follow, s.belowFace, s.fov});
+    director.shots.push_back({s.name, node, s.follow, s.belowFace, s.fov, i == 2});
     game::ShotDirector* d = &director;
     buttons.push_back(&Button(
         panel, s.name, std::to_string(i + 1) + "  " + s.name, Alignment::Top, {0, 50 + 62.0f * i}, {170, 54},
@@ -299,6 +301,18 @@ void BuildVideoPlayer(SceneObject& root, game::CinemaController& cinema) {
   if (cinema.videoListManager) cinema.videoListManager->videoPlayerController = controller;
 }
 
+// What the critics will see, sampled beside the recorder.
+void WatchTheTakes(Studio& studio, game::CinemaController& cinema, engine::Camera& lens) {
+  if (!cinema._cameraRecorder) return;
+  auto& sampler = cinema._cameraRecorder->object().AddComponent<game::TakeSampler>();
+  sampler.recorder = cinema._cameraRecorder;
+  sampler.lens = lens;
+  if (auto* director = studio.scene->FindObjectOfType<game::ShotDirector>(true)) sampler.director = *director;
+  if (auto* lights = studio.scene->FindObjectOfType<game::StageLights>(true)) sampler.lights = *lights;
+  if (!studio.buildings.empty()) sampler.soundStage = *studio.buildings.back();
+  sampler.actionNames.assign(std::begin(kActions), std::end(kActions));
+}
+
 }  // namespace
 
 void BuildMovie(Studio& studio) {
@@ -320,6 +334,7 @@ void BuildMovie(Studio& studio) {
   engine::Camera& lens = BuildRecorder(studio, root, cinema);
   BuildShots(studio, root, cinema, lens);
   LightTheStage(studio, lens);
+  WatchTheTakes(studio, cinema, lens);
   BuildVideoList(root, cinema);
   BuildVideoPlayer(root, cinema);
   if (studio.actorCustomizationPanel) cinema.customizationPanel = *studio.actorCustomizationPanel;

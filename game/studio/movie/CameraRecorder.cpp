@@ -216,6 +216,7 @@ void CameraRecorder::StopRecording() {
   if (!isRecording) return;
   cameraInput.reset();
   engine::VideoRecorder* finishing = recorder.get();
+  takes_.push_back({finishing, take_, static_cast<float>(finishing->Elapsed())});
   saving_.push_back(std::move(recorder));
   engine::Ref<CameraRecorder> self(*this);
   finishing->Finish([self, finishing](const engine::RecordingResult& result) {
@@ -236,6 +237,14 @@ void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engin
     lastCommitted_ = done->stats().committed;
     lastDropped_ = done->stats().dropped;
   }
+  MovieSaved saved{"", 0.0f, 0};
+  auto take = std::find_if(takes_.begin(), takes_.end(),
+                           [finished](const Saving& t) { return t.recorder == finished; });
+  if (take != takes_.end()) {
+    saved.take = take->take;
+    saved.seconds = take->seconds;
+    takes_.erase(take);
+  }
   if (!result.ok) {
     ReportFailure(result.error, FailureSentence(result.failure));
     ShowTargetCamera(isRecording);
@@ -244,18 +253,19 @@ void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engin
   engine::Log::Info("StopRecording");
   // Named before the list is shown, which is rebuilt from the folder then.
   std::string why;
-  const std::string saved = NameMovie(result.path, why);
+  saved.path = NameMovie(result.path, why);
   OnVideoRecorded();
-  if (saved.empty()) {
+  if (saved.path.empty()) {
     engine::Files::DeleteFile(result.path);
     ReportFailure(why, why == kNoNumberLeft ? "Your movie could not be saved: no movie number is left."
                                             : FailureSentence(engine::RecordingFailure::FolderNotWritable));
     ShowTargetCamera(isRecording);
     return;
   }
-  lastSavedPath_ = saved;
+  lastSavedPath_ = saved.path;
   engine::Log::Info("Saved recording to: {}", lastSavedPath_);
   ShowTargetCamera(isRecording);
+  movieSaved.Invoke(saved);
 }
 
 int CameraRecorder::framesCommitted() const {

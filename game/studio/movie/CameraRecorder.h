@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
@@ -25,6 +26,14 @@ class Text;
 }  // namespace engine
 
 namespace game {
+
+// A take saved under its final name: what the shoot's next screens hang on.
+struct MovieSaved {
+  std::string path;
+  float seconds = 0.0f;
+  // The take's number in this visit (CameraRecorder::currentTake when it ran).
+  int take = 0;
+};
 
 class CameraRecorder : public engine::Component {
  public:
@@ -45,6 +54,9 @@ class CameraRecorder : public engine::Component {
   // Where a failed save says so in one sentence; optional.
   engine::Ref<engine::ui::Text> messageText;
 
+  // Raised on the main loop once a take's file has its name.
+  engine::Event<const MovieSaved&> movieSaved;
+
   CameraRecorder();
   ~CameraRecorder() override;
   void OnStart() override;
@@ -59,6 +71,8 @@ class CameraRecorder : public engine::Component {
   // Saves whose file the encoder is still finishing.
   int savesInFlight() const { return static_cast<int>(saving_.size()); }
   float elapsed() const { return elapsed_; }
+  // The take running, or the last one; 0 before the first.
+  int currentTake() const { return take_; }
   const std::string& lastSavedPath() const { return lastSavedPath_; }
   // Pictures committed and dropped by the take running, else the last one.
   int framesCommitted() const;
@@ -82,6 +96,13 @@ class CameraRecorder : public engine::Component {
   void ShowTargetCamera(bool show);
 
   std::vector<std::unique_ptr<engine::VideoRecorder>> saving_;
+  // The take and its length of each save in flight.
+  struct Saving {
+    engine::VideoRecorder* recorder;
+    int take;
+    float seconds;
+  };
+  std::vector<Saving> takes_;
   int take_ = 0;
   float elapsed_ = 0.0f;
   std::string lastSavedPath_;

@@ -31,6 +31,8 @@ struct Shot {
   // face down when the actor sits).
   float aimBelowFace = 0.0f;
   float fieldOfView = 50.0f;
+  // The shot that shows the face: what a close-up is judged by.
+  bool isCloseUp = false;
 };
 
 class ShotDirector : public engine::Component, public engine::SingleInstance<ShotDirector> {
