@@ -1,5 +1,6 @@
 #include "game/shop/ordering/OrderManager.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "game/shop/floor/Box.h"
 #include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/StoreObjectiveManager.h"
 #include "game/shop/hud/StoreTutorialManager.h"
@@ -198,22 +200,32 @@ void OrderManager::SpawnPackage() {
   isTimerSkipped = false;
   const glm::quat rotation = packageSpawnPoint ? packageSpawnPoint->rotation() : glm::quat(1, 0, 0, 0);
   const glm::vec3 rowStart = lastSpawnPosition;
-  int inRow = 0, rowIndex = 0;
+  // The spots of the rows in order; boxes still waiting from an earlier
+  // delivery keep theirs, and the new ones take the free spots after them.
+  auto spot = [&](int index) {
+    const int inRow = boxesPerRow > 0 ? index % boxesPerRow : index;
+    const int rowIndex = boxesPerRow > 0 ? index / boxesPerRow : 0;
+    return rowStart + glm::vec3(packageSpawnDistance * static_cast<float>(inRow), 0,
+                                rowSpacing * static_cast<float>(rowIndex));
+  };
+  const std::vector<glm::vec3> waiting = WaitingBoxPositions();
+  auto taken = [&](glm::vec3 at) {
+    return std::any_of(waiting.begin(), waiting.end(), [&](glm::vec3 box) {
+      return glm::length(glm::vec2(box.x - at.x, box.z - at.z)) < kBoxClearance;
+    });
+  };
+  int index = 0;
   for (int row = 0; row < kRows; ++row) {
     const engine::Template* prefab = BoxTemplate(row);
     for (size_t i = 0; i < CartList(row)->size(); ++i) {
-      if (boxesPerRow > 0 && inRow == boxesPerRow) {
-        inRow = 0;
-        ++rowIndex;
-        lastSpawnPosition = rowStart + glm::vec3(0, 0, rowSpacing * static_cast<float>(rowIndex));
-      }
+      while (taken(spot(index))) ++index;
+      lastSpawnPosition = spot(index);
       if (prefab && *prefab) {
         scene().Spawn(*prefab, lastSpawnPosition, rotation);
       } else {
         engine::Log::Warning("Order row " + std::to_string(row) + " has no delivery box template.");
       }
-      lastSpawnPosition.x += packageSpawnDistance;
-      ++inRow;
+      lastSpawnPosition = spot(++index);
     }
   }
   SetStatus("Packages have arrived!");
@@ -222,6 +234,13 @@ void OrderManager::SpawnPackage() {
   isOrderPlaced = false;
   if (orderMenuUI) orderMenuUI->ResetAllItemQuantities();
   if (boxCollider) boxCollider->SetEnabled(true);
+}
+
+std::vector<glm::vec3> OrderManager::WaitingBoxPositions() {
+  std::vector<glm::vec3> out;
+  for (const Box* box : scene().FindObjectsOfType<Box>())
+    if (!box->transform().parent()) out.push_back(box->transform().position());  // not in the hand
+  return out;
 }
 
 void OrderManager::ClearCart() {

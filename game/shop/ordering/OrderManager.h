@@ -30,6 +30,9 @@ class OrderManager : public engine::Component,
   static constexpr int kRows = 8;
   static constexpr float kDeliverySeconds = 30.0f;
   static constexpr float kPanelScaleSeconds = 1.0f;
+  // A new box keeps this far (between centres, across the floor) from a box
+  // already standing there, so that the two never meet.
+  static constexpr float kBoxClearance = 0.6f;
 
   engine::Ref<OrderMenuUI> orderMenuUI;
   // The eight stock kinds in menu order; a row's itemID indexes this.
@@ -87,6 +90,8 @@ class OrderManager : public engine::Component,
   // The refusal speaks of the cart it refused: it goes once the cart is
   // emptied or becomes affordable.
   void CartChanged();
+  // Where the boxes lying in the shop stand (the one in the hand left out).
+  std::vector<glm::vec3> WaitingBoxPositions();
 
   float timeRemaining_ = 0;
   bool refusalShown_ = false;

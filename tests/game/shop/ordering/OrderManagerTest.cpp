@@ -235,7 +235,8 @@ TEST_F(OrderManagerTest, BoxesStandInMenuOrderAlongXAndTheCartIsEmptiedAfterward
   world->Advance(30.2f);
   boxes = NewBoxes(before);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NEAR(boxes[0]->transform().position().x, first.x, 1e-3f);
+  // The three still waiting keep their spots; the new box takes the next free one.
+  EXPECT_NEAR(boxes[0]->transform().position().x, first.x + 15.0f, 1e-3f);
 }
 
 TEST_F(OrderManagerTest, ALongDeliveryStartsANewRowWhereTheSceneSaysSo) {
@@ -254,6 +255,51 @@ TEST_F(OrderManagerTest, ALongDeliveryStartsANewRowWhereTheSceneSaysSo) {
   EXPECT_NEAR(boxes[2]->transform().position().x, first.x + 2, 1e-3f);
   EXPECT_NEAR(boxes[3]->transform().position().x, first.x, 1e-3f);
   EXPECT_NEAR(boxes[3]->transform().position().z, first.z + 2, 1e-3f);
+}
+
+// Boxes not yet taken keep their spots: the next delivery fills the free
+// spots around them, one box to a spot, never inside another box.
+TEST_F(OrderManagerTest, ADeliveryTakesTheFreeSpotsBesideTheBoxesStillWaiting) {
+  PlayerPrefManager::SetCash(5000);
+  OpenMenu();
+  Plus(0, 5);
+  PlaceOrder();
+  world->Advance(30.2f);
+  world->Step(2);
+  // The player takes the second and the fourth of the row away.
+  auto row = Boxes();
+  std::vector<Box*> first;
+  for (Box* b : row)
+    if (std::abs(b->transform().position().z - orders->packageSpawnPoint->position().z) < 0.05f)
+      first.push_back(b);
+  std::sort(first.begin(), first.end(),
+            [](Box* a, Box* b) { return a->transform().position().x < b->transform().position().x; });
+  ASSERT_GE(first.size(), 5u);
+  scene().Destroy(first[1]->object());
+  scene().Destroy(first[3]->object());
+  world->Step();
+  const size_t standing = Boxes().size();
+
+  OpenMenu();
+  Plus(1, 10);
+  PlaceOrder();
+  world->Advance(30.2f);
+  world->Step(2);
+  const auto all = Boxes();
+  ASSERT_EQ(all.size(), standing + 10);
+  for (size_t i = 0; i < all.size(); ++i)
+    for (size_t j = i + 1; j < all.size(); ++j) {
+      const glm::vec3 a = all[i]->transform().position(), b = all[j]->transform().position();
+      EXPECT_GE(glm::length(glm::vec2(a.x - b.x, a.z - b.z)), 0.5f)
+          << "boxes " << i << " and " << j << " meet";
+    }
+  // The freed spots are taken first.
+  const glm::vec3 second = first[0]->transform().position() + glm::vec3(orders->packageSpawnDistance, 0, 0);
+  EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](Box* b) {
+    const glm::vec3 at = b->transform().position();
+    return glm::length(glm::vec2(at.x - second.x, at.z - second.z)) < 0.05f &&
+           b->Kind() == ItemType::RarePack;
+  }));
 }
 
 class OrderSkipTest : public OrderManagerTest {
