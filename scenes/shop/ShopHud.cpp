@@ -115,6 +115,23 @@ game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player
   hud.customerServedText =
       Label(served, "Count", "0", Alignment::Right, {-18, 0}, {80, 40}, 28, colors::kText, Alignment::Right);
 
+  // Below the column of cash, served and my cards.
+  SceneObject& state =
+      Panel(gameplay, "Shop State", Alignment::TopLeft, {24, 214}, {230, 44}, colors::kPanel, 22);
+  state.GetComponent<engine::ui::Image>()->raycastTarget = false;
+  hud.shopStatePanel = state;
+  hud.shopStateText = Label(state, "Text", "Shop closed", Alignment::Center, {0, 0}, {210, 36}, 22);
+  hud.shopStateText->bold = true;
+  hud.openColor = colors::kGreen;
+  hud.closedColor = colors::kRed;
+
+  // Beside the box in the hand, low in the middle of the view.
+  SceneObject& held = Panel(gameplay, "Held", Alignment::Bottom, {230, -40}, {150, 44}, colors::kPanel, 22);
+  held.GetComponent<engine::ui::Image>()->raycastTarget = false;
+  hud.heldCountPanel = held;
+  hud.heldCountText = Label(held, "Text", "", Alignment::Center, {0, 0}, {136, 36}, 22);
+  held.SetActive(false);
+
   SceneObject& notice =
       Panel(gameplay, "Notice", Alignment::Bottom, {0, -120}, {720, 54}, colors::kPanel, 16);
   hud.noticeText = Label(notice, "Text", "", Alignment::Center, {0, 0}, {700, 44}, 24);

@@ -275,7 +275,7 @@ engine::Routine StoreNPCController::RackVisit() {
     // The plate turning red is easy to miss: say why nobody comes any more.
     if (wasOpen && HUDHandler::Instance) {
       const engine::Transform* rack = rackManager->transform().parent();
-      HUDHandler::Instance->ShowNotice(
+      HUDHandler::Instance->ShowNoticeUntilShopOpens(
           fmt::format("{} is empty, so the shop has closed: restock it and open the door.",
                       rack ? rack->object().name : rackManager->object().name));
     }

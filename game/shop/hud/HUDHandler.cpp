@@ -1,5 +1,7 @@
 #include "game/shop/hud/HUDHandler.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "engine/core/Scene.h"
@@ -9,8 +11,10 @@
 #include "game/shell/AdsManager.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
+#include "game/shop/floor/Box.h"
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/ordering/ShopManager.h"
 
 namespace game {
 namespace {
@@ -33,6 +37,30 @@ void HUDHandler::OnCreate() {
 void HUDHandler::OnStart() {
   UpdateCustomerServedCounter();
   AdsManager::ListenForCashChange(*this, [this] { SetPlayerCash(); });
+}
+
+void HUDHandler::OnUpdate() {
+  ShowHeldCount();
+  ShowShopState();
+}
+
+void HUDHandler::ShowHeldCount() {
+  Box* box = playerInteraction ? playerInteraction->heldBox() : nullptr;
+  Show(heldCountPanel, box != nullptr);
+  if (box && heldCountText) heldCountText->text = fmt::format("{} left", box->itemCount());
+}
+
+void HUDHandler::ShowShopState() {
+  const bool open = ShopManager::isShopOpen;
+  if (shopStateText) {
+    shopStateText->text = open ? "Shop open" : "Shop closed";
+    shopStateText->color = open ? openColor : closedColor;
+  }
+  if (open && !untilOpenNotice_.empty()) {
+    // The reason it closed is history now.
+    if (noticeText && noticeText->text == untilOpenNotice_) Show(noticePanel, false);
+    untilOpenNotice_.clear();
+  }
 }
 
 void HUDHandler::OnDestroy() {
@@ -124,8 +152,20 @@ void HUDHandler::ShowNotice(const std::string& text) {
   Show(noticePanel, true);
   const int shown = ++noticeCount_;
   Invoke(kNoticeSeconds, [this, shown] {
-    if (shown == noticeCount_) Show(noticePanel, false);
+    if (shown != noticeCount_) return;
+    if (untilOpenNotice_.empty()) {
+      Show(noticePanel, false);
+    } else if (noticeText) {
+      noticeText->text = untilOpenNotice_;
+    }
   });
+}
+
+void HUDHandler::ShowNoticeUntilShopOpens(const std::string& text) {
+  untilOpenNotice_ = text;
+  ++noticeCount_;  // a passing notice's timer must not take this one away
+  if (noticeText) noticeText->text = text;
+  Show(noticePanel, true);
 }
 
 }  // namespace game

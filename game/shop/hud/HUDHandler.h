@@ -2,6 +2,7 @@
 // The shop's heads-up display: cash, customers served, the action buttons
 // offered for what the player looks at, and the switch between the gameplay
 // controls and the full-screen panels.
+#include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/Component.h"
@@ -48,9 +49,18 @@ class HUDHandler : public engine::Component, public engine::SingleInstance<HUDHa
   Obj noticePanel;
   engine::Ref<engine::ui::Text> noticeText;
   static constexpr float kNoticeSeconds = 3.5f;
+  // How many items are left in the box in hand (the inner rows sit below its rim).
+  Obj heldCountPanel;
+  engine::Ref<engine::ui::Text> heldCountText;
+  // Whether the shop is open, whoever opened or closed it.
+  Obj shopStatePanel;
+  engine::Ref<engine::ui::Text> shopStateText;
+  glm::vec4 openColor{0.25f, 0.72f, 0.40f, 1};
+  glm::vec4 closedColor{0.86f, 0.30f, 0.28f, 1};
 
   void OnCreate() override;
   void OnStart() override;
+  void OnUpdate() override;
   void OnDestroy() override;
 
   void SetPlayerCash();
@@ -74,9 +84,15 @@ class HUDHandler : public engine::Component, public engine::SingleInstance<HUDHa
   void SelectItem(Item& item, PriceTag& priceTag);
   // Shows the line for a few seconds; a newer line replaces it.
   void ShowNotice(const std::string& text);
+  // Shows the line until the shop is open again; passing notices show over it meanwhile.
+  void ShowNoticeUntilShopOpens(const std::string& text);
 
  private:
+  void ShowHeldCount();
+  void ShowShopState();
+
   int noticeCount_ = 0;
+  std::string untilOpenNotice_;
 };
 
 }  // namespace game

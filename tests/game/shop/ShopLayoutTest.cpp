@@ -15,7 +15,9 @@ namespace {
 // The longest texts the game puts into labels whose text changes.
 const std::pair<const char*, const char*> kLongestTexts[] = {
     {"HUD/Ordering/Order Menu/Laptop/Screen/Bottom Bar/Status", "Not enough money to place the order."},
-    {"HUD/Gameplay/Notice/Text", "This shelf holds Legendary Pack: Legendary Box goes on another shelf."},
+    {"HUD/Gameplay/Notice/Text", "Rack 3 is empty, so the shop has closed: restock it and open the door."},
+    {"HUD/Gameplay/Shop State/Text", "Shop closed"},
+    {"HUD/Gameplay/Held/Text", "12 left"},
     {"HUD/Gameplay/Cash/Amount", "99999.99"},
     {"HUD/Ordering/Order Menu/Laptop/Screen/Bottom Bar/Total", "$10800.00"},
     {"HUD/Keypad/Bill", "1234.56"},
@@ -46,15 +48,19 @@ class ShopLayoutTest : public ::testing::Test {
 TEST_F(ShopLayoutTest, NothingOverlapsFrom960x720Up) {
   // Walking: a button of each row of the action column that can be up at once
   // (run and jump are never offered), the tutorial card, the objective line, a notice.
-  const std::vector<std::string> walking = {
-      "HUD/Gameplay/Cash",      "HUD/Gameplay/Served",   "HUD/Gameplay/Cards",    "HUD/Pause",
-      "HUD/Gameplay/Objective", "HUD/Gameplay/Tutorial", "HUD/Gameplay/Notice",   "HUD/Gameplay/PickAndPlace",
-      "HUD/Gameplay/PutBack",   "HUD/Gameplay/Interact", "HUD/Gameplay/OpenDeck", "HUD/Gameplay/Throw"};
+  const std::vector<std::string> walking = {"HUD/Gameplay/Cash",       "HUD/Gameplay/Served",
+                                            "HUD/Gameplay/Cards",      "HUD/Pause",
+                                            "HUD/Gameplay/Objective",  "HUD/Gameplay/Tutorial",
+                                            "HUD/Gameplay/Notice",     "HUD/Gameplay/PickAndPlace",
+                                            "HUD/Gameplay/PutBack",    "HUD/Gameplay/Interact",
+                                            "HUD/Gameplay/OpenDeck",   "HUD/Gameplay/Throw",
+                                            "HUD/Gameplay/Shop State", "HUD/Gameplay/Held"};
   // The other screens, each with the pause button over it.
   const std::vector<std::vector<std::string>> screens = {
       walking,
       {"HUD/Gameplay/Cash", "HUD/Gameplay/Served", "HUD/Gameplay/Cards", "HUD/Gameplay/Objective",
-       "HUD/Gameplay/Exit", "HUD/Pause"},  // seated at the counter
+       "HUD/Gameplay/Shop State", "HUD/Gameplay/Notice", "HUD/Gameplay/Exit",
+       "HUD/Pause"},  // seated at the counter
       {"HUD/Ordering/Delivery Timer", "HUD/Pause"},
       {"HUD/PricePanel/Window", "HUD/Pause"},
       {"HUD/Ordering/Order Menu/Laptop", "HUD/Pause"},

@@ -12,6 +12,7 @@
 #include "engine/ui/Find.h"
 #include "engine/ui/Text.h"
 #include "game/cards/CardData.h"
+#include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/StoreObjectiveManager.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/ShopTables.h"
@@ -151,6 +152,21 @@ TEST_F(CustomerCourseTest, ARackWithoutStockSendsTheCustomerOutAndClosesTheShop)
   EXPECT_EQ(spawner->currentCustomerCount, 0);
   EXPECT_EQ(AnalyticsCount("CustomerLeaveEmpty"), 1);
   EXPECT_TRUE(counter->customerQueue.empty());
+
+  // The line stays, through a passing notice, until the player opens again;
+  // the badge shows the shop closed meanwhile.
+  auto* badge = engine::ui::Find<engine::ui::Text>(scene(), "HUD/Gameplay/Shop State/Text");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->text, "Shop closed");
+  HUDHandler::Instance->ShowNotice("Something else.");
+  world->Advance(HUDHandler::kNoticeSeconds + 0.5f);
+  EXPECT_TRUE(notice->object().activeInHierarchy());
+  EXPECT_EQ(notice->text, "Rack 2 is empty, so the shop has closed: restock it and open the door.");
+  engine::Input::Current().scripted()->PressKey(engine::Key::O);
+  world->Step(3);
+  EXPECT_TRUE(ShopManager::isShopOpen);
+  EXPECT_EQ(badge->text, "Shop open");
+  EXPECT_FALSE(notice->object().activeInHierarchy());
 }
 
 TEST_F(CustomerCourseTest, ACustomerTakesNoMoreThanTheShelfHolds) {
