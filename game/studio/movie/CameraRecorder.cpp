@@ -30,9 +30,9 @@ namespace {
 constexpr float kMessageSeconds = 5.0f;
 constexpr const char* kNoNumberLeft = "no movie number is left";
 
-// The number in "Movie_12.mp4" as the game writes it (no sign, no leading
-// zero, within int), or 0 for any other name.
-int MovieNumber(const std::string& name) {
+}  // namespace
+
+int CameraRecorder::MovieNumber(const std::string& name) {
   constexpr std::string_view prefix = "Movie_", suffix = ".mp4";
   if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))
     return 0;
@@ -44,6 +44,8 @@ int MovieNumber(const std::string& name) {
   return ec == std::errc() && end == last && n > 0 ? n : 0;
 }
 
+namespace {
+
 std::string MovieName(int number) {
   return "Movie_" + std::to_string(number) + ".mp4";
 }
@@ -53,7 +55,7 @@ std::vector<int> TakenNumbers(const std::filesystem::path& folder) {
   std::vector<int> taken;
   std::error_code ec;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-    if (int n = MovieNumber(it->path().filename().string()); n > 0) taken.push_back(n);
+    if (int n = CameraRecorder::MovieNumber(it->path().filename().string()); n > 0) taken.push_back(n);
   std::sort(taken.begin(), taken.end());
   return taken;
 }

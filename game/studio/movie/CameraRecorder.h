@@ -80,6 +80,9 @@ class CameraRecorder : public engine::Component {
 
   // The recordings folder under the data folder.
   static std::filesystem::path RecordingsFolder();
+  // The number in "Movie_12.mp4" as the game writes it (no sign, no leading
+  // zero, within int), or 0 for any other name.
+  static int MovieNumber(const std::string& fileName);
   // The number for the next movie: above the stored count and every name
   // taken in the folder, or, when no number is left above, the lowest free
   // one; 0 when there is none at all.

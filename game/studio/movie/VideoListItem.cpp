@@ -1,7 +1,6 @@
 #include "game/studio/movie/VideoListItem.h"
 
 #include "engine/core/Log.h"
-#include "engine/media/VideoPlayer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Image.h"
@@ -27,32 +26,29 @@ void VideoListItem::Initialize(int videoNumber, const std::string& videoName, co
   }
   if (latestTag) latestTag->SetActive(isLatest);
 
-  reader_ = std::make_unique<engine::VideoPlayer>(filePath);
   engine::Ref<VideoListItem> self(*this);
-  reader_->Prepare([self](bool ok, const std::string& error) {
-    if (!self) return;
-    if (!ok) {
-      // The template's length stays; the player says why when it is chosen.
-      self->unplayable_ = true;
-      self->reader_.reset();
-      return;
-    }
-    const double seconds = self->reader_->duration();
-    const int minutes = static_cast<int>(seconds / 60.0) % 60;
-    if (self->videoLengthText)
-      self->videoLengthText->text = engine::ui::FormatMinutesSeconds(minutes, static_cast<int>(seconds) % 60);
-    self->lengthKnown_ = true;
-    self->thumbnailFrame_ = self->reader_->frameCount() / 2;
-    self->reader_->SetFrame(self->thumbnailFrame_);
+  probe_ = engine::ProbeVideo(filePath, [self](const engine::VideoProbeResult& result) {
+    if (self) self->OnProbed(result);
   });
 }
 
-void VideoListItem::OnUpdate() {
-  if (!reader_ || thumbnailFrame_ < 0 || reader_->shownFrame() != thumbnailFrame_) return;
-  // The picture outlives the reader.
-  if (thumbnail) thumbnail->texture = reader_->texture();
-  thumbnailDone_ = true;
-  reader_.reset();
+void VideoListItem::OnProbed(const engine::VideoProbeResult& result) {
+  if (!result.ok) {
+    // The template's length stays; the player says why when it is chosen.
+    unplayable_ = true;
+    return;
+  }
+  const double seconds = result.info.duration;
+  const int minutes = static_cast<int>(seconds / 60.0) % 60;
+  if (videoLengthText)
+    videoLengthText->text = engine::ui::FormatMinutesSeconds(minutes, static_cast<int>(seconds) % 60);
+  lengthKnown_ = true;
+  if (thumbnail && result.picture) {
+    thumbnail->texture = result.picture;
+    // The placeholder's dark colour would tint the picture.
+    thumbnail->color = glm::vec4(1.0f);
+  }
+  thumbnailDone_ = result.picture != nullptr;
 }
 
 void VideoListItem::PlayVideo() {

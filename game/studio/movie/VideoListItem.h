@@ -1,17 +1,17 @@
 #pragma once
 // One row of the recordings list: number, name, length, a small picture from
 // the middle of the movie, the latest tag and a play button. The length and
-// the picture are read by a video player of the row's own, whose decoding
-// runs off the main loop.
+// the picture come from a probe of the file, decoded off the main loop on
+// the media layer's shared workers.
 #include <memory>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/media/VideoProbe.h"
 
 namespace engine {
-class VideoPlayer;
 namespace ui {
 class Button;
 class Image;
@@ -36,7 +36,6 @@ class VideoListItem : public engine::Component {
 
   VideoListItem();
   ~VideoListItem() override;
-  void OnUpdate() override;
 
   void Initialize(int videoNumber, const std::string& videoName, const std::string& filePath,
                   VideoPlayerController* controller, bool isLatest);
@@ -48,8 +47,9 @@ class VideoListItem : public engine::Component {
   bool hasThumbnail() const { return thumbnailDone_; }
 
  private:
-  std::unique_ptr<engine::VideoPlayer> reader_;
-  int thumbnailFrame_ = -1;
+  void OnProbed(const engine::VideoProbeResult& result);
+
+  engine::ProbeTicket probe_;
   bool lengthKnown_ = false;
   bool unplayable_ = false;
   bool thumbnailDone_ = false;

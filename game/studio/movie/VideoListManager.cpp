@@ -1,5 +1,6 @@
 #include "game/studio/movie/VideoListManager.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -11,6 +12,38 @@
 #include "game/studio/movie/VideoListItem.h"
 
 namespace game {
+
+namespace {
+
+// Top to bottom: the game's own movies newest first (by the time the file
+// was finished, then by number), then whatever else the folder holds.
+std::vector<std::filesystem::path> ListedOrder(const std::vector<std::filesystem::path>& files) {
+  struct Movie {
+    std::filesystem::file_time_type written;
+    int number;
+    std::filesystem::path path;
+  };
+  std::vector<Movie> ours;
+  std::vector<std::filesystem::path> others;
+  for (const auto& file : files) {
+    const int number = CameraRecorder::MovieNumber(file.filename().string());
+    if (number == 0) {
+      others.push_back(file);
+      continue;
+    }
+    std::error_code ec;
+    ours.push_back({std::filesystem::last_write_time(file, ec), number, file});
+  }
+  std::stable_sort(ours.begin(), ours.end(), [](const Movie& a, const Movie& b) {
+    return a.written != b.written ? a.written > b.written : a.number > b.number;
+  });
+  std::vector<std::filesystem::path> ordered;
+  for (const Movie& m : ours) ordered.push_back(m.path);
+  ordered.insert(ordered.end(), others.begin(), others.end());
+  return ordered;
+}
+
+}  // namespace
 
 void VideoListManager::OnStart() {
   LoadVideoList();
@@ -29,15 +62,16 @@ void VideoListManager::LoadVideoList() {
   }
   if (emptyNotice) emptyNotice->SetActive(true);
   if (!engine::Files::FolderExists(savePath) || !videoListContent) return;
-  const auto files = engine::Files::ListFiles(savePath, "*.mp4");
+  const std::vector<std::filesystem::path> files = ListedOrder(engine::Files::ListFiles(savePath, "*.mp4"));
   const int k = static_cast<int>(files.size());
+  const bool anyOfOurs = k > 0 && CameraRecorder::MovieNumber(files[0].filename().string()) > 0;
   for (int i = 0; i < k; ++i) {
     engine::SceneObject& row = scene().Spawn(videoListItemPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
                                              &videoListContent->transform());
-    row.transform().SetAsFirstSibling();
+    row.transform().SetAsLastSibling();
     if (auto* item = row.GetComponent<VideoListItem>())
-      item->Initialize(i + 1, files[i].stem().string(), files[i].string(), videoPlayerController.get(),
-                       i == k - 1);
+      item->Initialize(k - i, files[i].stem().string(), files[i].string(), videoPlayerController.get(),
+                       i == 0 && anyOfOurs);
     ++rows_;
   }
   if (emptyNotice) emptyNotice->SetActive(k == 0);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/media/VideoPlayer.h"
+#include "engine/media/VideoProbe.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
@@ -282,6 +284,65 @@ TEST_F(ShootScreensTest, ClosingThePlayerAfterWatchingSendsWritersAndOtherwiseCh
         before == ObjectiveState::WatchMovie ? static_cast<size_t>(writers.initialLaborCount) : 0;
     EXPECT_EQ(writers.spawnedStaff.size(), candidates + sent) << static_cast<int>(before);
   }
+}
+
+// The newest of the game's own movies carries the tag, wherever its number
+// sorts; anything else in the folder is listed below them and never tagged.
+TEST_F(ShootScreensTest, TheLatestIsTheNewestOfTheGamesMoviesAndOtherFilesComeBelow) {
+  fs::remove_all(Recordings());
+  const auto now = fs::file_time_type::clock::now();
+  MakeMovie("Movie_10.mp4", 2.0, 10);
+  MakeMovie("Movie_2.mp4", 1.0, 10);  // named after Movie_10: the numbers above had run out
+  MakeMovie("movie_x.mp4", 3.0, 10);
+  MakeMovie("Movie_03.mp4", 3.0, 10);
+  fs::last_write_time(Recordings() / "Movie_10.mp4", now - std::chrono::hours(2));
+  fs::last_write_time(Recordings() / "Movie_2.mp4", now - std::chrono::hours(1));
+  fs::last_write_time(Recordings() / "movie_x.mp4", now);
+  fs::create_directories(Recordings() / "Movie_5.mp4");
+  const std::vector<Row> rows = {{"4", "Movie_2", "00:01", true},
+                                 {"3", "Movie_10", "00:02", false},
+                                 {"2", "Movie_03", "00:03", false},
+                                 {"1", "movie_x", "00:03", false}};
+  EXPECT_EQ(ShowList(), rows);
+}
+
+TEST_F(ShootScreensTest, ARowShowsTheMiddlePictureInItsOwnColours) {
+  engine::RecorderSettings settings;
+  settings.width = 160;
+  settings.height = 90;
+  fs::create_directories(Recordings());
+  ASSERT_TRUE(engine::testing::WriteMovie((Recordings() / "Movie_1.mp4").string(), 150, settings));
+  ShowList();
+  ASSERT_EQ(Items().size(), 1u);
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return Items()[0]->hasThumbnail(); }));
+  const engine::ui::Image& picture = *Items()[0]->thumbnail;
+  ASSERT_NE(picture.texture, nullptr);
+  EXPECT_EQ(engine::testing::ReadNumber(picture.texture->rgba.data(), picture.texture->width,
+                                        picture.texture->height),
+            75);
+  EXPECT_EQ(picture.drawColor(), glm::vec4(1.0f)) << "nothing tints the picture";
+}
+
+// Each row's length and picture come from the shared probe workers, not a
+// player of its own: a long list starts two decoding threads at most.
+TEST_F(ShootScreensTest, ALongListReadsItsFilesOnTwoThreadsAtMost) {
+  for (int i = 1; i <= 12; ++i) MakeMovie("Movie_" + std::to_string(i) + ".mp4", 0.5, 10);
+  auto threads = [] {
+    int n = 0;
+    std::error_code ec;
+    for (auto it = fs::directory_iterator("/proc/self/task", ec); !ec && it != fs::directory_iterator(); ++it)
+      ++n;
+    return n;
+  };
+  world->Step(2);
+  const int before = threads();
+  cinema->ShowVideoListPanel(true);
+  world->Step();
+  EXPECT_LE(threads(), before + engine::kProbeThreads);
+  const std::vector<Row> rows = ShowList();
+  ASSERT_EQ(rows.size(), 12u);
+  for (const Row& row : rows) EXPECT_EQ(row.length, "00:00") << row;
+  EXPECT_LE(threads(), before + engine::kProbeThreads);
 }
 
 }  // namespace
