@@ -14,6 +14,7 @@
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/studio/construction/BuildingManager.h"
+#include "game/studio/construction/CameraController.h"
 #include "game/studio/construction/HudHandler.h"
 #include "game/studio/construction/Labor.h"
 #include "game/studio/guidance/TutorialManager.h"
@@ -43,13 +44,17 @@ void Building::OnStart() {
 void Building::StartConstruction() {
   if (hudHandler) hudHandler->ShowProgressBar(true, "Building");
   isConstructing = true;
-  totalLaborAtBuilding = 0;
+  // The gate index is not sent back to the first gate: laborers already
+  // stand at the gates below it, and one sent to a taken gate never gets there.
   OnBuildingStart.Invoke();
   if (buildingManager) buildingManager->currentBuilding = this;
   CheckForLaborStartBuilding();
   StopBuilding();
   countdown_ = StartRoutine(Countdown(static_cast<float>(totalBuildTime)));
-  if (HudHandler::Instance && vPlayerCamTransform)
+  // An arrival does not undo a look the player has just taken around the lot.
+  if (!cameraController) cameraController = scene().FindObjectOfType<CameraController>(true);
+  const bool playerLooking = cameraController && cameraController->MovedByPlayerWithin(kPlayerLookSeconds);
+  if (HudHandler::Instance && vPlayerCamTransform && !playerLooking)
     HudHandler::Instance->SetMainCameraTransform(vPlayerCamTransform->position(),
                                                  vPlayerCamTransform->rotation(), 1.0f);
 }
@@ -83,6 +88,11 @@ void Building::WatchAdForSkip() {
   isTimerSkipped = true;
 }
 
+float Building::RemainingTime() const {
+  const float T = EffectiveBuildTime(totalBuildTime, static_cast<int>(laborAtBuilding.size()));
+  return std::max(0.0f, T - elapsedTime);
+}
+
 void Building::UpdateRemainingTimeUI(float seconds) {
   if (remainingTimeText) remainingTimeText->text = engine::ui::FormatF2(seconds);
 }
@@ -99,12 +109,7 @@ void Building::OnUpdate() {
   if (!isConstructing) return;
   const float T = EffectiveBuildTime(totalBuildTime, static_cast<int>(laborAtBuilding.size()));
   elapsedTime += engine::Time::deltaTime();
-  if (remainingTimeText) {
-    const float remaining = T - elapsedTime;
-    const int minutes = static_cast<int>(remaining / 60.0f) % 60;
-    const int seconds = static_cast<int>(std::fmod(remaining, 60.0f));
-    remainingTimeText->text = engine::ui::FormatMinutesSeconds(minutes, seconds);
-  }
+  UpdateRemainingTimeUI(RemainingTime());
   const float p = std::clamp(elapsedTime / T, 0.0f, 1.0f);
   const int reached = static_cast<int>(std::floor(p * static_cast<float>(stages)));
   if (currentStage < reached) {
@@ -125,7 +130,9 @@ engine::Routine Building::Countdown(float duration) {
       break;
     }
     t -= engine::Time::deltaTime();
-    UpdateRemainingTimeUI(t);
+    // The label tells the time the laborers still need, the same as the bar,
+    // not this countdown's own, which restarts and ignores their number.
+    UpdateRemainingTimeUI(RemainingTime());
     co_await engine::NextFrame{};
   }
   CompleteConstruction();

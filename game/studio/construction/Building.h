@@ -22,6 +22,7 @@ class Text;
 namespace game {
 
 class BuildingManager;
+class CameraController;
 class HudHandler;
 
 class Building : public engine::Component {
@@ -48,6 +49,10 @@ class Building : public engine::Component {
   bool isConstructing = false;
   float elapsedTime = 0.0f;
   bool isTimerSkipped = false;
+  // Arrivals fly the camera to the building only when the player has not
+  // moved it for this long.
+  static constexpr float kPlayerLookSeconds = 4.0f;
+  engine::Ref<CameraController> cameraController;
 
   void OnStart() override;
   void OnUpdate() override;
@@ -65,6 +70,8 @@ class Building : public engine::Component {
 
   // The build time with n laborers at the building.
   static float EffectiveBuildTime(int totalBuildTime, int laborCount);
+  // Seconds of that time still to go, what the time label shows.
+  float RemainingTime() const;
   bool isCountdownRunning() const { return countdown_.IsRunning(); }
 
  private:

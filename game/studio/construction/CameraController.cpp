@@ -35,6 +35,7 @@ void CameraController::HandleTouches() {
         lastTouchPosition = glm::vec2(0);
         break;
       case engine::TouchPhase::Moved:
+        if (t.position != lastTouchPosition) MarkPlayerMove();
         Pan(t.position - lastTouchPosition);
         lastTouchPosition = t.position;
         break;
@@ -47,14 +48,26 @@ void CameraController::HandleTouches() {
   } else if (touches.size() == 2) {
     const glm::vec2 p0 = touches[0].position, p1 = touches[1].position;
     const glm::vec2 q0 = p0 - touches[0].deltaPosition, q1 = p1 - touches[1].deltaPosition;
-    Zoom((glm::distance(p0, p1) - glm::distance(q0, q1)) * kPinchFactor);
+    const float amount = (glm::distance(p0, p1) - glm::distance(q0, q1)) * kPinchFactor;
+    if (amount != 0.0f) MarkPlayerMove();
+    Zoom(amount);
   }
+}
+
+void CameraController::MarkPlayerMove() {
+  playerMoved_ = true;
+  lastPlayerMove_ = engine::Time::unscaledTime();
+}
+
+bool CameraController::MovedByPlayerWithin(float seconds) const {
+  return playerMoved_ && engine::Time::unscaledTime() - lastPlayerMove_ < seconds;
 }
 
 void CameraController::HandleKeys() {
   const float h = engine::Input::GetAxis(engine::Axis::Horizontal);
   const float v = engine::Input::GetAxis(engine::Axis::Vertical);
   if ((h == 0.0f && v == 0.0f) || !cameraTransform) return;
+  MarkPlayerMove();
   glm::vec3 right = cameraTransform->right(), forward = cameraTransform->forward();
   right.y = 0;
   forward.y = 0;

@@ -42,6 +42,9 @@ class CameraController : public engine::Component {
   void OnUpdate() override;
 
   void EnablePanning(bool enabled) { canPan = enabled; }
+  // Whether a pan, pinch, wheel or key of the player moved the camera in
+  // the last `seconds` of unscaled time.
+  bool MovedByPlayerWithin(float seconds) const;
   void Zoom(float amount);
   void Pan(glm::vec2 screenDelta);
   void ClampPosition();
@@ -49,7 +52,10 @@ class CameraController : public engine::Component {
  private:
   void HandleTouches();
   void HandleKeys();
+  void MarkPlayerMove();
   engine::Tween clamp_;
+  bool playerMoved_ = false;
+  float lastPlayerMove_ = 0.0f;
 };
 
 }  // namespace game

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/services/Ads.h"
 #include "engine/tween/Tween.h"
 #include "game/shell/AdPanel.h"
 #include "game/shell/AudioManager.h"
+#include "game/studio/construction/CameraController.h"
 #include "tests/game/studio/ConstructionFixture.h"
 
 namespace game::testing {
@@ -134,21 +139,37 @@ TEST(BuildingTest, AJumpOverTwoStagesShowsOnlyOneStageThatFrame) {
   EXPECT_TRUE(lot.Shown(0, 2));
 }
 
-TEST(BuildingTest, TheTimeLabelShowsTheCountdownAndOtherwiseMinutesAndSeconds) {
-  ConstructionLot lot;
-  lot.Start();
-  lot.ArriveAndCheck(0);
-  // The countdown's first step runs inside the start.
-  EXPECT_EQ(lot.TimeText(), "29.98");
-  lot.world.Advance(1.0f);
-  EXPECT_EQ(lot.TimeText(), "28.98");
-  // Without the countdown the per-frame step's form stays.
-  lot.buildings[0]->StopBuilding();
-  lot.world.Step();
-  EXPECT_EQ(lot.TimeText(), "00:28");
-  lot.buildings[0]->elapsedTime = -75.0f;
-  lot.world.Step();
-  EXPECT_EQ(lot.TimeText(), "01:44");
+// The label is the time the laborers still need: it falls frame by frame,
+// drops when a laborer arrives, never climbs back, and tells what the bar does.
+TEST(BuildingTest, TheTimeLabelIsTheTimeLeftFallingWithTheBar) {
+  struct Case {
+    std::vector<float> arrivals;  // seconds after the first
+    float builtAt;
+  };
+  const Case cases[] = {{{0}, 30.0f}, {{0, 5}, 27.2727f}, {{0, 2, 4, 6, 8}, 21.4286f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arrivals.size());
+    ConstructionLot lot;
+    lot.Start();
+    Building& b = *lot.buildings[0];
+    size_t arrived = 0;
+    float previous = 1e9f, last = 1e9f;
+    int frame = 0;
+    for (; !b.isBuildingBuilt && frame < 40 * 60; ++frame) {
+      while (arrived < c.arrivals.size() && c.arrivals[arrived] <= frame * kFrame + 1e-4f)
+        lot.ArriveAndCheck(static_cast<int>(arrived++));
+      lot.world.Step();
+      if (b.isBuildingBuilt) break;
+      const float shown = std::stof(lot.TimeText());
+      const float T = Building::EffectiveBuildTime(30, static_cast<int>(b.laborAtBuilding.size()));
+      ASSERT_LE(shown, previous) << "at " << frame * kFrame << " s";
+      EXPECT_NEAR(shown, T * (1.0f - lot.hud->progressBar->value()), 0.011f)
+          << "at " << frame * kFrame << " s";
+      previous = last = shown;
+    }
+    EXPECT_NEAR(frame * kFrame, c.builtAt, 2.0f * kFrame);
+    EXPECT_LT(last, 0.05f) << "about nothing left just before it stands";
+  }
 }
 
 TEST(BuildingTest, TheThirdFourthAndFifthArrivalsRestartTheCountdownAndTheFlight) {
@@ -168,11 +189,11 @@ TEST(BuildingTest, TheThirdFourthAndFifthArrivalsRestartTheCountdownAndTheFlight
     // The player flies off and is brought back by the restart.
     lot.playerCamera->transform().SetPosition({0, 30, 30});
     const float slider = lot.hud->progressBar->value();
+    const float label = std::stof(lot.TimeText());
     lot.ArriveAndCheck(laborer);
     EXPECT_EQ(lot.starts, laborer);
-    EXPECT_EQ(lot.TimeText(), "29.98");
+    EXPECT_LT(std::stof(lot.TimeText()), label) << "a restart does not wind the label back";
     EXPECT_EQ(lot.world.runtime().runningRoutineCount(), routines);
-    EXPECT_EQ(lot.buildings[0]->totalLaborAtBuilding, 0);
     lot.world.Step();
     EXPECT_GE(lot.hud->progressBar->value(), slider);
     lot.world.Advance(1.0f);
@@ -183,6 +204,37 @@ TEST(BuildingTest, TheThirdFourthAndFifthArrivalsRestartTheCountdownAndTheFlight
   EXPECT_EQ(lot.completions, 1);
   EXPECT_TRUE(lot.world.log().Contains("Animation complete!"));
   EXPECT_NEAR(glm::distance(lot.playerCamera->transform().position(), glm::vec3(0, 20, 20)), 0.0f, 1e-3f);
+}
+
+// The player looking around the lot keeps the view: only an arrival after a
+// few seconds without a pan, pinch or key flies the camera to the building.
+TEST(BuildingTest, AnArrivalFliesTheCameraOnlyWhenThePlayerHasNotJustMovedIt) {
+  ConstructionLot lot;
+  auto& controller = lot.playerCamera->object().AddComponent<CameraController>();
+  controller.panLimitMin = {-100, 0, -100};
+  controller.panLimitMax = {100, 0, 100};
+  lot.Start();
+  const glm::vec3 viewpoint = lot.buildings[0]->vPlayerCamTransform->position();
+  auto at = [&] { return lot.playerCamera->transform().position(); };
+  auto* input = engine::Input::Current().scripted();
+  lot.ArriveAndCheck(0);
+  lot.world.Advance(1.5f);
+  EXPECT_NEAR(glm::distance(at(), viewpoint), 0.0f, 1e-3f) << "nobody had moved it";
+
+  for (int laborer : {1, 2}) {  // the third arrival starts again and would fly
+    SCOPED_TRACE(laborer);
+    input->SetAxis("Horizontal", 1.0f, 0.5f);
+    lot.world.Advance(0.7f);
+    const glm::vec3 looked = at();
+    EXPECT_GT(glm::distance(looked, viewpoint), 1.0f);
+    lot.ArriveAndCheck(laborer);
+    lot.world.Advance(1.5f);
+    EXPECT_NEAR(glm::distance(at(), looked), 0.0f, 1e-3f) << "left where the player put it";
+  }
+  lot.world.Advance(Building::kPlayerLookSeconds);
+  lot.ArriveAndCheck(3);
+  lot.world.Advance(1.5f);
+  EXPECT_NEAR(glm::distance(at(), viewpoint), 0.0f, 1e-3f) << "the player has let it be";
 }
 
 TEST(BuildingTest, CompletionPassesOnTheCurrentBuildingAndStopsAtTheLast) {
@@ -223,8 +275,9 @@ TEST(BuildingTest, GatesAreHandedOutInOrderCappedAtTheLast) {
     b.IncreaseLaborCount();
     EXPECT_EQ(b.totalLaborAtBuilding, expected);
   }
+  // A start keeps the gates already handed out: the next laborer goes to a free one.
   lot.ArriveAndCheck(0);
-  EXPECT_EQ(b.totalLaborAtBuilding, 0);
+  EXPECT_EQ(b.totalLaborAtBuilding, 4);
 }
 
 TEST(BuildingTest, ASkipTimerAdFinishesTheBuildingOnlyWhenItFills) {

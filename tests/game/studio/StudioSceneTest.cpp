@@ -172,7 +172,8 @@ TEST_F(StudioSceneTest, LaborersLeftUnhiredLeaveTheSelectionWhenTheWritersCome) 
   EXPECT_EQ(selection->presentedCharacter(), selection->characters[0].get());
 }
 
-TEST_F(StudioSceneTest, HiresBeforeTheFirstArrivalTakeGatesInOrderAndAfterItStartAgain) {
+// Construction starting hands out no gate twice: the gates below stay taken.
+TEST_F(StudioSceneTest, HiresTakeTheGatesInOrderAlsoOnceConstructionHasStarted) {
   world->Advance(2.1f);
   const auto laborers = Laborers();
   auto destination = [&](int i) { return laborers[i]->GetComponent<engine::NavAgent>()->destination(); };
@@ -183,7 +184,7 @@ TEST_F(StudioSceneTest, HiresBeforeTheFirstArrivalTakeGatesInOrderAndAfterItStar
   EXPECT_LT(glm::distance(destination(1), gate(1)), 0.2f);
   ASSERT_TRUE(world->RunUntil([&] { return building(0).isConstructing; }, 30));
   Click("Hire");
-  EXPECT_LT(glm::distance(destination(2), gate(0)), 0.2f);
+  EXPECT_LT(glm::distance(destination(2), gate(2)), 0.2f);
 }
 
 TEST_F(StudioSceneTest, FiveHiredLaborersBuildEveryBuildingInOrderAndLeaveTheLot) {
