@@ -27,6 +27,8 @@ Runtime::Runtime(Settings settings) : settings_(settings) {
 
 Runtime::~Runtime() {
   g_current = this;
+  // Quitting leaves the scene too: what keeps its state hears it while the scene stands.
+  if (scene_) sceneUnloading.Invoke(*scene_);
   // First: nothing a worker hands back may run in a world being torn down.
   mainThreadQueue_->Close();
   retiredScenes_.clear();

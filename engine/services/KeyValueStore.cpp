@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <limits>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -29,6 +31,15 @@ constexpr const char* kSchema =
     " key TEXT PRIMARY KEY NOT NULL,"
     " kind INTEGER NOT NULL,"
     " value)";  // no declared type: SQLite keeps the INTEGER, REAL or TEXT that was bound
+
+// Since version 2: rows of the kept tables that could not be read, kept for
+// inspection rather than dropped.
+constexpr const char* kAsideSchema =
+    "CREATE TABLE IF NOT EXISTS aside ("
+    " at TEXT NOT NULL,"
+    " source TEXT NOT NULL,"
+    " row TEXT NOT NULL,"
+    " reason TEXT NOT NULL)";
 
 // Resets a statement and its bindings when the read or write is done.
 struct StatementUse {
@@ -202,7 +213,7 @@ std::string UriPath(const std::filesystem::path& path) {
   return uri;
 }
 
-enum class Shape { Missing, Current, Legacy, Damaged };
+enum class Shape { Missing, Current, Previous, Legacy, Damaged };
 
 // What the file's table looks like, and so how to use it.
 Shape ReadShape(sqlite3* db, std::string& what) {
@@ -236,7 +247,8 @@ Shape ReadShape(sqlite3* db, std::string& what) {
     what = "its table \"store\" lacks the primary key on \"key\"";
     return Shape::Damaged;
   }
-  return version == "0" ? Shape::Legacy : Shape::Current;
+  if (version == "0") return Shape::Legacy;
+  return version == "1" ? Shape::Previous : Shape::Current;
 }
 
 }  // namespace
@@ -322,7 +334,8 @@ struct KeyValueStore::Connection {
     if (!ok) error = ErrorText(db);
     sqlite3_finalize(rows);
     sqlite3_finalize(update);
-    ok = ok && Exec(db, fmt::format("PRAGMA user_version = {}", kVersion).c_str(), error) &&
+    ok = ok && Exec(db, kAsideSchema, error) &&
+         Exec(db, fmt::format("PRAGMA user_version = {}", kVersion).c_str(), error) &&
          Exec(db, "COMMIT", error);
     if (!ok) {
       std::string ignored;
@@ -333,7 +346,148 @@ struct KeyValueStore::Connection {
                           file.string(), backup.filename().string()));
     return true;
   }
+
+  // Version 1 to 2: the tables beside the keys, after a copy of the file.
+  bool AddTables(const std::filesystem::path& file, std::string& error) {
+    const std::filesystem::path backup = file.string() + ".v1-backup";
+    std::error_code ec;
+    if (!std::filesystem::exists(backup, ec)) {
+      sqlite3_stmt* copy = nullptr;
+      bool copied = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &copy, nullptr) == SQLITE_OK &&
+                    sqlite3_bind_text(copy, 1, backup.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                    sqlite3_step(copy) == SQLITE_DONE;
+      if (!copied) error = fmt::format("a backup {} could not be made: {}", backup.string(), ErrorText(db));
+      sqlite3_finalize(copy);
+      if (!copied) return false;
+    }
+    bool ok = Exec(db, "BEGIN IMMEDIATE", error) && Exec(db, kAsideSchema, error) &&
+              Exec(db, fmt::format("PRAGMA user_version = {}", kVersion).c_str(), error) &&
+              Exec(db, "COMMIT", error);
+    if (!ok) {
+      std::string ignored;
+      Exec(db, "ROLLBACK", ignored);
+      return false;
+    }
+    Log::Info(fmt::format("The store {} can now keep the game's world; the old file is kept as {}",
+                          file.string(), backup.filename().string()));
+    return true;
+  }
 };
+
+struct KeyValueStore::Writer {
+  struct Job {
+    StoreBatch batch;
+    std::vector<std::pair<std::string, Pending>> keys;
+  };
+  std::mutex mutex;
+  std::condition_variable wake, idle;
+  std::vector<Job> queue;
+  bool busy = false;
+  bool stop = false;
+  int written = 0;
+  std::optional<StoreBatch> retry;  // writer thread only: a batch that failed, written with the next
+  sqlite3* db = nullptr;            // writer thread only
+  std::thread thread;
+  ~Writer() {
+    if (db) sqlite3_close_v2(db);
+  }
+};
+
+namespace {
+
+bool ValidName(std::string_view name) {
+  if (name.empty() || std::isdigit(static_cast<unsigned char>(name[0]))) return false;
+  return std::all_of(name.begin(), name.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; });
+}
+
+void BindCell(sqlite3_stmt* stmt, int index, const StoreCell& cell) {
+  if (auto* i = std::get_if<int64_t>(&cell))
+    sqlite3_bind_int64(stmt, index, *i);
+  else if (auto* d = std::get_if<double>(&cell))
+    sqlite3_bind_double(stmt, index, *d);
+  else if (auto* t = std::get_if<std::string>(&cell))
+    sqlite3_bind_text64(stmt, index, t->data(), t->size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  else
+    sqlite3_bind_null(stmt, index);
+}
+
+StoreCell ReadCell(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return static_cast<int64_t>(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+      return sqlite3_column_double(stmt, column);
+    case SQLITE_NULL:
+      return std::monostate{};
+    default:
+      return ColumnText(stmt, column);
+  }
+}
+
+std::vector<std::string> TableColumns(sqlite3* db, const std::string& table) {
+  std::vector<std::string> columns;
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1)", -1, &stmt, nullptr) == SQLITE_OK) {
+    sqlite3_bind_text(stmt, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+    while (sqlite3_step(stmt) == SQLITE_ROW) columns.push_back(ColumnText(stmt, 0));
+  }
+  sqlite3_finalize(stmt);
+  return columns;
+}
+
+// The table with exactly these columns; one of another shape (an older
+// version's) is kept under another name rather than dropped.
+bool EnsureTable(sqlite3* db, const StoreTable& table, std::string& error) {
+  if (!ValidName(table.name) || table.columns.empty() ||
+      !std::all_of(table.columns.begin(), table.columns.end(),
+                   [](const std::string& c) { return ValidName(c); })) {
+    error = fmt::format("\"{}\" is not a table a store can keep", table.name);
+    return false;
+  }
+  std::vector<std::string> have = TableColumns(db, table.name);
+  if (have == table.columns) return true;
+  if (!have.empty()) {
+    std::string stamp = Timestamp();
+    std::replace(stamp.begin(), stamp.end(), '-', '_');
+    std::string old = table.name + "_before_" + stamp;
+    for (int n = 2; !TableColumns(db, old).empty(); ++n)
+      old = table.name + "_before_" + stamp + "_" + std::to_string(n);
+    if (!Exec(db, fmt::format("ALTER TABLE \"{}\" RENAME TO \"{}\"", table.name, old).c_str(), error))
+      return false;
+  }
+  std::string columns;
+  for (const std::string& c : table.columns) columns += (columns.empty() ? "\"" : ", \"") + c + "\"";
+  return Exec(db, fmt::format("CREATE TABLE \"{}\" ({})", table.name, columns).c_str(), error);
+}
+
+bool InsertRows(sqlite3* db, const StoreTable& table, std::string& error) {
+  std::string names, marks;
+  for (size_t i = 0; i < table.columns.size(); ++i) {
+    names += (i ? ", \"" : "\"") + table.columns[i] + "\"";
+    marks += i ? ", ?" : "?";
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db,
+                         fmt::format("INSERT INTO \"{}\" ({}) VALUES ({})", table.name, names, marks).c_str(),
+                         -1, &stmt, nullptr) != SQLITE_OK) {
+    error = ErrorText(db);
+    return false;
+  }
+  bool ok = true;
+  for (const StoreRow& row : table.rows) {
+    for (size_t i = 0; i < table.columns.size(); ++i)
+      BindCell(stmt, static_cast<int>(i + 1), i < row.size() ? row[i] : StoreCell{});
+    ok = sqlite3_step(stmt) == SQLITE_DONE;
+    sqlite3_reset(stmt);
+    if (!ok) break;
+  }
+  if (!ok) error = ErrorText(db);
+  sqlite3_finalize(stmt);
+  return ok;
+}
+
+}  // namespace
 
 namespace {
 
@@ -390,6 +544,7 @@ KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
         break;
       }
       if (!Exec(c->db, "BEGIN IMMEDIATE", error) || !Exec(c->db, kSchema, error) ||
+          !Exec(c->db, kAsideSchema, error) ||
           !Exec(c->db, fmt::format("PRAGMA user_version = {}", KeyValueStore::kVersion).c_str(), error) ||
           !Exec(c->db, "COMMIT", error))
         return Classify(c->db);
@@ -399,6 +554,9 @@ KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
         c->legacy = true;
       else if (!c->Migrate(path, error))
         return Result::Unavailable;
+      break;
+    case Shape::Previous:
+      if (mode == Mode::Write && !c->AddTables(path, error)) return Result::Unavailable;
       break;
     case Shape::Current:
       break;
@@ -431,7 +589,20 @@ KeyValueStore::KeyValueStore(std::filesystem::path file) : file_(std::move(file)
   Log::Warning("Progress is kept in memory until it can be saved");
 }
 
-KeyValueStore::~KeyValueStore() = default;
+KeyValueStore::~KeyValueStore() {
+  if (writer_) {
+    {
+      std::lock_guard lock(writer_->mutex);
+      writer_->stop = true;
+    }
+    writer_->wake.notify_all();
+    if (writer_->thread.joinable()) writer_->thread.join();
+  }
+  // Deferred writes no batch took are still written.
+  std::lock_guard lock(mutex_);
+  defer_ = false;
+  SaveLocked();
+}
 
 std::filesystem::path KeyValueStore::DefaultFile() {
   return DataFolder::Get() / "prefs.sqlite";
@@ -510,12 +681,13 @@ bool KeyValueStore::SaveLocked() {
     ok = sqlite3_step(db_->removeAll) == SQLITE_DONE;
   }
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
-    sqlite3_stmt* stmt = it->second ? db_->write : db_->remove;
+    const std::optional<StoreValue>& value = it->second.value;
+    sqlite3_stmt* stmt = value ? db_->write : db_->remove;
     StatementUse use{stmt};
     BindKey(stmt, it->first);
-    if (it->second) {
-      sqlite3_bind_int(stmt, 2, static_cast<int>(it->second->index()));
-      BindValue(stmt, 3, *it->second);
+    if (value) {
+      sqlite3_bind_int(stmt, 2, static_cast<int>(value->index()));
+      BindValue(stmt, 3, *value);
     }
     ok = sqlite3_step(stmt) == SQLITE_DONE;
   }
@@ -535,7 +707,7 @@ bool KeyValueStore::SaveLocked() {
 }
 
 std::optional<StoreValue> KeyValueStore::ReadLocked(std::string_view key) const {
-  if (auto it = pending_.find(key); it != pending_.end()) return it->second;
+  if (auto it = pending_.find(key); it != pending_.end()) return it->second.value;
   if (pendingClear_ || !db_ || !db_->hasTable) return std::nullopt;
   sqlite3_stmt* stmt = db_->read;
   StatementUse use{stmt};
@@ -547,22 +719,28 @@ std::optional<StoreValue> KeyValueStore::ReadLocked(std::string_view key) const 
   return std::nullopt;
 }
 
+void KeyValueStore::Put(std::string_view key, std::optional<StoreValue> value) {
+  std::unique_lock lock(mutex_);
+  if (!defer_) {
+    // A batch still being written holds older values: it goes first.
+    lock.unlock();
+    WaitForWrites();
+    lock.lock();
+  }
+  pending_[std::string(key)] = Pending{std::move(value), ++writeSeq_};
+  if (!defer_) SaveLocked();
+}
+
 void KeyValueStore::SetInt(std::string_view key, int32_t value) {
-  std::lock_guard lock(mutex_);
-  pending_[std::string(key)] = StoreValue(value);
-  SaveLocked();
+  Put(key, StoreValue(value));
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
-  std::lock_guard lock(mutex_);
-  pending_[std::string(key)] = StoreValue(value);
-  SaveLocked();
+  Put(key, StoreValue(value));
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-  std::lock_guard lock(mutex_);
-  pending_[std::string(key)] = StoreValue(std::string(value));
-  SaveLocked();
+  Put(key, StoreValue(std::string(value)));
 }
 
 int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) const {
@@ -595,12 +773,11 @@ bool KeyValueStore::HasKey(std::string_view key) const {
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-  std::lock_guard lock(mutex_);
-  pending_[std::string(key)] = std::nullopt;
-  SaveLocked();
+  Put(key, std::nullopt);
 }
 
 void KeyValueStore::DeleteAll() {
+  WaitForWrites();
   std::lock_guard lock(mutex_);
   pending_.clear();
   pendingClear_ = true;
@@ -618,9 +795,9 @@ std::vector<StoreEntry> KeyValueStore::Entries() const {
       if (auto value = ReadValue(stmt, 1, 2, db_->legacy)) all[ColumnText(stmt, 0)] = std::move(*value);
     if (rc != SQLITE_DONE) Log::Error(fmt::format("Cannot list the store: {}", ErrorText(db_->db)));
   }
-  for (auto& [key, value] : pending_) {
-    if (value)
-      all[key] = *value;
+  for (auto& [key, waiting] : pending_) {
+    if (waiting.value)
+      all[key] = *waiting.value;
     else
       all.erase(key);
   }
@@ -653,6 +830,214 @@ std::string KeyValueStore::saveProblem() const {
 int KeyValueStore::saveProblemCount() const {
   std::lock_guard lock(mutex_);
   return problemCount_;
+}
+
+void KeyValueStore::DeferWrites(bool defer) {
+  if (!defer) WaitForWrites();
+  std::lock_guard lock(mutex_);
+  defer_ = defer;
+  if (!defer_) SaveLocked();
+}
+
+bool KeyValueStore::isDeferringWrites() const {
+  std::lock_guard lock(mutex_);
+  return defer_;
+}
+
+void KeyValueStore::SubmitBatch(StoreBatch batch) {
+  // A name that is not one is the caller's mistake: said, and never retried.
+  for (std::vector<StoreTable>* tables : {&batch.replace, &batch.append})
+    std::erase_if(*tables, [](const StoreTable& t) {
+      bool ok =
+          ValidName(t.name) && !t.columns.empty() &&
+          std::all_of(t.columns.begin(), t.columns.end(), [](const std::string& c) { return ValidName(c); });
+      if (!ok)
+        Log::Error(fmt::format("The table \"{}\" cannot be kept: its name or a column's is not a plain name",
+                               t.name));
+      return !ok;
+    });
+  Writer::Job job;
+  job.batch = std::move(batch);
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [key, waiting] : pending_) job.keys.emplace_back(key, waiting);
+    if (!writer_) {
+      writer_ = std::make_unique<Writer>();
+      writer_->thread = std::thread([this] { WriterLoop(); });
+    }
+  }
+  {
+    std::lock_guard lock(writer_->mutex);
+    writer_->queue.push_back(std::move(job));
+  }
+  writer_->wake.notify_one();
+}
+
+void KeyValueStore::WaitForWrites() {
+  Writer* w = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    w = writer_.get();
+  }
+  if (!w) return;
+  std::unique_lock lock(w->mutex);
+  w->idle.wait(lock, [w] { return !w->busy && w->queue.empty(); });
+}
+
+int KeyValueStore::batchesWritten() const {
+  Writer* w = nullptr;
+  {
+    std::lock_guard lock(mutex_);
+    w = writer_.get();
+  }
+  if (!w) return 0;
+  std::lock_guard lock(w->mutex);
+  return w->written;
+}
+
+void KeyValueStore::WriterLoop() {
+  Writer& w = *writer_;
+  std::unique_lock lock(w.mutex);
+  for (;;) {
+    w.wake.wait(lock, [&] { return w.stop || !w.queue.empty(); });
+    if (w.queue.empty()) return;  // stopping, and nothing is left to write
+    std::vector<Writer::Job> jobs = std::move(w.queue);
+    w.queue.clear();
+    w.busy = true;
+    lock.unlock();
+
+    // One transaction for all that waits: the newest copy of a table and of
+    // a key wins, appended rows add up.
+    Writer::Job job;
+    if (w.retry) job.batch = std::move(*w.retry);
+    w.retry.reset();
+    std::map<std::string, Pending> keys;
+    for (Writer::Job& next : jobs) {
+      for (StoreTable& table : next.batch.replace) {
+        auto same = std::find_if(job.batch.replace.begin(), job.batch.replace.end(),
+                                 [&](const StoreTable& t) { return t.name == table.name; });
+        if (same != job.batch.replace.end())
+          *same = std::move(table);
+        else
+          job.batch.replace.push_back(std::move(table));
+      }
+      for (StoreTable& table : next.batch.append) job.batch.append.push_back(std::move(table));
+      for (auto& [key, waiting] : next.keys) keys[key] = std::move(waiting);
+    }
+
+    std::string error;
+    bool ok = true;
+    if (!w.db) {
+      ok = sqlite3_open_v2(UriPath(file_).c_str(), &w.db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+                           nullptr) == SQLITE_OK &&
+           sqlite3_db_readonly(w.db, "main") == 0;
+      if (ok) {
+        sqlite3_extended_result_codes(w.db, 1);
+        sqlite3_busy_timeout(w.db, 5000);
+        ok = Exec(w.db, "PRAGMA synchronous=FULL", error);
+      } else {
+        error = w.db && sqlite3_db_readonly(w.db, "main") == 1 ? "the file is read-only" : ErrorText(w.db);
+      }
+      if (!ok) {
+        sqlite3_close_v2(w.db);
+        w.db = nullptr;
+      }
+    }
+    if (ok) ok = Exec(w.db, "BEGIN IMMEDIATE", error);
+    for (const StoreTable& table : job.batch.replace) {
+      ok = ok && EnsureTable(w.db, table, error) &&
+           Exec(w.db, fmt::format("DELETE FROM \"{}\"", table.name).c_str(), error) &&
+           InsertRows(w.db, table, error);
+    }
+    for (const StoreTable& table : job.batch.append)
+      ok = ok && EnsureTable(w.db, table, error) && InsertRows(w.db, table, error);
+    if (ok && !keys.empty()) {
+      sqlite3_stmt* put = nullptr;
+      sqlite3_stmt* remove = nullptr;
+      ok = sqlite3_prepare_v2(w.db, "INSERT OR REPLACE INTO store(key, kind, value) VALUES(?1, ?2, ?3)", -1,
+                              &put, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(w.db, "DELETE FROM store WHERE key = ?1", -1, &remove, nullptr) == SQLITE_OK;
+      for (auto it = keys.begin(); ok && it != keys.end(); ++it) {
+        sqlite3_stmt* stmt = it->second.value ? put : remove;
+        BindKey(stmt, it->first);
+        if (it->second.value) {
+          sqlite3_bind_int(stmt, 2, static_cast<int>(it->second.value->index()));
+          BindValue(stmt, 3, *it->second.value);
+        }
+        ok = sqlite3_step(stmt) == SQLITE_DONE;
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+      }
+      if (!ok) error = ErrorText(w.db);
+      sqlite3_finalize(put);
+      sqlite3_finalize(remove);
+    }
+    if (ok) ok = Exec(w.db, "COMMIT", error);
+    if (!ok && w.db) {
+      std::string ignored;
+      Exec(w.db, "ROLLBACK", ignored);
+    }
+    {
+      std::lock_guard storeLock(mutex_);
+      if (ok) {
+        // A key written again since this batch was taken waits for the next one.
+        for (auto& [key, waiting] : keys)
+          if (auto it = pending_.find(key); it != pending_.end() && it->second.seq == waiting.seq)
+            pending_.erase(it);
+        if (!problem_.empty()) Log::Info(fmt::format("Progress is saved to {} again", file_.string()));
+        problem_.clear();
+      } else {
+        SaveFailed(WhyNotWritable(file_, error));
+      }
+    }
+    lock.lock();
+    if (ok)
+      ++w.written;
+    else
+      w.retry = std::move(job.batch);
+    w.busy = false;
+    w.idle.notify_all();
+  }
+}
+
+bool KeyValueStore::ReadTable(std::string_view table, const std::vector<std::string>& columns,
+                              std::vector<StoreRow>& rows, std::string& error) {
+  WaitForWrites();
+  rows.clear();
+  std::lock_guard lock(mutex_);
+  if (!db_ || !db_->db) return true;
+  const std::string name(table);
+  if (!ValidName(name)) {
+    error = fmt::format("\"{}\" is not a table a store can keep", name);
+    return false;
+  }
+  std::vector<std::string> have = TableColumns(db_->db, name);
+  if (have.empty()) return true;
+  std::string list;
+  for (const std::string& c : columns) {
+    if (!ValidName(c) || std::find(have.begin(), have.end(), c) == have.end()) {
+      error = fmt::format("the table {} has no column {}", name, c);
+      return false;
+    }
+    list += (list.empty() ? "\"" : ", \"") + c + "\"";
+  }
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_->db, fmt::format("SELECT {} FROM \"{}\" ORDER BY rowid", list, name).c_str(), -1,
+                         &stmt, nullptr) != SQLITE_OK) {
+    error = ErrorText(db_->db);
+    return false;
+  }
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    StoreRow row;
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i) row.push_back(ReadCell(stmt, i));
+    rows.push_back(std::move(row));
+  }
+  bool ok = rc == SQLITE_DONE;
+  if (!ok) error = ErrorText(db_->db);
+  sqlite3_finalize(stmt);
+  return ok;
 }
 
 // ---- The runtime's store ----

@@ -18,6 +18,15 @@
 //
 //   engine::Store().SetFloat("PlayerCash", 500.0f);
 //   float cash = engine::Store().GetFloat("PlayerCash", 0.0f);
+//
+// Beside the keys, a mode keeps its world in tables of its own (plain rows of
+// integers, reals and texts). A save is a batch: the tables it replaces
+// whole, the rows it appends and every key written since the last batch, all
+// committed in one transaction by the store's writer thread, so that a cash
+// change and what it paid for reach the file together or not at all. While
+// writes are deferred (DeferWrites), a key written is read back at once from
+// memory and waits for the next batch.
+//
 // Threads: a KeyValueStore's calls may be made from any thread (one lock
 // serialises them). Store() itself is main-thread only: take the reference
 // there and hand it to the worker for the length of its job.
@@ -39,6 +48,24 @@ enum class StoreKind { Int = 0, Float = 1, String = 2 };
 const char* StoreKindName(StoreKind kind);
 
 using StoreValue = std::variant<int32_t, float, std::string>;
+
+// One cell of a kept table: NULL, an integer, a real or a text.
+using StoreCell = std::variant<std::monostate, int64_t, double, std::string>;
+using StoreRow = std::vector<StoreCell>;
+
+// A table beside the keys. Names are letters, digits and '_' (not starting
+// with a digit); a table is created on its first write.
+struct StoreTable {
+  std::string name;
+  std::vector<std::string> columns;
+  std::vector<StoreRow> rows;
+};
+
+// What one save writes in one transaction, with the deferred key writes.
+struct StoreBatch {
+  std::vector<StoreTable> replace;  // emptied, then filled with these rows
+  std::vector<StoreTable> append;   // rows added to what is there
+};
 
 struct StoreEntry {
   std::string key;
@@ -79,8 +106,26 @@ class KeyValueStore {
 
   const std::filesystem::path& file() const { return file_; }
 
-  // The format version kept in the file's user_version.
-  static constexpr int kVersion = 1;
+  // While on, key writes stay in memory (read back at once) until the next
+  // SubmitBatch commits them with its tables. Turning it off writes what waits.
+  void DeferWrites(bool defer);
+  bool isDeferringWrites() const;
+  // Main thread: hands the batch and every deferred key write to the writer
+  // thread and returns at once. A batch that cannot be written (a read-only
+  // file, a full disk) is kept and written with the next one.
+  void SubmitBatch(StoreBatch batch);
+  // Blocks until every submitted batch is in the file (or failed).
+  void WaitForWrites();
+  // Reads a table's columns in row order. True with no rows when the table is
+  // not there; false with the reason when it is there but cannot be read.
+  bool ReadTable(std::string_view table, const std::vector<std::string>& columns, std::vector<StoreRow>& rows,
+                 std::string& error);
+  // Batches written to the file so far.
+  int batchesWritten() const;
+
+  // The format version kept in the file's user_version: 1 added REAL floats,
+  // 2 the tables beside the keys.
+  static constexpr int kVersion = 2;
 
   // True while every write made has reached the file.
   bool isPersistent() const;
@@ -100,14 +145,26 @@ class KeyValueStore {
   bool MoveAside(const std::string& reason);
   // Writes what waits in memory; false (kept waiting) when it cannot.
   bool SaveLocked();
+  void Put(std::string_view key, std::optional<StoreValue> value);
+  void WriterLoop();
+  struct Writer;
   void SaveFailed(std::string reason);
   std::optional<StoreValue> ReadLocked(std::string_view key) const;
 
   std::filesystem::path file_;
   std::unique_ptr<Connection> db_;
   bool writable_ = false;
-  // Writes not yet in the file: a value, or nullopt for a removed key.
-  std::map<std::string, std::optional<StoreValue>, std::less<>> pending_;
+  // Writes not yet in the file: a value, or nullopt for a removed key, with
+  // the number of the write, so a batch committed later than a newer write of
+  // the key leaves the newer one waiting.
+  struct Pending {
+    std::optional<StoreValue> value;
+    uint64_t seq = 0;
+  };
+  std::map<std::string, Pending, std::less<>> pending_;
+  uint64_t writeSeq_ = 0;
+  bool defer_ = false;
+  std::unique_ptr<Writer> writer_;
   bool pendingClear_ = false;  // every key in the file is to be removed
   std::string problem_;
   int problemCount_ = 0;

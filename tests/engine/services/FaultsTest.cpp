@@ -86,12 +86,28 @@ TEST_F(StoreFaultsTest, EachFaultKeepsTheTrueValuesAndSaysWhy) {
        },
        Fault::None, "was brought to the new format; the old file is kept as prefs.sqlite.v0-backup",
        [](const fs::path& folder) {
-         EXPECT_EQ(Sql(folder / "prefs.sqlite", "PRAGMA user_version"), "1");
+         EXPECT_EQ(Sql(folder / "prefs.sqlite", "PRAGMA user_version"),
+                   std::to_string(KeyValueStore::kVersion));
          EXPECT_EQ(Sql(folder / "prefs.sqlite", "SELECT typeof(value) FROM store WHERE key='Name'"), "text");
          // The backup is the old file, bit patterns and all.
          EXPECT_EQ(Sql(folder / "prefs.sqlite.v0-backup", "SELECT value FROM store WHERE key='PlayerCash'"),
                    Bits(257.23f));
          EXPECT_EQ(Sql(folder / "prefs.sqlite.v0-backup", "PRAGMA user_version"), "0");
+       }},
+      {"a store of the first REAL format, without the tables beside the keys",
+       [](const fs::path& file) {
+         Exec(file,
+              "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+              "INSERT INTO store VALUES('PlayerCash', 1, 257.23); PRAGMA user_version = 1;");
+       },
+       Fault::None, "can now keep the game's world; the old file is kept as prefs.sqlite.v1-backup",
+       [](const fs::path& folder) {
+         EXPECT_EQ(Sql(folder / "prefs.sqlite", "PRAGMA user_version"),
+                   std::to_string(KeyValueStore::kVersion));
+         EXPECT_EQ(Sql(folder / "prefs.sqlite", "SELECT count(*) FROM aside"), "0");
+         EXPECT_EQ(Sql(folder / "prefs.sqlite.v1-backup", "PRAGMA user_version"), "1");
+         EXPECT_EQ(Sql(folder / "prefs.sqlite.v1-backup", "SELECT value FROM store WHERE key='PlayerCash'"),
+                   "257.23");
        }},
       {"values another tool wrote as REAL, INTEGER and TEXT",
        [normal](const fs::path& file) {
