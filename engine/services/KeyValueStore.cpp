@@ -844,6 +844,11 @@ bool KeyValueStore::isDeferringWrites() const {
   return defer_;
 }
 
+uint64_t KeyValueStore::writeCount() const {
+  std::lock_guard lock(mutex_);
+  return writeSeq_;
+}
+
 void KeyValueStore::SubmitBatch(StoreBatch batch) {
   // A name that is not one is the caller's mistake: said, and never retried.
   for (std::vector<StoreTable>* tables : {&batch.replace, &batch.append})

@@ -59,6 +59,7 @@ struct StoreTable {
   std::string name;
   std::vector<std::string> columns;
   std::vector<StoreRow> rows;
+  bool operator==(const StoreTable&) const = default;
 };
 
 // What one save writes in one transaction, with the deferred key writes.
@@ -110,6 +111,8 @@ class KeyValueStore {
   // SubmitBatch commits them with its tables. Turning it off writes what waits.
   void DeferWrites(bool defer);
   bool isDeferringWrites() const;
+  // Counts the key writes made so far (a write deferred or not).
+  uint64_t writeCount() const;
   // Main thread: hands the batch and every deferred key write to the writer
   // thread and returns at once. A batch that cannot be written (a read-only
   // file, a full disk) is kept and written with the next one.

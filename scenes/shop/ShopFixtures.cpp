@@ -1,6 +1,8 @@
 #include <string>
 
 #include "engine/physics/BoxShape.h"
+#include "engine/services/KeyValueStore.h"
+#include "game/shop/ShopWorld.h"
 #include "game/shop/floor/RackManager.h"
 #include "scenes/kit/Interactable.h"
 #include "scenes/kit/Props.h"
@@ -19,18 +21,22 @@ using scenes::kit::Interactable;
 void Chair(engine::Scene& scene, const std::string& name, glm::vec3 at, float yaw, SceneObject* parent) {
   SceneObject& chair = p::Node(scene, name, at, parent, {0, yaw, 0});
   p::Block(scene, "Seat", {0, 0.45f, 0}, {0.45f, 0.06f, 0.45f}, p::Hex(0x6b4a2f), p::Collide::None, &chair);
-  p::Block(scene, "Backrest", {0, 0.75f, 0.2f}, {0.45f, 0.55f, 0.05f}, p::Hex(0x6b4a2f), p::Collide::None, &chair);
+  p::Block(scene, "Backrest", {0, 0.75f, 0.2f}, {0.45f, 0.55f, 0.05f}, p::Hex(0x6b4a2f), p::Collide::None,
+           &chair);
   for (float x : {-0.19f, 0.19f})
     for (float z : {-0.19f, 0.19f})
-      p::Block(scene, "Leg", {x, 0.21f, z}, {0.04f, 0.42f, 0.04f}, p::Hex(0x3b2a1c), p::Collide::None, &chair);
+      p::Block(scene, "Leg", {x, 0.21f, z}, {0.04f, 0.42f, 0.04f}, p::Hex(0x3b2a1c), p::Collide::None,
+               &chair);
 }
 
-SceneObject& Table(engine::Scene& scene, const std::string& name, glm::vec3 at, glm::vec3 size, uint32_t top) {
+SceneObject& Table(engine::Scene& scene, const std::string& name, glm::vec3 at, glm::vec3 size,
+                   uint32_t top) {
   SceneObject& table = p::Node(scene, name, at);
   p::Block(scene, "Top", {0, size.y, 0}, {size.x, 0.06f, size.z}, p::Hex(top), p::Collide::None, &table);
   for (float x : {-size.x / 2 + 0.08f, size.x / 2 - 0.08f})
     for (float z : {-size.z / 2 + 0.08f, size.z / 2 - 0.08f})
-      p::Block(scene, "Leg", {x, size.y / 2, z}, {0.06f, size.y, 0.06f}, p::Hex(0x3b2a1c), p::Collide::None, &table);
+      p::Block(scene, "Leg", {x, size.y / 2, z}, {0.06f, size.y, 0.06f}, p::Hex(0x3b2a1c), p::Collide::None,
+               &table);
   table.AddComponent<engine::BoxShape>(glm::vec3(0, size.y / 2, 0), glm::vec3(size.x, size.y, size.z));
   return table;
 }
@@ -41,11 +47,15 @@ void BuildCounter(engine::Scene& scene) {
   Interactable(p::Block(scene, "Counter Top", {0, 0.95f, 0}, {0.9f, 0.1f, 3.2f}, p::Hex(0x2f6f8f),
                         p::Collide::Solid, &counter),
                "Counter");
-  p::Block(scene, "Counter Body", {0, 0.45f, 0}, {0.8f, 0.9f, 3.1f}, p::Hex(0xe7dfcf), p::Collide::Solid, &counter);
+  p::Block(scene, "Counter Body", {0, 0.45f, 0}, {0.8f, 0.9f, 3.1f}, p::Hex(0xe7dfcf), p::Collide::Solid,
+           &counter);
   SceneObject& till = p::Node(scene, "Till", {0.15f, 1.0f, -0.9f}, &counter, {0, -90, 0});
-  p::Block(scene, "Till Base", {0, 0.06f, 0}, {0.4f, 0.12f, 0.35f}, p::Hex(0x30343c), p::Collide::None, &till);
-  p::Block(scene, "Till Screen", {0, 0.3f, -0.05f}, {0.36f, 0.24f, 0.03f}, p::Hex(0x1d8f6a), p::Collide::None, &till);
-  p::Block(scene, "Bag", {0.1f, 1.15f, 0.9f}, {0.3f, 0.3f, 0.18f}, p::Hex(0xf6f0e0), p::Collide::None, &counter);
+  p::Block(scene, "Till Base", {0, 0.06f, 0}, {0.4f, 0.12f, 0.35f}, p::Hex(0x30343c), p::Collide::None,
+           &till);
+  p::Block(scene, "Till Screen", {0, 0.3f, -0.05f}, {0.36f, 0.24f, 0.03f}, p::Hex(0x1d8f6a), p::Collide::None,
+           &till);
+  p::Block(scene, "Bag", {0.1f, 1.15f, 0.9f}, {0.3f, 0.3f, 0.18f}, p::Hex(0xf6f0e0), p::Collide::None,
+           &counter);
   p::Node(scene, "Counter Items Point", {-0.2f, 1.02f, 0.2f}, &counter);
   p::Node(scene, "Bag Point", {0.1f, 1.2f, 0.9f}, &counter);
   Chair(scene, "Counter Seat", {1.2f, 0, 0}, 90, &counter);
@@ -68,14 +78,16 @@ void BuildDesk(engine::Scene& scene) {
   laptop.AddComponent<engine::BoxShape>(glm::vec3(0, 0.15f, 0), glm::vec3(0.55f, 0.35f, 0.4f));
   SceneObject& lid = p::Node(scene, "Lid", {0, 0.015f, -0.17f}, &laptop, {75, 0, 0});
   p::Block(scene, "Lid Shell", {0, 0, 0.17f}, {0.5f, 0.02f, 0.35f}, p::Hex(0x3a3f4a), p::Collide::None, &lid);
-  p::Block(scene, "Screen", {0, -0.012f, 0.17f}, {0.45f, 0.004f, 0.3f}, p::Hex(0x4fb3ff), p::Collide::None, &lid);
+  p::Block(scene, "Screen", {0, -0.012f, 0.17f}, {0.45f, 0.004f, 0.3f}, p::Hex(0x4fb3ff), p::Collide::None,
+           &lid);
   Chair(scene, "Desk Chair", {0, 0, 0.8f}, 0, &desk);
 }
 
 void BuildDelivery(engine::Scene& scene) {
   SceneObject& point = p::Node(scene, "Delivery Point", {5, 0, -5.6f});
   p::Block(scene, "Mat", {0, 0.005f, 0}, {3.2f, 0.01f, 1.2f}, p::Hex(0x59606b), p::Collide::None, &point);
-  // The shop opens with two boxes of stock waiting.
+  // A new shop opens with two boxes of stock waiting; a kept one has its own.
+  if (game::HasKeptShop(engine::Store())) return;
   scene.Spawn(DeliveryBoxTemplate(game::ItemType::BasicPack), {4.3f, 0.02f, -5.6f});
   scene.Spawn(DeliveryBoxTemplate(game::ItemType::RarePack), {5.1f, 0.02f, -5.6f});
 }
@@ -83,9 +95,8 @@ void BuildDelivery(engine::Scene& scene) {
 void BuildTables(engine::Scene& scene) {
   // Display tables: four slots each, for single cards.
   for (int t = 0; t < 2; ++t) {
-    SceneObject& table =
-        Table(scene, "Display Table " + std::to_string(t + 1), {1.5f, 0, -2.6f + 3.2f * t}, {1.6f, 0.8f, 0.8f},
-              0x2f6f8f);
+    SceneObject& table = Table(scene, "Display Table " + std::to_string(t + 1), {1.5f, 0, -2.6f + 3.2f * t},
+                               {1.6f, 0.8f, 0.8f}, 0x2f6f8f);
     for (int s = 0; s < 4; ++s) {
       SceneObject& slot = p::Block(scene, "Slot " + std::to_string(s + 1), {-0.57f + 0.38f * s, 0.84f, 0},
                                    {0.3f, 0.02f, 0.4f}, p::Hex(0xf3efe6), p::Collide::None, &table);
@@ -96,7 +107,8 @@ void BuildTables(engine::Scene& scene) {
   // Card-play tables with two seats facing each other.
   for (int t = 0; t < 2; ++t) {
     const glm::vec3 at{-7.6f + 3.0f * t, 0, 4.2f};
-    SceneObject& table = Table(scene, "Play Table " + std::to_string(t + 1), at, {1.0f, 0.75f, 1.0f}, 0x3f8f5a);
+    SceneObject& table =
+        Table(scene, "Play Table " + std::to_string(t + 1), at, {1.0f, 0.75f, 1.0f}, 0x3f8f5a);
     Chair(scene, "Seat A", {0, 0, -0.8f}, 180, &table);
     Chair(scene, "Seat B", {0, 0, 0.8f}, 0, &table);
   }
@@ -108,7 +120,8 @@ void BuildDoorAndStreet(engine::Scene& scene) {
                                              p::Hex(0xd9463b), p::Collide::Solid, &door),
                                     "Door");
   (void)plate;
-  p::Block(scene, "Door Frame", {0, 2.1f, 0}, {2.0f, 0.08f, 0.24f}, p::Hex(0x3b2a1c), p::Collide::None, &door);
+  p::Block(scene, "Door Frame", {0, 2.1f, 0}, {2.0f, 0.08f, 0.24f}, p::Hex(0x3b2a1c), p::Collide::None,
+           &door);
   p::Node(scene, "Spawn Point", {-4, 0, 10});
   p::Node(scene, "Exit Point", {4, 0, 10});
   p::Volume(scene, "Leave Volume", {4, 1, 10}, {2, 2, 2}).tag = "Leave";

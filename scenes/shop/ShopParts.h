@@ -22,8 +22,8 @@ void BuildRoom(engine::Scene& scene);
 // Three racks of four shelves with price tags and rack volumes.
 void BuildRacks(engine::Scene& scene);
 // A price tag on `parent` for the shelf, with its label drawn over it.
-game::PriceTag& PlacePriceTag(engine::Scene& scene, game::Shelf& shelf, engine::SceneObject& parent, glm::vec3 at,
-                              glm::vec3 size, const std::string& labelName);
+game::PriceTag& PlacePriceTag(engine::Scene& scene, game::Shelf& shelf, engine::SceneObject& parent,
+                              glm::vec3 at, glm::vec3 size, const std::string& labelName);
 // Counter, laptop desk, delivery point, tables, door, spawn and exit points.
 void BuildFixtures(engine::Scene& scene);
 // The first-person player with camera, hand and card holder.
@@ -46,5 +46,7 @@ void BuildGuidance(engine::Scene& scene);
 // The checkout at the counter: its seat and view, bag, till screen, cash
 // register, and the keypad and register panels on the HUD; after the customers.
 void BuildCheckout(engine::Scene& scene);
+// What keeps the shop between runs; after everything it brings back.
+void BuildKeeper(engine::Scene& scene);
 
 }  // namespace scenes::shop

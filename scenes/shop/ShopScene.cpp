@@ -17,6 +17,8 @@ void BuildShop(engine::Scene& scene) {
   shop::BuildCheckout(scene);
   shop::BuildOrdering(scene);
   shop::BuildGuidance(scene);
+  // Last: it brings the kept shop back once everything else has started.
+  shop::BuildKeeper(scene);
 }
 
 }  // namespace scenes

@@ -33,7 +33,7 @@ namespace game {
 namespace {
 
 // The card a table item stands for, or null for stock.
-const TableCard* CardOf(const Item& item) {
+TableCard* CardOf(const Item& item) {
   if (!item.isTradingCard) return nullptr;
   for (const engine::Transform* t = &item.transform(); t; t = t->parent())
     if (auto* card = t->object().GetComponent<TableCard>()) return card;
@@ -309,6 +309,13 @@ void CounterManager::AddItemToCollectedItems(Item& item) {
     itemOnCounter.clear();
     currentCustomer->GiveCash(GetRandomPaymentMethod());
     CalculateTotalBill();
+    // The bill is the sale: a card from a display table leaves the collection
+    // with it, so that the two are kept together.
+    for (auto& bagged : collectedItems)
+      if (TableCard* card = bagged ? CardOf(*bagged) : nullptr; card && card->cardData) {
+        PlayerPrefManager::RemovePurchasedCard(card->cardData);
+        card->cardData = nullptr;
+      }
     PlayerPrefManager::AddCash(totalBill);
     if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
   }
@@ -420,9 +427,6 @@ void CounterManager::HandleSuccessfulPayment() {
   --indexOfQueue;
   for (auto& item : collectedItems) {
     if (!item) continue;
-    // A card from a display table leaves the collection only now, sold.
-    if (const TableCard* card = CardOf(*item); card && card->cardData)
-      PlayerPrefManager::RemovePurchasedCard(card->cardData);
     scene().Destroy(item->object());
   }
   collectedItems.clear();

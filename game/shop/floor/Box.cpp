@@ -35,12 +35,21 @@ engine::Transform* FirstFreeSlot(const std::vector<engine::TransformRef>& slots)
 
 void Box::OnStart() {
   if (!itemPrefab) return;
+  size_t filled = 0;
   for (auto& slot : itemSlots) {
     if (!slot) continue;
+    if (isKept && filled == keptSellPrices.size()) break;
     engine::SceneObject& item = scene().Spawn(*itemPrefab, slot->position(), slot->rotation(), slot.get());
     item.transform().SetLocalPosition(glm::vec3(0));
     item.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     if (const Item* made = item.GetComponent<Item>(); made && kind_ == ItemType::None) kind_ = made->type;
+    if (isKept)
+      if (Item* kept = item.GetComponent<Item>()) {
+        kept->sellPrice = keptSellPrices[filled];
+        kept->marketPrice = kept->costPrice * 1.2f;
+        kept->isPriceKept = true;
+      }
+    ++filled;
   }
 }
 

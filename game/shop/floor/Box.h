@@ -23,6 +23,10 @@ class Box : public engine::Component, public IInteractable, public IPickable {
   bool isOpened = false;
   engine::TransformRef topLeft;
   engine::TransformRef topRight;
+  // A box brought back from the kept shop: the sell price of each item it
+  // still holds, first slot first (empty fills every slot at the cost).
+  std::vector<float> keptSellPrices;
+  bool isKept = false;
 
   void OnStart() override;
 

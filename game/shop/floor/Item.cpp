@@ -7,7 +7,7 @@ namespace game {
 void Item::UpdateName() {
   itemName = ItemDisplayName(type);
   object().name = itemName;
-  if (isTradingCard) return;
+  if (isTradingCard || isPriceKept) return;
   sellPrice = costPrice;
   marketPrice = costPrice * 1.2f;
 }

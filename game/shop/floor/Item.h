@@ -10,6 +10,7 @@
 namespace game {
 
 class ItemForCounter;
+class Shelf;
 
 class Item : public engine::Component {
  public:
@@ -20,6 +21,10 @@ class Item : public engine::Component {
   float marketPrice = 0;
   float costPrice = 0;
   float sellPrice = 0;
+  // A price brought back from the kept shop survives the item's start.
+  bool isPriceKept = false;
+  // The shelf it was last taken from, where an unpaid item goes back to.
+  engine::Ref<Shelf> lastShelf;
 
   const std::string& ItemName() const { return itemName; }
 

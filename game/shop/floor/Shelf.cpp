@@ -148,6 +148,7 @@ Item* Shelf::RemoveItem() {
   Item* top = TopItem();
   itemStack.pop_back();
   if (top) {
+    top->lastShelf = *this;
     // An item taken while it still slides into place would be dragged back
     // to the shelf from wherever it goes next (a hand, the counter).
     engine::Tweens::Kill(top->transform());

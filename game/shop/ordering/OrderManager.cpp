@@ -160,6 +160,19 @@ void OrderManager::PlaceOrder() {
   countdown_ = StartRoutine(Countdown(kDeliverySeconds));
 }
 
+void OrderManager::ResumeOrder(const std::array<int, kRows>& boxes, float secondsLeft) {
+  for (int row = 0; row < kRows; ++row) {
+    std::vector<StockItem>& list = *CartList(row);
+    list.clear();
+    if (row < static_cast<int>(availableItems.size())) list.assign(boxes[row], availableItems[row]);
+  }
+  if (boxCollider) boxCollider->SetEnabled(false);
+  isOrderPlaced = true;
+  ShowTimerPanel();
+  StopRoutine(countdown_);
+  countdown_ = StartRoutine(Countdown(secondsLeft));
+}
+
 engine::Routine OrderManager::Countdown(float seconds) {
   timeRemaining_ = seconds;
   while (true) {

@@ -70,6 +70,9 @@ class OrderManager : public engine::Component,
   float GetTotalCost() const;
   bool CanAffordOrder() const;
   void PlaceOrder();
+  // An order already paid for, brought back from the kept shop: boxes per
+  // menu row, delivered when the seconds left have run out.
+  void ResumeOrder(const std::array<int, kRows>& boxes, float secondsLeft);
   void SkipTimer();
   void WatchAdForSkip();
   void ClearCart();

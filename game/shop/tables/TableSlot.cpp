@@ -32,6 +32,14 @@ void TableSlot::SetAvailability(bool available) {
 }
 
 bool TableSlot::TryPlace(const CardRef& card) {
+  return Place(card, false);
+}
+
+bool TableSlot::PlaceKept(const CardRef& card) {
+  return Place(card, true);
+}
+
+bool TableSlot::Place(const CardRef& card, bool kept) {
   if (!isAvailable) {
     engine::Log::Info("Shelf is full");
     return false;
@@ -45,9 +53,10 @@ bool TableSlot::TryPlace(const CardRef& card) {
     return false;
   }
   if (!shelf) shelf = GetComponent<Shelf>();
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isSetCardOnTable = true;
-
-  CheckForInterstitialAds();
+  if (!kept) {
+    if (StoreTutorialManager::Instance) StoreTutorialManager::isSetCardOnTable = true;
+    CheckForInterstitialAds();
+  }
 
   engine::Transform* parent = cardParent ? cardParent.get() : &transform();
   engine::SceneObject& cardObject =

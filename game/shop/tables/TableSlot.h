@@ -38,11 +38,16 @@ class TableSlot : public engine::Component {
   // Puts the card on sale here; false (and "Shelf is full") when the slot is
   // taken, in which case nothing changes.
   bool TryPlace(const CardRef& card);
+  // The same for a card brought back from the kept shop: no ad, no tutorial step.
+  bool PlaceKept(const CardRef& card);
   void SetAvailability(bool available);
   bool IsAvailable() const { return isAvailable; }
   bool HasItem() const;
   void CheckForInterstitialAds();
   void UpdatePriceTag(float price);
+
+ private:
+  bool Place(const CardRef& card, bool kept);
 };
 
 }  // namespace game

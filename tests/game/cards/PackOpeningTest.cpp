@@ -184,14 +184,16 @@ TEST_F(PackOpeningTest, TheCollectionIsKeptInOrderAcrossRuns) {
   std::filesystem::remove_all(dir);
 }
 
-TEST_F(PackOpeningTest, PacksCountedInASceneThatWasLeftDoNotLockTheNextOne) {
+TEST_F(PackOpeningTest, PacksInTheHolderComeBackCountedOnceAndALeftRevealDoesNotLock) {
   AddPack(ItemType::BasicPack);
   AddPack(ItemType::BasicPack);
   ASSERT_FALSE(GameConstants::isPlayerCanInteract);
   ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
   world->Step(2);
-  EXPECT_EQ(CardAnimationController::deckInHand.get(), 0);
-  EXPECT_TRUE(GameConstants::isPlayerCanInteract);
+  // The packs come back with the shop: the count is the holder's, not twice it.
+  CardHolder* again = world->scene().FindObjectOfType<PlayerInteraction>()->cardHolder.get();
+  EXPECT_EQ(again->itemCount(), 2);
+  EXPECT_EQ(CardAnimationController::deckInHand.get(), 2);
 
   // Also when the scene is left half way through the last pack's reveal.
   Load({});

@@ -119,8 +119,9 @@ TEST_F(ShopVisitTest, FullScreenByKeyIsKeptAndShownInTheSettings) {
 }
 
 // A card laid on a display table stays the player's until a customer pays
-// for it: leaving the shop, by Restart or by quitting, loses none.
-TEST_F(ShopVisitTest, CardsOnTheTablesAreStillInMyCardsAfterLeavingTheShop) {
+// for it: leaving the shop, by Restart or by quitting, finds it on its table,
+// and My cards counts it apart from those in hand.
+TEST_F(ShopVisitTest, CardsOnTheTablesStayOnTheirTablesAfterLeavingTheShop) {
   const std::filesystem::path folder = engine::testing::MakeTempFolder("pp-visit");
   world.reset();
   world = StartShop(folder);
@@ -140,13 +141,20 @@ TEST_F(ShopVisitTest, CardsOnTheTablesAreStillInMyCardsAfterLeavingTheShop) {
   };
   layOne("Display Table 1/Slot 1");
   EXPECT_EQ(CardCollectionDisplay::CardsInHand(world->scene()).size(), 2u);
+  auto onTable = [&](const char* slotPath) {
+    return !world->scene().Find(slotPath)->GetComponent<TableSlot>()->IsAvailable();
+  };
   Restart();
-  EXPECT_EQ(CardCollectionDisplay::CardsInHand(world->scene()).size(), 3u) << "after Restart";
+  EXPECT_EQ(CardCollectionDisplay::CardsInHand(world->scene()).size(), 2u) << "after Restart";
+  EXPECT_TRUE(onTable("Display Table 1/Slot 1"));
 
   layOne("Display Table 1/Slot 2");
   world.reset();  // quitting
   world = StartShop(folder);
-  EXPECT_EQ(CardCollectionDisplay::CardsInHand(world->scene()).size(), 3u) << "after quitting";
+  EXPECT_EQ(CardCollectionDisplay::CardsInHand(world->scene()).size(), 1u) << "after quitting";
+  EXPECT_TRUE(onTable("Display Table 1/Slot 1"));
+  EXPECT_TRUE(onTable("Display Table 1/Slot 2"));
+  EXPECT_EQ(PlayerPrefManager::GetPurchasedCards().size(), 3u);
   world.reset();
   std::filesystem::remove_all(folder);
 }

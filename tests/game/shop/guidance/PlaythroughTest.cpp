@@ -67,6 +67,7 @@ class PlaythroughTest : public GuidanceFixture {
 
 TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsWithoutTheTutorial) {
   const auto dataDir = engine::testing::MakeTempFolder("pp-playthrough");
+  std::string objectiveLeft;
   {
     engine::testing::TestWorld::Options options;
     options.dataDir = dataDir;
@@ -199,6 +200,7 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
     PressButton("HUD/Tutorial Complete/Window/Keep Playing");
     EXPECT_FALSE(Shown("HUD/Tutorial Complete"));
     PlayerPrefManager::AddCash(12);
+    objectiveLeft = Objective();
   }
   world.reset();
 
@@ -214,7 +216,8 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
   EXPECT_FALSE(Shown("HUD/Gameplay/Tutorial"));
   EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 512);
   EXPECT_EQ(TextAt("HUD/Gameplay/Cash/Amount"), "512");
-  EXPECT_EQ(Objective(), "Pick up the box.");
+  // The shop goes on where it was left, the objective line with it.
+  EXPECT_EQ(Objective(), objectiveLeft);
   world.reset();
   std::error_code ec;
   std::filesystem::remove_all(dataDir, ec);

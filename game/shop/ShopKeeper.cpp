@@ -1,0 +1,331 @@
+#include "game/shop/ShopKeeper.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <map>
+#include <set>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Shape.h"
+#include "game/cards/CardAnimationController.h"
+#include "game/cards/CardCatalogue.h"
+#include "game/cards/TableCard.h"
+#include "game/shell/PlayerPrefManager.h"
+#include "game/shop/GameConstants.h"
+#include "game/shop/checkout/CounterManager.h"
+#include "game/shop/floor/Box.h"
+#include "game/shop/floor/CardHolder.h"
+#include "game/shop/floor/Item.h"
+#include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/floor/Shelf.h"
+#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/ordering/OrderManager.h"
+#include "game/shop/ordering/ShopManager.h"
+#include "game/shop/tables/TableSlot.h"
+
+namespace game {
+
+namespace {
+
+std::string PathOf(const engine::SceneObject& o) {
+  std::string path = o.name;
+  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
+    path = t->object().name + "/" + path;
+  return path;
+}
+
+bool IsRackShelf(const Shelf& shelf) {
+  return shelf.object().CompareTag("Shelf") && !shelf.object().isDestroyed();
+}
+
+TableCard* CardOfItem(const Item& item) {
+  for (const engine::Transform* t = &item.transform(); t; t = t->parent())
+    if (auto* card = t->object().GetComponent<TableCard>()) return card;
+  return nullptr;
+}
+
+ItemType KindOfBox(const Box& box, const std::function<const engine::Template*(ItemType)>& itemTemplate) {
+  if (Item* item = box.GetItem()) return item->type;
+  for (int k = 1; k <= 8; ++k)
+    if (itemTemplate && box.itemPrefab && itemTemplate(static_cast<ItemType>(k)) == box.itemPrefab)
+      return static_cast<ItemType>(k);
+  return ItemType::None;
+}
+
+float YawOf(const glm::quat& rotation) {
+  const glm::vec3 forward = rotation * glm::vec3(0, 0, -1);
+  return glm::degrees(std::atan2(-forward.x, -forward.z));
+}
+
+}  // namespace
+
+void ShopKeeper::OnCreate() {
+  if (mode.empty()) mode = "shop";
+  WorldKeeper::OnCreate();
+  read_ = ReadShopWorld(engine::Store(), bounds,
+                        [](const std::string& id) { return CardCatalogue::FindById(id) != nullptr; });
+  for (AsideRow& row : read_.aside) PutAside(std::move(row));
+  read_.aside.clear();
+  if (!read_.found) return;
+  // Before the door and the HUD start: an open shop opens again, and the
+  // served count shows the kept one.
+  ShopManager::isShopOpen = read_.world.open;
+  GameConstants::totalCustomerServed = read_.world.served;
+}
+
+void ShopKeeper::PutAside(AsideRow row) {
+  notLoaded_.push_back(row);
+  KeepAside(std::move(row));
+}
+
+void ShopKeeper::OnStart() {
+  if (read_.found) Restore();
+  if (!notLoaded_.empty())
+    engine::Log::Warning(
+        "The kept shop was loaded without {} part{} that could not be read ({}: {}); {} kept aside in "
+        "the store",
+        notLoaded_.size(), notLoaded_.size() == 1 ? "" : "s", notLoaded_.front().source,
+        notLoaded_.front().reason, notLoaded_.size() == 1 ? "it is" : "they are");
+  if (!toHand_) Restored();
+}
+
+void ShopKeeper::OnUpdate() {
+  // The box's items are made when it starts; it goes into the hand after.
+  if (!toHand_ || framesToHand_ < 0) return;
+  if (framesToHand_-- > 0) return;
+  Box& box = *toHand_;
+  toHand_ = {};
+  PlayerInteraction* player = HUDHandler::Instance ? HUDHandler::Instance->playerInteraction.get() : nullptr;
+  if (!player) player = scene().FindObjectOfType<PlayerInteraction>();
+  if (player && !player->pickedObject && player->playerHand) {
+    box.playerInteraction = *player;
+    engine::Transform& t = box.transform();
+    t.SetParent(player->playerHand.get(), false);
+    t.SetLocalPosition(glm::vec3(0));
+    t.SetLocalRotation(glm::quat(1, 0, 0, 0));
+    if (auto* body = box.GetComponent<engine::Body>()) body->SetKinematic(true);
+    if (auto* shape = box.GetComponent<engine::Shape>()) shape->SetEnabled(false);
+    player->pickedObject = box.object();
+    player->initialRotation = glm::quat(1, 0, 0, 0);
+    box.isOpened = true;
+    player->FindPickedUpObjectForExamine();
+  }
+  Restored();
+}
+
+void ShopKeeper::Restore() {
+  const ShopWorld& w = read_.world;
+  auto aside = [this](const char* source, const std::string& what, const std::string& why) {
+    PutAside({source, what, why});
+  };
+
+  if (ShelfManager* shelves = ShelfManager::Instance)
+    for (int k = 1; k < 9; ++k)
+      if (w.kindPrices[k]) shelves->SetPriceOf(static_cast<ItemType>(k), FromCents(*w.kindPrices[k]));
+
+  auto makeItem = [this](ItemType kind, int64_t cents, engine::Transform* parent) -> Item* {
+    const engine::Template* tmpl = itemTemplate ? itemTemplate(kind) : nullptr;
+    if (!tmpl || !*tmpl) return nullptr;
+    engine::SceneObject& o = scene().Spawn(*tmpl, parent ? parent->position() : glm::vec3(0),
+                                           parent ? parent->rotation() : glm::quat(1, 0, 0, 0), parent);
+    o.transform().SetLocalPosition(glm::vec3(0));
+    o.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
+    Item* item = o.GetComponent<Item>();
+    if (!item) return nullptr;
+    item->sellPrice = FromCents(cents);
+    item->marketPrice = item->costPrice * 1.2f;
+    item->isPriceKept = true;
+    return item;
+  };
+
+  std::map<std::string, Shelf*> byPath;
+  for (Shelf* shelf : scene().FindObjectsOfType<Shelf>(true))
+    if (IsRackShelf(*shelf)) byPath[PathOf(shelf->object())] = shelf;
+  for (const ShopWorld::ShelfStock& stock : w.shelves) {
+    auto found = byPath.find(stock.shelf);
+    if (found == byPath.end()) {
+      aside("shop_shelves", stock.shelf, fmt::format("the shop has no shelf {}", stock.shelf));
+      continue;
+    }
+    Shelf& shelf = *found->second;
+    const auto& points = IsBox(stock.kind) ? shelf.itemBoxPositions : shelf.itemPositions;
+    for (int64_t cents : stock.sellCents) {
+      const size_t at = shelf.itemStack.size();
+      if (at >= points.size() || !points[at]) {
+        aside("shop_shelves", stock.shelf, "more items than the shelf has places");
+        break;
+      }
+      Item* item = makeItem(stock.kind, cents, points[at].get());
+      if (!item) break;
+      shelf.itemStack.emplace_back(*item);
+      shelf.itemType = stock.kind;
+    }
+    if (Item* top = shelf.TopItem()) shelf.UpdatePriceTag(top->sellPrice);
+  }
+
+  int placed = 0;
+  for (const ShopWorld::KeptBox& kept : w.boxes) {
+    const engine::Template* tmpl = boxTemplate ? boxTemplate(kept.kind) : nullptr;
+    if (!tmpl || !*tmpl) continue;
+    glm::vec3 at = kept.at;
+    glm::quat rotation = glm::angleAxis(glm::radians(kept.yaw), glm::vec3(0, 1, 0));
+    if (kept.inHand || !std::isfinite(at.x)) {
+      // In the hand it is moved there once its items are made; off the lot it waits at the delivery point.
+      at = (deliveryPoint ? deliveryPoint->position() : glm::vec3(0)) +
+           glm::vec3(-0.7f + 0.8f * (placed++ % 3), 0.02f, 0);
+      rotation = deliveryPoint ? deliveryPoint->rotation() : glm::quat(1, 0, 0, 0);
+    }
+    engine::SceneObject& o = scene().Spawn(*tmpl, at, rotation);
+    Box* box = o.GetComponent<Box>();
+    if (!box) continue;
+    box->isKept = true;
+    box->keptSellPrices.clear();
+    for (int64_t cents : kept.sellCents) box->keptSellPrices.push_back(FromCents(cents));
+    if (kept.inHand) {
+      toHand_ = *box;
+      framesToHand_ = 1;
+    }
+  }
+
+  if (w.hasOrder())
+    if (OrderManager* orders = OrderManager::Instance; orders && &orders->scene() == &scene())
+      orders->ResumeOrder(w.orderBoxes, w.orderSecondsLeft);
+
+  // A card on a table is still one of the collection's.
+  std::map<std::string, int> owned;
+  for (const CardRef& card : PlayerPrefManager::GetPurchasedCards())
+    if (card) ++owned[card->id];
+  std::map<std::string, TableSlot*> slots;
+  for (TableSlot* slot : scene().FindObjectsOfType<TableSlot>(true)) slots[PathOf(slot->object())] = slot;
+  for (const ShopWorld::TableCardKept& kept : w.tableCards) {
+    auto slot = slots.find(kept.slot);
+    CardRef card = CardCatalogue::FindById(kept.card);
+    if (slot == slots.end() || !card) {
+      aside("shop_tables", kept.slot + " " + kept.card, "the shop has no such table slot");
+      continue;
+    }
+    if (owned[kept.card]-- <= 0) {
+      aside("shop_tables", kept.slot + " " + kept.card, "the card is no longer in the collection");
+      continue;
+    }
+    if (!slot->second->PlaceKept(card)) continue;
+    if (TableCard* onTable = slot->second->tableCard.get(); onTable && onTable->item) {
+      onTable->item->sellPrice = FromCents(kept.sellCents);
+      slot->second->UpdatePriceTag(onTable->item->sellPrice);
+      if (slot->second->shelf) slot->second->shelf->UpdatePriceTag(onTable->item->sellPrice);
+    }
+  }
+
+  if (!w.holder.empty()) {
+    PlayerInteraction* player = scene().FindObjectOfType<PlayerInteraction>();
+    CardHolder* holder = player ? player->cardHolder.get() : nullptr;
+    CardAnimationController::deckInHand = 0;
+    for (auto& [kind, cents] : w.holder) {
+      Item* pack = holder ? makeItem(kind, cents, &holder->transform()) : nullptr;
+      if (!pack || !holder->PutItemBack(pack->object())) {
+        if (pack) scene().Destroy(pack->object());
+        aside("shop_holder", ItemTypeName(kind), "the card holder has no room");
+      }
+    }
+  }
+
+  if (StoreObjectiveManager* objective = StoreObjectiveManager::Instance)
+    objective->currentState = static_cast<ShopObjectiveState>(w.objective);
+  if (HUDHandler* hud = HUDHandler::Instance) hud->UpdateCustomerServedCounter();
+}
+
+ShopWorld ShopKeeper::GatherShop() {
+  ShopWorld w;
+  std::set<const Item*> placed;
+  std::map<const Shelf*, size_t> stockOf;
+  for (Shelf* shelf : scene().FindObjectsOfType<Shelf>(true)) {
+    for (const engine::Ref<Item>& item : shelf->itemStack)
+      if (item) placed.insert(item.get());
+    if (!IsRackShelf(*shelf)) continue;
+    ShopWorld::ShelfStock stock{PathOf(shelf->object()), shelf->itemType, {}};
+    for (const engine::Ref<Item>& item : shelf->itemStack)
+      if (item) stock.sellCents.push_back(ToCents(item->sellPrice));
+    stockOf[shelf] = w.shelves.size();
+    w.shelves.push_back(std::move(stock));
+  }
+  if (ShelfManager* shelves = ShelfManager::Instance)
+    for (int k = 1; k < 9; ++k)
+      if (const float* price = shelves->PriceOf(static_cast<ItemType>(k))) w.kindPrices[k] = ToCents(*price);
+
+  PlayerInteraction* player = scene().FindObjectOfType<PlayerInteraction>();
+  for (Box* box : scene().FindObjectsOfType<Box>(true)) {
+    if (box->object().isDestroyed()) continue;
+    ShopWorld::KeptBox kept;
+    kept.kind = KindOfBox(*box, itemTemplate);
+    if (kept.kind == ItemType::None) continue;
+    kept.inHand = player && player->pickedObject.get() == &box->object();
+    kept.at = box->transform().position();
+    kept.yaw = YawOf(box->transform().rotation());
+    for (const engine::TransformRef& slot : box->itemSlots)
+      if (Item* item = ItemInSlot(slot)) {
+        kept.sellCents.push_back(ToCents(item->sellPrice));
+        placed.insert(item);
+      }
+    w.boxes.push_back(std::move(kept));
+  }
+
+  if (CardHolder* holder = player ? player->cardHolder.get() : nullptr)
+    for (const engine::TransformRef& slot : holder->itemSlots)
+      if (Item* item = ItemInSlot(slot)) {
+        w.holder.emplace_back(item->type, ToCents(item->sellPrice));
+        placed.insert(item);
+      }
+
+  for (TableSlot* slot : scene().FindObjectsOfType<TableSlot>(true)) {
+    Item* item = slot->shelf ? slot->shelf->TopItem() : nullptr;
+    TableCard* card = item ? slot->tableCard.get() : nullptr;
+    if (card && card->cardData)
+      w.tableCards.push_back({PathOf(slot->object()), card->cardData->id, ToCents(item->sellPrice)});
+  }
+
+  // What customers carry unpaid is still on its shelf; what was billed is sold.
+  CounterManager* counter = scene().FindObjectOfType<CounterManager>();
+  auto billed = [counter](const Item& item) {
+    if (!counter || !counter->isAwaitingPayment()) return false;
+    for (const engine::Ref<Item>& bagged : counter->collectedItems)
+      if (bagged.get() == &item) return true;
+    return false;
+  };
+  for (Item* item : scene().FindObjectsOfType<Item>(true)) {
+    if (item->object().isDestroyed() || placed.count(item) || !item->lastShelf || billed(*item)) continue;
+    Shelf* from = item->lastShelf.get();
+    if (auto it = stockOf.find(from); it != stockOf.end()) {
+      ShopWorld::ShelfStock& stock = w.shelves[it->second];
+      if (stock.sellCents.empty()) stock.kind = item->type;
+      if (stock.kind == item->type) stock.sellCents.push_back(ToCents(item->sellPrice));
+    } else if (TableSlot* slot = from->GetComponent<TableSlot>()) {
+      if (TableCard* card = CardOfItem(*item); card && card->cardData)
+        w.tableCards.push_back({PathOf(slot->object()), card->cardData->id, ToCents(item->sellPrice)});
+    }
+  }
+
+  if (OrderManager* orders = OrderManager::Instance;
+      orders && &orders->scene() == &scene() && orders->isOrderPlaced) {
+    for (int row = 0; row < OrderManager::kRows; ++row)
+      w.orderBoxes[static_cast<size_t>(row)] = static_cast<int>(orders->CartList(row)->size());
+    w.orderSecondsLeft = std::max(0.0f, orders->timeRemaining());
+  }
+  w.open = ShopManager::isShopOpen;
+  w.served = GameConstants::totalCustomerServed;
+  if (StoreObjectiveManager* objective = StoreObjectiveManager::Instance)
+    w.objective = static_cast<int>(objective->currentState);
+  return w;
+}
+
+std::vector<engine::StoreTable> ShopKeeper::Gather() {
+  return ShopWorldTables(GatherShop());
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#include "engine/core/Scene.h"
+#include "game/shop/ShopKeeper.h"
+#include "scenes/shop/ShopParts.h"
+#include "scenes/shop/StockTemplates.h"
+
+namespace scenes::shop {
+
+void BuildKeeper(engine::Scene& scene) {
+  auto& keeper = scene.CreateObject("Shop Keeper").AddComponent<game::ShopKeeper>();
+  keeper.itemTemplate = [](game::ItemType kind) { return &ItemTemplate(kind); };
+  keeper.boxTemplate = [](game::ItemType kind) { return &DeliveryBoxTemplate(kind); };
+  if (engine::SceneObject* point = scene.Find("Delivery Point")) keeper.deliveryPoint = point->transform();
+  // Inside the walls of the 20 x 14 m room.
+  keeper.bounds = {{-10, -0.5f, -7}, {10, 3, 7}};
+}
+
+}  // namespace scenes::shop
