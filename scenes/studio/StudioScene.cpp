@@ -1,5 +1,6 @@
 #include "scenes/studio/StudioScene.h"
 
+#include "game/studio/construction/StudioKeeper.h"
 #include "scenes/kit/Managers.h"
 #include "scenes/studio/StudioParts.h"
 
@@ -20,6 +21,9 @@ void Build(engine::Scene& scene, bool withTutorial) {
   studio::BuildStaff(studio);
   studio::BuildMovie(studio);
   studio::BuildGuidance(studio, withTutorial);
+  // The tutorial's lot starts over each time; the studio's is kept. Last, so
+  // that it brings the lot back once everything else has started.
+  if (!withTutorial) scene.CreateObject("Studio Keeper").AddComponent<game::StudioKeeper>();
 }
 
 }  // namespace
