@@ -28,6 +28,11 @@ glm::vec3 Centre(SceneObject& o) {
   for (engine::Shape* s : o.GetComponents<engine::Shape>())
     if (!s->isTrigger && s->isActiveAndEnabled()) return o.transform().TransformPoint(s->center);
   std::vector<engine::Shape*> shapes = SolidShapes(o);
+  // A studio character has only its pick volume: its middle is what a finger
+  // touches, where its feet are on the ground's edge of it.
+  if (shapes.empty())
+    for (engine::Shape* s : o.GetComponents<engine::Shape>())
+      if (s->isActiveAndEnabled()) return o.transform().TransformPoint(s->center);
   if (shapes.empty()) return o.transform().position();
   glm::vec3 sum(0.0f);
   for (engine::Shape* s : shapes) sum += s->transform().TransformPoint(s->center);
