@@ -46,7 +46,8 @@ std::string Footer(const CLI::App& cli, CLI::App& own, const std::vector<std::st
 }
 
 void SetFooters(const CLI::App& cli, CLI::App* command, const std::vector<std::string>& flags) {
-  command->footer(Footer(cli, *command, flags));
+  // After the command's own footer (the script language of run).
+  command->footer(command->get_footer() + Footer(cli, *command, flags));
   for (CLI::App* sub : command->get_subcommands({})) SetFooters(cli, sub, flags);
 }
 

@@ -19,6 +19,7 @@ void AddRunCommand(CLI::App& cli, RunRequest& r) {
   r.command->add_flag("--window", r.window, "Show the scenarios in the game window");
   r.command->add_option("--report", r.report, "Write the results as JSON to this file");
   r.command->fallthrough();
+  r.command->footer(scenario::ScriptHelp());
 }
 
 bool RunChosen(const RunRequest& r) {

@@ -13,6 +13,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "scenes/kit/ObjectAddress.h"
 
 namespace app::scenario {
 
@@ -61,17 +62,19 @@ void Driver::Seconds(double seconds) {
 
 // ---- what is shown ----
 
+SceneObject* Driver::Find(const std::string& path, bool includeInactive) {
+  return scenes::FindAddressed(scene(), path, includeInactive);
+}
+
 SceneObject* Driver::Shown(const std::string& path, std::string* why) {
-  SceneObject* o = scene().Find(path);
+  SceneObject* o = Find(path, false);
   if (o && o->activeInHierarchy()) return o;
-  if (why)
-    *why =
-        scene().FindIncludingInactive(path) ? fmt::format("\"{}\" is hidden", path) : NotFoundMessage(path);
+  if (why) *why = Find(path, true) ? fmt::format("\"{}\" is hidden", path) : NotFoundMessage(path);
   return nullptr;
 }
 
 std::string Driver::TextAt(const std::string& path) {
-  SceneObject* o = scene().FindIncludingInactive(path);
+  SceneObject* o = Find(path, true);
   auto* text = o ? o->GetComponent<engine::ui::Text>() : nullptr;
   return text ? text->plainText() : std::string();
 }
@@ -80,7 +83,7 @@ std::string Driver::PathHint(const std::string& path) {
   size_t slash = path.rfind('/');
   while (slash != std::string::npos) {
     std::string prefix = path.substr(0, slash);
-    if (SceneObject* parent = scene().FindIncludingInactive(prefix)) {
+    if (SceneObject* parent = Find(prefix, true)) {
       std::string names;
       int n = 0;
       for (engine::Transform* child : parent->transform().children()) {
@@ -89,7 +92,9 @@ std::string Driver::PathHint(const std::string& path) {
           names += ", ...";
           break;
         }
-        names += (names.empty() ? "" : ", ") + Quote(child->object().name);
+        const auto index = scenes::SiblingIndex(child->object());
+        names += (names.empty() ? "" : ", ") + Quote(child->object().name) +
+                 (index ? fmt::format("#{}", *index) : std::string());
       }
       return fmt::format(" (\"{}\" holds {})", prefix, names.empty() ? "nothing" : names);
     }
@@ -190,6 +195,51 @@ Outcome Driver::Drag(SceneObject& from, glm::vec2 to, float seconds) {
   auto point = ScreenPoint(from);
   if (!point) return Outcome::Refused(fmt::format("\"{}\" is not on the screen", from.name));
   Drag(*point, to, seconds);
+  return Outcome::Done();
+}
+
+Outcome Driver::Press(glm::vec2 point) {
+  if (held_)
+    return Outcome::Refused(fmt::format("a finger is already down at {:g} {:g}; release or cancel it first",
+                                        heldAt_.x, heldAt_.y));
+  held_ = fingers().BeginTouch(point);
+  heldAt_ = point;
+  Frames(1);
+  return Outcome::Done();
+}
+
+Outcome Driver::Press(SceneObject& object) {
+  if (!engine::Camera::main()) return Outcome::Refused("there is no camera to see it with");
+  auto point = ScreenPoint(object);
+  if (!point) return Outcome::Refused(fmt::format("\"{}\" is not on the screen", object.name));
+  return Press(*point);
+}
+
+Outcome Driver::Move(glm::vec2 to, float seconds) {
+  if (!held_) return Outcome::Refused("no finger is down; press first");
+  const glm::vec2 from = heldAt_;
+  const int frames = std::max(1, engine::HeadlessWorld::FramesFor(seconds));
+  for (int i = 1; i <= frames; ++i) {
+    heldAt_ = glm::mix(from, to, static_cast<float>(i) / static_cast<float>(frames));
+    fingers().MoveTouch(*held_, heldAt_);
+    Frames(1);
+  }
+  return Outcome::Done();
+}
+
+Outcome Driver::Release() {
+  if (!held_) return Outcome::Refused("no finger is down; press first");
+  fingers().EndTouch(*held_);
+  held_.reset();
+  Frames(2);
+  return Outcome::Done();
+}
+
+Outcome Driver::Cancel() {
+  if (!held_) return Outcome::Refused("no finger is down; press first");
+  fingers().CancelTouch(*held_);
+  held_.reset();
+  Frames(2);
   return Outcome::Done();
 }
 

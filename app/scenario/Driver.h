@@ -81,6 +81,9 @@ class Driver {
   // ---- what is shown ----
 
   State Now() { return DumpState(scene()); }
+  // The object at a name or path, whose parts may carry "#N", the index among
+  // same-named siblings ("Laborer#2", "Writers/Candidate#1/Pointer").
+  engine::SceneObject* Find(const std::string& path, bool includeInactive);
   // The object shown at this path, or null with the sentence for a reader.
   engine::SceneObject* Shown(const std::string& path, std::string* why = nullptr);
   // The plain text of the label at the path, shown or not; empty when there is none.
@@ -105,6 +108,16 @@ class Driver {
   void Drag(glm::vec2 from, glm::vec2 to, float seconds);
   // From the object's middle on the screen.
   Outcome Drag(engine::SceneObject& from, glm::vec2 to, float seconds);
+  // One finger held down across actions, so that checks can stand in the
+  // middle of a drag: down (one frame), moved (over `seconds`, one frame at
+  // the least), and lifted or cancelled by the system (two frames each).
+  // Refused while a finger is down, or while none is.
+  Outcome Press(glm::vec2 point);
+  Outcome Press(engine::SceneObject& object);
+  Outcome Move(glm::vec2 to, float seconds);
+  Outcome Release();
+  Outcome Cancel();
+  std::optional<glm::vec2> heldAt() const { return held_ ? std::optional<glm::vec2>(heldAt_) : std::nullopt; }
   // Two fingers 200 px apart about the centre, ending 200 + spread apart.
   Outcome Pinch(glm::vec2 centre, float spread, float seconds);
   // The mouse over the point, then the wheel turned by notches (up positive).
@@ -126,6 +139,8 @@ class Driver {
   long long frames_ = 0;
   long long limit_ = 0;
   std::unique_ptr<Placement> placement_;
+  std::optional<int> held_;  // the finger a press put down
+  glm::vec2 heldAt_{0.0f};
 };
 
 }  // namespace app::scenario

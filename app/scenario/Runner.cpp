@@ -40,6 +40,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/shell/AdsManager.h"
+#include "scenes/kit/ObjectAddress.h"
 
 namespace app::scenario {
 
@@ -185,14 +186,32 @@ class Scenario {
 
   bool Dispatch(const Command& c, bool run, ScenarioResult& result) {
     static const std::map<std::string, Handler> handlers = {
-        {"seed", &Scenario::Seed},   {"data", &Scenario::Data},        {"scene", &Scenario::SceneCmd},
-        {"wait", &Scenario::Wait},   {"key", &Scenario::KeyCmd},       {"axis", &Scenario::AxisCmd},
-        {"look", &Scenario::Look},   {"goto", &Scenario::Goto},        {"tap", &Scenario::Tap},
-        {"click", &Scenario::Click}, {"slider", &Scenario::SliderCmd}, {"drag", &Scenario::Drag},
-        {"pinch", &Scenario::Pinch}, {"wheel", &Scenario::WheelCmd},   {"expect", &Scenario::Expect},
-        {"until", &Scenario::Until}, {"dump", &Scenario::Dump},        {"screenshot", &Scenario::Shot},
-        {"prefs", &Scenario::Prefs}, {"let", &Scenario::Let},          {"mark", &Scenario::MarkCmd},
+        {"seed", &Scenario::Seed},
+        {"data", &Scenario::Data},
+        {"scene", &Scenario::SceneCmd},
+        {"wait", &Scenario::Wait},
+        {"key", &Scenario::KeyCmd},
+        {"axis", &Scenario::AxisCmd},
+        {"look", &Scenario::Look},
+        {"goto", &Scenario::Goto},
+        {"tap", &Scenario::Tap},
+        {"click", &Scenario::Click},
+        {"slider", &Scenario::SliderCmd},
+        {"drag", &Scenario::Drag},
+        {"pinch", &Scenario::Pinch},
+        {"wheel", &Scenario::WheelCmd},
+        {"expect", &Scenario::Expect},
+        {"until", &Scenario::Until},
+        {"dump", &Scenario::Dump},
+        {"screenshot", &Scenario::Shot},
+        {"prefs", &Scenario::Prefs},
+        {"let", &Scenario::Let},
+        {"mark", &Scenario::MarkCmd},
         {"ads", &Scenario::Ads},
+        {"press", &Scenario::PressCmd},
+        {"move", &Scenario::MoveCmd},
+        {"release", &Scenario::ReleaseCmd},
+        {"cancel", &Scenario::CancelCmd},
     };
     try {
       auto it = handlers.find(c.name);
@@ -330,7 +349,7 @@ class Scenario {
       if (!v) Fail(why);
       values_[name] = ValueText(*v);
     } else if (source == "text") {
-      SceneObject* o = CurrentScene().FindIncludingInactive(what);
+      SceneObject* o = Player().Find(what, true);
       if (!o) NotFound(what);
       auto* text = o->GetComponent<engine::ui::Text>();
       if (!text) Fail(fmt::format("\"{}\" is not a label", what));
@@ -404,7 +423,7 @@ class Scenario {
                                   std::string& why) {
     if (IsUiKey(key)) {
       const std::string& path = key[1].text;
-      SceneObject* element = CurrentScene().FindIncludingInactive(path);
+      SceneObject* element = Player().Find(path, true);
       if (!element) {
         why = Player().NotFoundMessage(path);
         return std::nullopt;
@@ -626,6 +645,54 @@ class Scenario {
       Must(Player().Drag(ActiveObject(c.words[0]), end, static_cast<float>(seconds)));
   }
 
+  // A finger held across lines, so that checks can stand in the middle of a
+  // drag. The script reads in order, so a press without its release (or the
+  // other way round) is found before the run.
+  void Held(const Command& c, bool run, bool down) {
+    if (run) return;
+    if (down && pressedAt_)
+      Fail(fmt::format("a finger is already down since line {}; release or cancel it first", pressedAt_));
+    if (!down && !pressedAt_)
+      Fail(fmt::format("no finger is down; press X Y or press OBJECT before {}", c.name));
+    pressedAt_ = down ? c.line : 0;
+  }
+
+  void PressCmd(const Command& c, bool run) {
+    Arity(c, 1, 2, "press X Y | press OBJECT");
+    Options(c, {});
+    std::optional<glm::vec2> point;
+    if (c.words.size() == 2) point = glm::vec2(Number(c.words[0], "x"), Number(c.words[1], "y"));
+    Held(c, run, true);
+    if (!run) return;
+    Must(point ? Player().Press(*point) : Player().Press(ActiveObject(c.words[0])));
+  }
+
+  void MoveCmd(const Command& c, bool run) {
+    Arity(c, 2, 2, "move X Y [--for SECONDS]");
+    Options(c, {"--for"});
+    const glm::vec2 to(Number(c.words[0], "x"), Number(c.words[1], "y"));
+    const double seconds = OptionSeconds(c, "--for", 0.3);
+    if (!run) {
+      if (!pressedAt_) Fail("no finger is down; press X Y or press OBJECT before move");
+      return;
+    }
+    Must(Player().Move(to, static_cast<float>(seconds)));
+  }
+
+  void ReleaseCmd(const Command& c, bool run) {
+    Arity(c, 0, 0, "release");
+    Options(c, {});
+    Held(c, run, false);
+    if (run) Must(Player().Release());
+  }
+
+  void CancelCmd(const Command& c, bool run) {
+    Arity(c, 0, 0, "cancel");
+    Options(c, {});
+    Held(c, run, false);
+    if (run) Must(Player().Cancel());
+  }
+
   // Notches up (positive) or down, with the mouse over a point (the middle of the screen by default).
   void WheelCmd(const Command& c, bool run) {
     if (c.words.size() != 1 && c.words.size() != 3) Fail("write it as: wheel NOTCHES [X Y]");
@@ -778,8 +845,8 @@ class Scenario {
       need(3, "text PATH TEXT [--contains]");
       std::string path = c.words[1], want = c.words[2];
       return [this, path, want, contains]() -> std::optional<std::string> {
-        SceneObject* o = CurrentScene().Find(path);
-        if (!o) o = CurrentScene().FindIncludingInactive(path);
+        SceneObject* o = Player().Find(path, false);
+        if (!o) o = Player().Find(path, true);
         if (!o) NotFound(path);
         auto* text = o->GetComponent<engine::ui::Text>();
         if (!text) Fail(fmt::format("\"{}\" is not a label", path));
@@ -796,7 +863,7 @@ class Scenario {
       std::string path = c.words[1];
       const bool wantVisible = kind == "visible";
       return [this, path, wantVisible]() -> std::optional<std::string> {
-        SceneObject* o = CurrentScene().FindIncludingInactive(path);
+        SceneObject* o = Player().Find(path, true);
         if (!o) {
           if (wantVisible) return fmt::format("there is no object \"{}\"{}", path, PathHint(path));
           NotFound(path);
@@ -811,7 +878,7 @@ class Scenario {
       std::string path = c.words[1];
       const bool wantThere = kind == "exists";
       return [this, path, wantThere]() -> std::optional<std::string> {
-        const bool there = CurrentScene().FindIncludingInactive(path) != nullptr;
+        const bool there = Player().Find(path, true) != nullptr;
         if (there == wantThere) return std::nullopt;
         return there ? fmt::format("\"{}\" is there", path)
                      : fmt::format("there is no \"{}\"{}", path, PathHint(path));
@@ -824,9 +891,11 @@ class Scenario {
       auto n = ParseWhole(value);
       if (!n || *n < 0) Fail(fmt::format("the count must be a whole number of 0 or more, not '{}'", value));
       return [this, what, op, n = *n]() -> std::optional<std::string> {
-        int count = Count(what);
+        const auto found = Counted(what);
+        const int count = static_cast<int>(found.size());
         if (CompareNumbers(count, op, static_cast<double>(n))) return std::nullopt;
-        return fmt::format("there {} {} \"{}\"", count == 1 ? "is" : "are", count, what);
+        return fmt::format("there {} {} \"{}\"{}", count == 1 ? "is" : "are", count, what,
+                           Addresses(found).empty() ? "" : ": " + Addresses(found));
       };
     }
     if (kind == "log" || kind == "no-log") {
@@ -1157,7 +1226,7 @@ class Scenario {
   }
   // Shown or hidden, by name or path.
   SceneObject& AnyObject(const std::string& path) {
-    SceneObject* o = CurrentScene().FindIncludingInactive(path);
+    SceneObject* o = Player().Find(path, true);
     if (!o) NotFound(path);
     return *o;
   }
@@ -1178,13 +1247,25 @@ class Scenario {
   }
 
   // Objects with this tag; when none has it, objects with this name.
-  int Count(const std::string& what) {
-    int tagged = static_cast<int>(CurrentScene().FindObjectsWithTag(what).size());
-    if (tagged > 0) return tagged;
-    int named = 0;
+  std::vector<SceneObject*> Counted(const std::string& what) {
+    std::vector<SceneObject*> found = CurrentScene().FindObjectsWithTag(what);
+    if (!found.empty()) return found;
     for (SceneObject* o : CurrentScene().AllObjects())
-      if (!o->isDestroyed() && o->activeInHierarchy() && o->name == what) ++named;
-    return named;
+      if (!o->isDestroyed() && o->activeInHierarchy() && o->name == what) found.push_back(o);
+    return found;
+  }
+  // How a script names each of them where some share a name, so that one can
+  // be picked out ("Laborer#3"); nothing when each has a name of its own.
+  static std::string Addresses(const std::vector<SceneObject*>& objects) {
+    constexpr size_t kShown = 12;
+    bool shared = false;
+    for (SceneObject* o : objects) shared = shared || scenes::SiblingIndex(*o).has_value();
+    if (!shared) return "";
+    std::string out;
+    for (size_t i = 0; i < objects.size() && i < kShown; ++i)
+      out += (out.empty() ? "" : ", ") + Quote(scenes::AddressOf(*objects[i]));
+    if (objects.size() > kShown) out += ", ...";
+    return out;
   }
 
   ::app::scenario::Script script_;
@@ -1196,6 +1277,7 @@ class Scenario {
   std::set<std::string> declared_;             // names given by a let so far
   std::map<std::string, std::string> values_;  // and their values in the run
   Mark mark_;
+  int pressedAt_ = 0;  // the line of the press whose finger is down, while checking the script
 };
 
 }  // namespace
@@ -1230,6 +1312,43 @@ std::string DescribeResult(const ScenarioResult& r) {
   if (r.line == 0) return fmt::format("FAIL {}: {}", r.file, r.message);
   if (r.command.empty()) return fmt::format("FAIL {}:{}: {}", r.file, r.line, r.message);
   return fmt::format("FAIL {}:{}: {}\n     {}", r.file, r.line, r.command, r.message);
+}
+
+const char* ScriptHelp() {
+  return R"(
+A script holds one command a line; '#' starts a comment, words with spaces go
+in double quotes. Objects are named by name (the first match) or by a path
+from a root; any part may carry its index among same-named siblings, from 0:
+"Laborer"#2, "Writers/Candidate#1/Pointer" (count and dump scene show them).
+
+Commands:
+  seed N | data DIR | prefs set KEY VALUE [--int|--float|--string]
+  scene NAME | wait SECONDS | wait N frames | mark
+  key KEY [--hold S] | axis NAME VALUE [--for S]
+  look OBJECT | goto OBJECT [--distance M] | goto X Y Z [--yaw A] [--pitch B]
+  tap OBJECT | tap X Y | click PATH | slider PATH VALUE | wheel N [X Y]
+  drag X1 Y1 X2 Y2 [--for S] | drag OBJECT X Y [--for S] | pinch X Y SPREAD [--for S]
+  press X Y | press OBJECT     a finger goes down and stays (one frame)
+  move X Y [--for S]           the finger slides there (0.3 s unless given)
+  release | cancel             it is lifted, or the system cancels it (two frames);
+                               checks may stand between them: drag is the short form
+  expect CONDITION | until CONDITION --within S
+  let NAME = state KEY | text PATH | prefs KEY    ($NAME [+ - * / N] where a value goes)
+  dump scene | dump state [FILE] | screenshot FILE.png
+  ads fill always | ads fill never | ads fill rate R
+
+Conditions:
+  text PATH TEXT [--contains] | visible PATH | hidden PATH | exists OBJECT | absent OBJECT
+  count TAG|NAME [OP] N | log TEXT [--contains] [--count N] | no-log TEXT | no-errors
+  sound CLIP [--count N] | event NAME [--count N] [--field KEY=VALUE]
+  ad shown banner|interstitial|rewarded [--count N]
+  slider PATH [OP] V | interactable PATH true|false | toggle PATH on|off
+  color PATH "#RRGGBB" [--tolerance T] | texture PATH NAME|none
+  position|rotation|scale OBJECT X Y Z [--tolerance T] | distance A B [OP] M
+  layer OBJECT NAME | outline|collider|trigger OBJECT on|off
+  prefs KEY [OP] VALUE | state KEY [OP] VALUE | state KEY absent|present | scene NAME
+OP is one of == != < <= > >=. The README's "Scenario scripts" tells the rest.
+)";
 }
 
 }  // namespace app::scenario

@@ -7,6 +7,7 @@
 //   look OBJECT | goto OBJECT | tap OBJECT | tap X Y
 //   click PATH | slider PATH VALUE | drag X1 Y1 X2 Y2 [--for S] | drag OBJECT X Y [--for S]
 //   pinch X Y SPREAD [--for S] | wheel NOTCHES [X Y]
+//   press X Y | press OBJECT | move X Y [--for S] | release | cancel   (one finger held across lines)
 //   expect CONDITION | until CONDITION --within S
 //   dump scene | dump state [FILE] | screenshot FILE | prefs set KEY VALUE [--int|--float|--string]
 //   let NAME = state KEY | text PATH | prefs KEY  ($NAME [+ - * / N] where a value goes)
@@ -20,6 +21,8 @@
 //   rotation OBJECT X Y Z | scale OBJECT X Y Z | distance A B [OP] M | layer OBJECT NAME |
 //   outline OBJECT on|off | collider OBJECT on|off | trigger OBJECT on|off | prefs KEY [OP] VALUE |
 //   state KEY [OP] VALUE | state KEY absent|present | scene NAME (once started)
+// OBJECT and PATH parts may carry "#N", the index among same-named siblings
+// ("Laborer"#2, "Writers/Candidate#1/Pointer").
 // OP is one of == != < <= > >=. KEY has dots, its parts may be quoted
 // (collection.cards."ID"); ui."PATH".value reads a UI element. The log counts
 // from the last mark; sounds and events from it or the scene's start, the later.
@@ -74,5 +77,8 @@ ScenarioResult RunScenario(const std::filesystem::path& file, std::ostream& out,
 
 // The one-line summary of a result ("PASS ..." or "FAIL file:line: ...").
 std::string DescribeResult(const ScenarioResult& result);
+
+// The commands and conditions of a script, for `run --help`.
+const char* ScriptHelp();
 
 }  // namespace app::scenario

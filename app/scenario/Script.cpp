@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <fstream>
@@ -28,6 +29,14 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
+// The length of "#N" right after a closing quote at `at` ("Laborer"#3), or 0.
+size_t IndexAfterQuote(std::string_view line, size_t at) {
+  if (at >= line.size() || line[at] != '#') return 0;
+  size_t end = at + 1;
+  while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+  return end > at + 1 ? end - at : 0;
+}
+
 // The line up to a '#' outside quotes.
 std::string_view WithoutComment(std::string_view line) {
   bool inQuote = false;
@@ -36,7 +45,11 @@ std::string_view WithoutComment(std::string_view line) {
       ++i;
       continue;
     }
-    if (line[i] == '"') inQuote = !inQuote;
+    if (line[i] == '"') {
+      inQuote = !inQuote;
+      if (!inQuote) i += IndexAfterQuote(line, i + 1);
+      continue;
+    }
     if (!inQuote && line[i] == '#') return line.substr(0, i);
   }
   return line;
@@ -84,6 +97,11 @@ bool SplitWords(std::string_view line, std::vector<std::string>& words, std::vec
       if (!closed) {
         error = "a quote is opened and never closed";
         return false;
+      }
+      // "Laborer"#3: the index among same-named siblings, not a comment.
+      if (size_t digits = IndexAfterQuote(line, i)) {
+        word.append(line.substr(i, digits));
+        i += digits;
       }
       words.push_back(std::move(word));
       quoted.push_back(true);

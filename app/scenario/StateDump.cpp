@@ -18,14 +18,22 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "scenes/kit/ObjectAddress.h"
 
 namespace app::scenario {
 
 namespace {
 
+void DumpSiblings(const std::vector<const engine::SceneObject*>& siblings, int depth, std::string& out);
+
+// Stands where an object's index among same-named siblings goes, until the
+// run of identical siblings it belongs to is known.
+constexpr char kIndexMark = '\x01';
+
 void DumpObject(const engine::SceneObject& o, int depth, std::string& out) {
   out.append(static_cast<size_t>(depth) * 2, ' ');
   out += o.name.empty() ? "(no name)" : o.name;
+  if (depth > 0 && scenes::SiblingIndex(o)) out += kIndexMark;
   if (!o.tag.empty()) out += fmt::format("  tag={}", o.tag);
   if (o.layer() != 0) out += fmt::format("  layer={}", engine::Layers::LayerToName(o.layer()));
   if (!o.activeSelf())
@@ -42,23 +50,41 @@ void DumpObject(const engine::SceneObject& o, int depth, std::string& out) {
   if (!components.empty()) out += "  [" + components + "]";
   if (auto* text = o.GetComponent<engine::ui::Text>()) out += fmt::format("  \"{}\"", text->text);
   out += '\n';
-  // Runs of identical siblings (floor tiles, shelf points) read as one line with a count.
+  std::vector<const engine::SceneObject*> children;
+  for (const engine::Transform* child : o.transform().children())
+    if (!child->object().isDestroyed()) children.push_back(&child->object());
+  DumpSiblings(children, depth + 1, out);
+}
+
+// Runs of identical siblings (floor tiles, shelf points) read as one line
+// with a count; a name shared by siblings carries each one's index
+// ("Laborer#2"), a run the range of them ("(x12, #0-#11)").
+void DumpSiblings(const std::vector<const engine::SceneObject*>& siblings, int depth, std::string& out) {
   std::string previous;
-  int repeats = 0;
+  int repeats = 0, first = 0;
   auto flush = [&] {
-    if (repeats > 1) previous.insert(previous.find('\n'), fmt::format("  (x{})", repeats));
+    const size_t mark = previous.find(kIndexMark);
+    if (repeats > 1) {
+      const std::string range =
+          mark == std::string::npos ? "" : fmt::format(", #{}-#{}", first, first + repeats - 1);
+      if (mark != std::string::npos) previous.erase(mark, 1);
+      previous.insert(previous.find('\n'), fmt::format("  (x{}{})", repeats, range));
+    } else if (mark != std::string::npos) {
+      previous.replace(mark, 1, fmt::format("#{}", first));
+    }
     out += previous;
   };
-  for (const engine::Transform* child : o.transform().children()) {
-    if (child->object().isDestroyed()) continue;
+  for (const engine::SceneObject* child : siblings) {
     std::string text;
-    DumpObject(child->object(), depth + 1, text);
+    DumpObject(*child, depth, text);
+    const auto index = scenes::SiblingIndex(*child);
     if (repeats > 0 && text == previous) {
       ++repeats;
       continue;
     }
     if (repeats > 0) flush();
     previous = std::move(text);
+    first = index.value_or(0);
     repeats = 1;
   }
   if (repeats > 0) flush();
@@ -188,8 +214,10 @@ State UiState(const engine::SceneObject& element) {
 
 std::string DumpScene(const engine::Scene& scene) {
   std::string out = fmt::format("scene \"{}\"\n", scene.name());
+  std::vector<const engine::SceneObject*> roots;
   for (const engine::SceneObject* root : scene.RootObjects())
-    if (!root->isDestroyed()) DumpObject(*root, 1, out);
+    if (!root->isDestroyed()) roots.push_back(root);
+  DumpSiblings(roots, 1, out);
   return out;
 }
 

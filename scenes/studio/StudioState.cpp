@@ -14,6 +14,7 @@
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/StaffType.h"
+#include "scenes/kit/ObjectAddress.h"
 #include "scenes/kit/StateSections.h"
 
 namespace scenes {
@@ -108,6 +109,10 @@ void Selection(engine::Scene& scene, State& state) {
                                         ? s->characterCustomizations[i].get()
                                         : nullptr;
   out["name"] = c && c->GetFullName() ? State(*c->GetFullName()) : State();
+  // The presented character as a script names it ("Laborer#2"), so checks can pick it out.
+  engine::SceneObject* shown =
+      i >= 0 && i < static_cast<int>(s->characters.size()) ? s->characters[i].get() : nullptr;
+  out["object"] = shown && !shown->isDestroyed() ? State(AddressOf(*shown)) : State();
   out["panel"] = s->customizationUI && s->customizationUI->activeInHierarchy();
   out["panelName"] = s->nameText ? State(s->nameText->plainText()) : State();
   state["studio"]["selection"] = std::move(out);

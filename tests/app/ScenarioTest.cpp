@@ -28,6 +28,9 @@ TEST(ScriptTest, LinesSplitIntoWordsAndOptions) {
       // A quoted part of a key stays as written, spaces, '#' and escapes too.
       {"expect state ui.\"HUD/Price # Panel\".value 2", {"state", "ui.\"HUD/Price # Panel\".value", "2"}, {}},
       {"expect state a.\"b \\\" c\" 1", {"state", "a.\"b \\\" c\"", "1"}, {}},
+      // An index among same-named siblings after a quoted name, not a comment.
+      {"drag \"Laborer\"#3 10 20   # the fourth", {"Laborer#3", "10", "20"}, {}},
+      {"expect visible \"Laborer\"# 1", {"visible", "Laborer"}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -219,6 +222,55 @@ TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
     EXPECT_EQ(r.message.substr(0, std::string(message).size()), message);
     EXPECT_EQ(r.frames, 0) << "the lines before the mistake ran";
   }
+}
+
+TEST_F(RunnerTest, SameNamedSiblingsArePickedOutByTheirIndex) {
+  ScenarioResult r =
+      Run("scene Gameplay\n"
+          "expect exists \"Laborer\"#4\n"
+          "expect exists \"Laborer#0/Hips/Spine/Head/HeadShape\"\n"
+          "expect state ui.\"Laborer#4\".visible true\n"
+          "expect distance \"Laborer\"#0 Laborer 0\n"
+          "expect distance \"Laborer\"#1 \"Laborer\"#2 2\n"
+          "dump scene\n"
+          "expect absent \"Laborer\"#5\n"
+          "expect count Laborer 4\n");
+  EXPECT_EQ(r.line, 9);
+  EXPECT_EQ(r.message,
+            "there are 5 \"Laborer\": \"Laborer#0\", \"Laborer#1\", \"Laborer#2\", \"Laborer#3\", "
+            "\"Laborer#4\"");
+  const std::string out = output.str();
+  // A run of identical siblings gives the range of their indices.
+  EXPECT_NE(out.find("DragAndDrop]  (x5, #0-#4)\n"), std::string::npos);
+  EXPECT_NE(out.find("  Post  [MeshRenderer]  (x25, #0-#24)\n"), std::string::npos);
+
+  r = Run("scene Gameplay\nexpect visible \"Laborer#0/Hips#1\"\n");
+  EXPECT_EQ(r.message, "there is no object \"Laborer#0/Hips#1\" (\"Laborer#0\" holds \"Hips\")");
+}
+
+TEST_F(RunnerTest, AFingerHeldAcrossLinesIsPressedAndLiftedInOrder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"release", "no finger is down; press X Y or press OBJECT before release"},
+      {"cancel", "no finger is down; press X Y or press OBJECT before cancel"},
+      {"move 10 10", "no finger is down; press X Y or press OBJECT before move"},
+      {"press 10 10\nrelease\nmove 3 3 --for 1", "no finger is down; press X Y or press OBJECT before move"},
+      {"press 10 10\npress 20 20", "a finger is already down since line 3; release or cancel it first"},
+      {"press 10 x", "y must be a number, not 'x'"},
+      {"press 10 10 10", "write it as: press X Y | press OBJECT"},
+      {"press 1 1\nmove 10", "write it as: move X Y [--for SECONDS]"},
+      {"press 1 1\nrelease now", "write it as: release"},
+  };
+  for (auto [lines, message] : cases) {
+    SCOPED_TRACE(lines);
+    ScenarioResult r = Run(std::string("scene Menu\nwait 5\n") + lines + "\n");
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.message.substr(0, std::string(message).size()), message);
+    EXPECT_EQ(r.frames, 0) << "the lines before the mistake ran";
+  }
+  ScenarioResult held =
+      Run("scene Menu\npress 100 100\nmove 200 100 --for 0.5\nrelease\npress 5 5\ncancel\n");
+  EXPECT_TRUE(held.passed) << held.line << ": " << held.message;
+  EXPECT_EQ(held.frames, 2 + 1 + 30 + 2 + 1 + 2);
 }
 
 TEST_F(RunnerTest, AFileWithNothingToRunFails) {
