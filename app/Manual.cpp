@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Version.h"
+#include "app/scenario/Runner.h"
 
 namespace app {
 namespace {
@@ -117,6 +118,17 @@ std::string ManualPage() {
   Options(out, cli);
   out += ".SH COMMANDS\n";
   Commands(out, "packs-pictures", cli);
+  // The language of `run`, as its --help gives it.
+  out += ".SH \"SCENARIO SCRIPTS\"\n.nf\n";
+  const std::string help = scenario::ScriptHelp();
+  for (size_t start = help.find_first_not_of('\n'); start < help.size();) {
+    size_t end = help.find('\n', start);
+    if (end == std::string::npos) end = help.size();
+    const std::string line = help.substr(start, end - start);
+    out += line.empty() ? ".sp\n" : Roff(line) + "\n";
+    start = end + 1;
+  }
+  out += ".fi\n";
   out +=
       ".SH FILES\n"
       ".TP\n\\fI$XDG_DATA_HOME/packs\\-pictures\\fR (by default \\fI~/.local/share/packs\\-pictures\\fR)\n"
