@@ -1,12 +1,14 @@
 #include "app/scenario/Runner.h"
 
 #include <fmt/format.h>
+#include <fnmatch.h>
 
 #include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <limits>
@@ -21,6 +23,7 @@
 #include "app/scenario/Observations.h"
 #include "app/scenario/Script.h"
 #include "app/scenario/StateDump.h"
+#include "engine/anim/AnimationController.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -54,7 +57,7 @@ constexpr float kGotoSettleSeconds = 0.5f;
 constexpr const char* kConditions =
     "text, visible, hidden, exists, absent, count, log, no-log, no-errors, sound, event, ad, slider, "
     "interactable, toggle, color, texture, position, rotation, scale, distance, layer, outline, collider, "
-    "trigger, prefs, state or scene";
+    "trigger, anim, file, files, prefs, state or scene";
 
 // A failed line: what was wanted, and what was found instead.
 struct Failure {
@@ -720,14 +723,14 @@ class Scenario {
   }
 
   void Expect(const Command& c, bool run) {
-    Options(c, {"--contains", "--count", "--field", "--tolerance"});
+    Options(c, {"--contains", "--count", "--field", "--tolerance", "--trigger", "--glob"});
     Condition condition = MakeCondition(c);
     if (!run) return;
     if (auto found = condition()) Fail(*found);
   }
 
   void Until(const Command& c, bool run) {
-    Options(c, {"--within", "--contains", "--count", "--field", "--tolerance"});
+    Options(c, {"--within", "--contains", "--count", "--field", "--tolerance", "--trigger", "--glob"});
     auto within = c.Option("--within");
     if (!within) Fail("until needs --within SECONDS, the longest it may wait");
     double seconds = Duration(*within, "--within");
@@ -841,6 +844,8 @@ class Scenario {
     };
     const bool contains = c.Has("--contains");
     if (contains && kind != "text" && kind != "log") Fail("--contains goes with text and log");
+    if (c.Has("--trigger") && kind != "anim") Fail("--trigger goes with anim");
+    if (c.Has("--glob") && kind != "files") Fail("--glob goes with files");
     if (kind == "text") {
       need(3, "text PATH TEXT [--contains]");
       std::string path = c.words[1], want = c.words[2];
@@ -1088,6 +1093,89 @@ class Scenario {
                        : fmt::format("\"{}\" has no texture", path);
       };
     }
+    if (kind == "anim") {
+      const auto trigger = c.Option("--trigger");
+      if (c.words.size() != 3 && !(c.words.size() == 2 && trigger))
+        Fail(fmt::format("write it as: {} anim OBJECT STATE [--trigger NAME] | anim OBJECT --trigger NAME",
+                         c.name));
+      std::string path = c.words[1];
+      std::optional<std::string> want;
+      if (c.words.size() == 3) want = c.words[2];
+      return [this, path, want, trigger]() -> std::optional<std::string> {
+        SceneObject& o = AnyObject(path);
+        auto* anim = o.GetComponent<engine::AnimationController>();
+        if (!anim) anim = o.GetComponentInChildren<engine::AnimationController>(true);
+        if (!anim) Fail(fmt::format("\"{}\" has no animation controller", path));
+        const std::string& state = anim->currentState();
+        const auto& fired = anim->firedTriggers();
+        const std::string last = fired.empty() ? std::string() : fired.back();
+        if ((!want || state == *want) && (!trigger || last == *trigger)) return std::nullopt;
+        return fmt::format("\"{}\" plays \"{}\" and {}", path, state,
+                           fired.empty() ? std::string("no trigger was fired")
+                                         : fmt::format("the last trigger fired is \"{}\"", last));
+      };
+    }
+    if (kind == "file") {
+      constexpr const char* kUsage = "file PATH exists|absent | file PATH size [OP] BYTES";
+      if (c.words.size() < 3) Fail(fmt::format("write it as: {} {}", c.name, kUsage));
+      const std::string path = c.words[1];
+      const std::filesystem::path relative = DataPath(path);
+      if (c.words.size() == 3 && (c.words[2] == "exists" || c.words[2] == "absent")) {
+        const bool wantThere = c.words[2] == "exists";
+        return [this, path, relative, wantThere]() -> std::optional<std::string> {
+          std::error_code ec;
+          const bool there = std::filesystem::exists(InData(path, relative), ec);
+          if (there == wantThere) return std::nullopt;
+          return there ? fmt::format("\"{}\" is in the data folder", path)
+                       : fmt::format("there is no \"{}\" in the data folder{}", path, FolderHint(relative));
+        };
+      }
+      if (c.words[2] != "size" || c.words.size() < 4) Fail(fmt::format("write it as: {} {}", c.name, kUsage));
+      auto [op, value] = OpAndValue(c, 3, kUsage);
+      Number(value, "the size in bytes");
+      return [this, path, relative, op, value]() -> std::optional<std::string> {
+        std::error_code ec;
+        const std::filesystem::path at = InData(path, relative);
+        if (!std::filesystem::is_regular_file(at, ec))
+          return std::filesystem::exists(at, ec)
+                     ? fmt::format("\"{}\" is a folder, not a file", path)
+                     : fmt::format("there is no \"{}\" in the data folder{}", path, FolderHint(relative));
+        const auto size = std::filesystem::file_size(at, ec);
+        if (ec) return fmt::format("the size of \"{}\" cannot be read: {}", path, ec.message());
+        if (CompareValue(State(static_cast<double>(size)), op, value)) return std::nullopt;
+        return fmt::format("\"{}\" holds {} bytes", path, size);
+      };
+    }
+    if (kind == "files") {
+      auto count = CountOption(c);
+      if (c.words.size() != 2 || !count)
+        Fail(fmt::format("write it as: {} files DIR --count N [--glob PATTERN]", c.name));
+      const std::string path = c.words[1];
+      const std::filesystem::path relative = DataPath(path);
+      const std::string glob = c.Option("--glob").value_or("*");
+      return [this, path, relative, glob, n = *count]() -> std::optional<std::string> {
+        std::error_code ec;
+        const std::filesystem::path at = InData(path, relative);
+        if (!std::filesystem::is_directory(at, ec))
+          return std::filesystem::exists(at, ec)
+                     ? fmt::format("\"{}\" is a file, not a folder", path)
+                     : fmt::format("there is no folder \"{}\" in the data folder{}", path,
+                                   FolderHint(relative));
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(at, ec)) {
+          const std::string name = entry.path().filename().string();
+          std::error_code kind;
+          if (entry.is_regular_file(kind) && fnmatch(glob.c_str(), name.c_str(), 0) == 0)
+            names.push_back(name);
+        }
+        if (ec) return fmt::format("the folder \"{}\" cannot be listed: {}", path, ec.message());
+        if (static_cast<int64_t>(names.size()) == n) return std::nullopt;
+        std::sort(names.begin(), names.end());
+        return fmt::format("\"{}\" holds {} {}{}{}", path, names.size(), names.size() == 1 ? "file" : "files",
+                           glob == "*" ? "" : " matching " + Quote(glob),
+                           names.empty() ? "" : ": " + ListOf(names));
+      };
+    }
     if (kind == "sound") {
       need(2, "sound CLIP [--count N]");
       std::string clip = c.words[1];
@@ -1191,6 +1279,55 @@ class Scenario {
       };
     }
     Fail(fmt::format("cannot {} '{}'; use {}", c.name, kind, kConditions));
+  }
+
+  // A path in the data folder as the script gives it; one that leads out of
+  // it is a mistake in the script, found before the run.
+  static std::filesystem::path DataPath(const std::string& text) {
+    const std::filesystem::path path(text);
+    const std::filesystem::path normal = path.lexically_normal();
+    const bool leaves = path.is_absolute() || path.has_root_name() || path.has_root_directory() ||
+                        (!normal.empty() && *normal.begin() == "..");
+    if (leaves)
+      Fail(
+          fmt::format("\"{}\" is outside the data folder; file and files take a path inside it, such as "
+                      "\"Recordings/Movie_1.mp4\"",
+                      text));
+    return normal;
+  }
+  // Where such a path is now; a link inside that leads out is refused as well.
+  std::filesystem::path InData(const std::string& text, const std::filesystem::path& relative) {
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(World().dataDir(), ec);
+    const std::filesystem::path at = std::filesystem::weakly_canonical(root / relative, ec);
+    const auto [end, unused] = std::mismatch(root.begin(), root.end(), at.begin(), at.end());
+    (void)unused;
+    if (ec || end != root.end()) Fail(fmt::format("\"{}\" leads outside the data folder", text));
+    return at;
+  }
+  // What the nearest folder that is there holds, for a message.
+  std::string FolderHint(const std::filesystem::path& relative) {
+    std::error_code ec;
+    for (std::filesystem::path parent = relative.parent_path();; parent = parent.parent_path()) {
+      const std::filesystem::path at = World().dataDir() / parent;
+      if (std::filesystem::is_directory(at, ec)) {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(at, ec))
+          names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return fmt::format(" (\"{}\" holds {})", parent.empty() ? "." : parent.string(),
+                           names.empty() ? "nothing" : ListOf(names));
+      }
+      if (parent.empty()) return "";
+    }
+  }
+  static std::string ListOf(const std::vector<std::string>& names) {
+    constexpr size_t kShown = 12;
+    std::string out;
+    for (size_t i = 0; i < names.size() && i < kShown; ++i)
+      out += (out.empty() ? "" : ", ") + Quote(names[i]);
+    if (names.size() > kShown) out += ", ...";
+    return out;
   }
 
   // Three numbers to a thousandth, as a message shows them.
@@ -1346,6 +1483,9 @@ Conditions:
   color PATH "#RRGGBB" [--tolerance T] | texture PATH NAME|none
   position|rotation|scale OBJECT X Y Z [--tolerance T] | distance A B [OP] M
   layer OBJECT NAME | outline|collider|trigger OBJECT on|off
+  anim OBJECT STATE [--trigger NAME] | anim OBJECT --trigger NAME   (the state playing, the trigger fired last)
+  file PATH exists|absent | file PATH size [OP] BYTES | files DIR --count N [--glob PATTERN]
+                               (in the data folder, never outside it: "Recordings/Movie_1.mp4")
   prefs KEY [OP] VALUE | state KEY [OP] VALUE | state KEY absent|present | scene NAME
 OP is one of == != < <= > >=. The README's "Scenario scripts" tells the rest.
 )";

@@ -20,6 +20,8 @@
 //   toggle PATH on|off | color PATH "#RRGGBB" | texture PATH NAME|none | position OBJECT X Y Z |
 //   rotation OBJECT X Y Z | scale OBJECT X Y Z | distance A B [OP] M | layer OBJECT NAME |
 //   outline OBJECT on|off | collider OBJECT on|off | trigger OBJECT on|off | prefs KEY [OP] VALUE |
+//   anim OBJECT STATE [--trigger NAME] | file PATH exists|absent | file PATH size [OP] BYTES |
+//   files DIR --count N [--glob PATTERN] (in the data folder) |
 //   state KEY [OP] VALUE | state KEY absent|present | scene NAME (once started)
 // OBJECT and PATH parts may carry "#N", the index among same-named siblings
 // ("Laborer"#2, "Writers/Candidate#1/Pointer").

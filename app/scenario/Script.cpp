@@ -17,8 +17,9 @@ namespace {
 
 // Options that take the next word as their value.
 const std::set<std::string>& ValuedOptions() {
-  static const std::set<std::string> valued = {"--hold",     "--for",       "--within", "--count", "--field",
-                                               "--distance", "--tolerance", "--yaw",    "--pitch"};
+  static const std::set<std::string> valued = {"--hold",  "--for",      "--within",    "--count",
+                                               "--field", "--distance", "--tolerance", "--yaw",
+                                               "--pitch", "--trigger",  "--glob",      "--matches"};
   return valued;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/core/Layers.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -202,6 +203,10 @@ State UiState(const engine::SceneObject& element) {
   if (auto* toggle = element.GetComponent<engine::ui::Toggle>()) {
     out["on"] = toggle->isOn();
     out["interactable"] = toggle->interactable;
+  }
+  if (auto* burst = element.GetComponent<engine::ParticleBurst>()) {
+    out["playing"] = burst->isPlaying() && element.activeInHierarchy();
+    out["plays"] = burst->playCount();
   }
   if (auto* slider = element.GetComponent<engine::ui::Slider>()) {
     out["value"] = slider->value();

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/anim/AnimationController.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Text.h"
 #include "game/studio/staff/CharacterCustomization.h"
@@ -51,10 +52,20 @@ void Cast(engine::Scene&, State& state) {
   game::CinemaActors* cast = game::CinemaActors::Instance;
   if (!cast) return;
   const auto& actors = cast->characterCustomizations;
-  if (actors.empty() || !actors[0])
+  if (actors.empty() || !actors[0]) {
     state["studio"]["cast"] = nullptr;
-  else
-    state["studio"]["cast"] = NameOf(actors[0]->object());
+    state["studio"]["castAnimation"] = nullptr;
+    return;
+  }
+  state["studio"]["cast"] = NameOf(actors[0]->object());
+  // What the cast actor does: the state its animation plays and the trigger fired last.
+  auto* anim = actors[0]->GetComponent<engine::AnimationController>();
+  if (!anim) anim = actors[0]->object().GetComponentInChildren<engine::AnimationController>(true);
+  const std::vector<std::string>* fired = anim ? &anim->firedTriggers() : nullptr;
+  state["studio"]["castAnimation"] = anim
+                                         ? State{{"state", anim->currentState()},
+                                                 {"trigger", fired->empty() ? State() : State(fired->back())}}
+                                         : State();
 }
 
 void Staff(engine::Scene& scene, State& state) {

@@ -194,7 +194,7 @@ TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
       {"expect colour HUD red",
        "cannot expect 'colour'; use text, visible, hidden, exists, absent, count, log, no-log, no-errors, "
        "sound, event, ad, slider, interactable, toggle, color, texture, position, rotation, scale, distance, "
-       "layer, outline, collider, trigger, prefs, state or scene"},
+       "layer, outline, collider, trigger, anim, file, files, prefs, state or scene"},
       {"expect rotation Player 0 90", "write it as: expect rotation OBJECT X Y Z [--tolerance DEGREES]"},
       {"expect scale Player 1 1 wide", "z must be a number, not 'wide'"},
       {"expect outline Laptop lit", "write it as: expect outline OBJECT on|off"},
@@ -213,6 +213,15 @@ TEST_F(RunnerTest, MistakesAnywhereStopTheScriptBeforeItRuns) {
       {"wheel lots", "the notches must be a number, not 'lots'"},
       {"wheel 1 200", "write it as: wheel NOTCHES [X Y]"},
       {"drag Laborer 10", "write it as: drag X1 Y1 X2 Y2 | drag OBJECT X Y [--for SECONDS]"},
+      {"expect anim Laborer",
+       "write it as: expect anim OBJECT STATE [--trigger NAME] | anim OBJECT --trigger NAME"},
+      {"expect anim Laborer Idle --glob x", "--glob goes with files"},
+      {"expect file /etc/passwd exists", "\"/etc/passwd\" is outside the data folder"},
+      {"expect files Recordings/../../x --count 1", "\"Recordings/../../x\" is outside the data folder"},
+      {"expect file Recordings here",
+       "write it as: expect file PATH exists|absent | file PATH size [OP] BYTES"},
+      {"expect file Recordings size big", "the size in bytes must be a number, not 'big'"},
+      {"expect files Recordings", "write it as: expect files DIR --count N [--glob PATTERN]"},
   };
   for (auto [line, message] : cases) {
     SCOPED_TRACE(line);
@@ -271,6 +280,28 @@ TEST_F(RunnerTest, AFingerHeldAcrossLinesIsPressedAndLiftedInOrder) {
       Run("scene Menu\npress 100 100\nmove 200 100 --for 0.5\nrelease\npress 5 5\ncancel\n");
   EXPECT_TRUE(held.passed) << held.line << ": " << held.message;
   EXPECT_EQ(held.frames, 2 + 1 + 30 + 2 + 1 + 2);
+}
+
+TEST_F(RunnerTest, FilesAndAnimationsSayWhatIsThereInstead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"scene Gameplay\nexpect file Recordings/Movie_1.mp4 exists\n",
+       "there is no \"Recordings/Movie_1.mp4\" in the data folder (\"Recordings\" holds nothing)"},
+      {"scene Gameplay\nexpect file prefs.sqlite size < 10\n", "\"prefs.sqlite\" holds "},
+      {"scene Gameplay\nexpect file Recordings size > 0\n", "\"Recordings\" is a folder, not a file"},
+      {"scene Gameplay\nexpect files Nowhere --count 0\n",
+       "there is no folder \"Nowhere\" in the data folder (\".\" holds \"Recordings\""},
+      {"scene Gameplay\nexpect files . --count 0 --glob \"*.sqlite\"\n",
+       "\".\" holds 1 file matching \"*.sqlite\": \"prefs.sqlite\""},
+      {"scene Gameplay\nexpect anim \"Laborer\"#2 Walk\n", "\"Laborer#2\" plays \"Idle\" and "},
+      {"scene Gameplay\nexpect anim \"Labor Spawn\" Idle\n", "\"Labor Spawn\" has no animation controller"},
+  };
+  for (auto [script, message] : cases) {
+    SCOPED_TRACE(script);
+    ScenarioResult r = Run(script);
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_EQ(r.message.substr(0, std::string(message).size()), message);
+  }
 }
 
 TEST_F(RunnerTest, AFileWithNothingToRunFails) {

@@ -25,6 +25,7 @@ expect_failure(1 "FAIL ${DIR}/wait-too-long.scn:3: wait 1e9\n     the time to wa
 expect_failure(1 "FAIL ${DIR}/prefs-infinite.scn:2: prefs set PlayerCash 1e300 --float\n     \"1e300\" is not a finite number from -3.4e38 to 3.4e38" "${DIR}/prefs-infinite.scn")
 expect_failure(1 "FAIL ${DIR}/quoted-key.scn:3: expect state ui.\"Menu Canvas/Play\"x.visible true\n     in the key ui.\"Menu Canvas/Play\"x.visible, a quoted part must be followed by a dot or end the key" "${DIR}/quoted-key.scn")
 expect_failure(1 "FAIL ${DIR}/goto-pitch.scn:4: goto 1 0 2 --pitch 120\n     the pitch must be a number from -90 to 90, not '120'" "${DIR}/goto-pitch.scn")
+expect_failure(1 "FAIL ${DIR}/outside-data.scn:3: expect file ../prefs.sqlite exists\n     \"../prefs.sqlite\" is outside the data folder; file and files take a path inside it, such as \"Recordings/Movie_1.mp4\"" "${DIR}/outside-data.scn")
 
 # The report holds each scenario's result.
 set(report "${CMAKE_CURRENT_BINARY_DIR}/bad-scripts-report.json")
