@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <set>
 
 #include "app/CommandNumbers.h"
@@ -289,40 +290,62 @@ class Scenario {
     Command r = c;
     std::vector<bool> captured(r.words.size(), false);
     for (size_t i = 0; i < r.words.size(); ++i) {
-      std::string& w = r.words[i];
-      if (!IsValueName(w) || (c.name == "let" && i == 0)) continue;
-      const std::string name = w.substr(1);
-      if (!declared_.count(name))
-        Fail(fmt::format("there is no value ${}; capture it first with let {} = state KEY", name, name));
-      w = run ? values_[name] : "0";
-      captured[i] = true;
+      if (c.name == "let" && i == 0) continue;
+      captured[i] = Substitute(r.words[i], run);
     }
+    Fold(r.words, captured, run);
+    // An option's value may be a sum too: --within $t + 5 (the words were joined when read).
     for (auto& [option, value] : r.options) {
-      if (!IsValueName(value)) continue;
-      const std::string name = value.substr(1);
-      if (!declared_.count(name)) Fail(fmt::format("there is no value ${}; capture it first with let", name));
-      value = run ? values_[name] : "0";
+      if (value.empty() || value[0] != '$') continue;
+      std::vector<std::string> parts;
+      for (size_t at = 0; at < value.size();) {
+        const size_t space = value.find(' ', at);
+        parts.push_back(value.substr(at, space == std::string::npos ? std::string::npos : space - at));
+        at = space == std::string::npos ? value.size() : space + 1;
+      }
+      std::vector<bool> isValue(parts.size(), false);
+      for (size_t i = 0; i < parts.size(); ++i) isValue[i] = Substitute(parts[i], run);
+      if (!isValue[0]) continue;
+      Fold(parts, isValue, run);
+      if (parts.size() != 1) Fail(fmt::format("{} takes one value, not '{}'", option, value));
+      value = parts[0];
     }
-    for (size_t i = 0; i + 2 < r.words.size();) {
-      const std::string& op = r.words[i + 1];
+    return r;
+  }
+
+  // $NAME becomes its value; before the run, 0 (no value is known yet, and a
+  // name no let gives is found then).
+  bool Substitute(std::string& word, bool run) {
+    if (!IsValueName(word)) return false;
+    const std::string name = word.substr(1);
+    if (!declared_.count(name))
+      Fail(fmt::format("there is no value ${}; capture it first with let {} = state KEY", name, name));
+    word = run ? values_[name] : "0";
+    return true;
+  }
+
+  // "A op B" with a captured value on either side becomes one number, left
+  // to right. Before the run such a sum stands at 0, so that a range is
+  // checked only once the values are known, on the sum's own line.
+  static void Fold(std::vector<std::string>& words, std::vector<bool>& captured, bool run) {
+    for (size_t i = 0; i + 2 < words.size();) {
+      const std::string& op = words[i + 1];
       const bool isOp = op == "+" || op == "-" || op == "*" || op == "/";
       if (!isOp || !(captured[i] || captured[i + 2])) {
         ++i;
         continue;
       }
-      auto a = ParseNumber(r.words[i]), b = ParseNumber(r.words[i + 2]);
-      if (!a || !b)
-        Fail(fmt::format("'{} {} {}' needs a number on each side", r.words[i], op, r.words[i + 2]));
-      if (op == "/" && *b == 0) Fail("a value cannot be divided by 0");
-      const double v = op == "+" ? *a + *b : op == "-" ? *a - *b : op == "*" ? *a * *b : *a / *b;
-      r.words[i] = NumberText(v);
-      r.words.erase(r.words.begin() + static_cast<std::ptrdiff_t>(i) + 1,
-                    r.words.begin() + static_cast<std::ptrdiff_t>(i) + 3);
+      auto a = ParseNumber(words[i]), b = ParseNumber(words[i + 2]);
+      if (!a || !b) Fail(fmt::format("'{} {} {}' needs a number on each side", words[i], op, words[i + 2]));
+      if (op == "/" && *b == 0 && (run || !captured[i + 2])) Fail("a value cannot be divided by 0");
+      const double v = !run ? 0.0 : op == "+" ? *a + *b : op == "-" ? *a - *b : op == "*" ? *a * *b : *a / *b;
+      words[i] = NumberText(v);
+      words.erase(words.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                  words.begin() + static_cast<std::ptrdiff_t>(i) + 3);
       captured.erase(captured.begin() + static_cast<std::ptrdiff_t>(i) + 1,
                      captured.begin() + static_cast<std::ptrdiff_t>(i) + 3);
       captured[i] = true;
     }
-    return r;
   }
 
   static std::string ValueText(const State& v) {
@@ -723,14 +746,15 @@ class Scenario {
   }
 
   void Expect(const Command& c, bool run) {
-    Options(c, {"--contains", "--count", "--field", "--tolerance", "--trigger", "--glob"});
+    Options(c, {"--contains", "--count", "--field", "--tolerance", "--trigger", "--glob", "--matches"});
     Condition condition = MakeCondition(c);
     if (!run) return;
     if (auto found = condition()) Fail(*found);
   }
 
   void Until(const Command& c, bool run) {
-    Options(c, {"--within", "--contains", "--count", "--field", "--tolerance", "--trigger", "--glob"});
+    Options(c, {"--within", "--contains", "--count", "--field", "--tolerance", "--trigger", "--glob",
+                "--matches"});
     auto within = c.Option("--within");
     if (!within) Fail("until needs --within SECONDS, the longest it may wait");
     double seconds = Duration(*within, "--within");
@@ -846,6 +870,38 @@ class Scenario {
     if (contains && kind != "text" && kind != "log") Fail("--contains goes with text and log");
     if (c.Has("--trigger") && kind != "anim") Fail("--trigger goes with anim");
     if (c.Has("--glob") && kind != "files") Fail("--glob goes with files");
+    if (auto pattern = c.Option("--matches")) {
+      if (kind != "text" && kind != "state") Fail("--matches goes with text and state");
+      if (c.words.size() != 2)
+        Fail(fmt::format("write it as: {} {} --matches REGEX", c.name,
+                         kind == "text" ? "text PATH" : "state KEY"));
+      std::shared_ptr<const std::regex> regex;
+      try {
+        regex = std::make_shared<const std::regex>(*pattern, std::regex::ECMAScript);
+      } catch (const std::regex_error& e) {
+        Fail(fmt::format("'{}' is not a pattern: {}", *pattern, e.what()));
+      }
+      const std::string what = c.words[1];
+      if (kind == "text")
+        return [this, what, regex, pattern = *pattern]() -> std::optional<std::string> {
+          SceneObject* o = Player().Find(what, false);
+          if (!o) o = Player().Find(what, true);
+          if (!o) NotFound(what);
+          auto* text = o->GetComponent<engine::ui::Text>();
+          if (!text) Fail(fmt::format("\"{}\" is not a label", what));
+          if (std::regex_match(text->plainText(), *regex)) return std::nullopt;
+          return fmt::format("\"{}\" shows {}, which does not match {}", what, Quote(text->plainText()),
+                             pattern);
+        };
+      const std::vector<KeyPart> key = Key(what);
+      return [this, what, key, regex, pattern = *pattern]() -> std::optional<std::string> {
+        std::string why;
+        auto actual = StateValue(what, key, why);
+        if (!actual) return why;
+        if (std::regex_match(ValueText(*actual), *regex)) return std::nullopt;
+        return fmt::format("{} is {}, which does not match {}", what, Shown(*actual), pattern);
+      };
+    }
     if (kind == "text") {
       need(3, "text PATH TEXT [--contains]");
       std::string path = c.words[1], want = c.words[2];
@@ -981,7 +1037,8 @@ class Scenario {
       return [this, path, want, tolerance]() -> std::optional<std::string> {
         auto* graphic = AnyObject(path).GetComponent<engine::ui::Graphic>();
         if (!graphic) Fail(fmt::format("\"{}\" is not a text or an image", path));
-        const glm::vec4 have = graphic->color;
+        // As drawn: its own colour times the tint its button gives it for its state.
+        const glm::vec4 have = graphic->drawColor();
         if (std::abs(have.r - want.r) <= tolerance && std::abs(have.g - want.g) <= tolerance &&
             std::abs(have.b - want.b) <= tolerance)
           return std::nullopt;
@@ -1470,20 +1527,23 @@ Commands:
   release | cancel             it is lifted, or the system cancels it (two frames);
                                checks may stand between them: drag is the short form
   expect CONDITION | until CONDITION --within S
-  let NAME = state KEY | text PATH | prefs KEY    ($NAME [+ - * / N] where a value goes)
+  let NAME = state KEY | text PATH | prefs KEY    ($NAME [+ - * / N] where a value goes,
+                               times too: wait $t - 1, --within $t * 2, --for $t / 10)
   dump scene | dump state [FILE] | screenshot FILE.png
   ads fill always | ads fill never | ads fill rate R
 
 Conditions:
-  text PATH TEXT [--contains] | visible PATH | hidden PATH | exists OBJECT | absent OBJECT
+  text PATH TEXT [--contains] | text PATH --matches REGEX | state KEY --matches REGEX
+  visible PATH | hidden PATH | exists OBJECT | absent OBJECT
   count TAG|NAME [OP] N | log TEXT [--contains] [--count N] | no-log TEXT | no-errors
   sound CLIP [--count N] | event NAME [--count N] [--field KEY=VALUE]
   ad shown banner|interstitial|rewarded [--count N]
   slider PATH [OP] V | interactable PATH true|false | toggle PATH on|off
-  color PATH "#RRGGBB" [--tolerance T] | texture PATH NAME|none
+  color PATH "#RRGGBB" [--tolerance T] (as drawn, with its button's tint) | texture PATH NAME|none
   position|rotation|scale OBJECT X Y Z [--tolerance T] | distance A B [OP] M
   layer OBJECT NAME | outline|collider|trigger OBJECT on|off
-  anim OBJECT STATE [--trigger NAME] | anim OBJECT --trigger NAME   (the state playing, the trigger fired last)
+  anim OBJECT STATE [--trigger NAME] | anim OBJECT --trigger NAME
+                               (the state its animation plays, the trigger fired last)
   file PATH exists|absent | file PATH size [OP] BYTES | files DIR --count N [--glob PATTERN]
                                (in the data folder, never outside it: "Recordings/Movie_1.mp4")
   prefs KEY [OP] VALUE | state KEY [OP] VALUE | state KEY absent|present | scene NAME

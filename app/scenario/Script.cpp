@@ -30,6 +30,10 @@ std::string Trim(std::string_view s) {
   return std::string(s.substr(a, b - a + 1));
 }
 
+bool IsOperator(const std::string& word) {
+  return word == "+" || word == "-" || word == "*" || word == "/";
+}
+
 // The length of "#N" right after a closing quote at `at` ("Laborer"#3), or 0.
 size_t IndexAfterQuote(std::string_view line, size_t at) {
   if (at >= line.size() || line[at] != '#') return 0;
@@ -168,6 +172,13 @@ std::optional<Script> ParseScript(std::string_view text, const std::filesystem::
             return std::nullopt;
           }
           command.options[word] = words[++w];
+          // A captured value with its sum: --within $t + 5.
+          const bool captured = !quoted[w] && words[w].size() > 1 && words[w][0] == '$';
+          while (captured && w + 2 < words.size() && !quoted[w + 1] && IsOperator(words[w + 1]) &&
+                 words[w + 2].rfind("--", 0) != 0) {
+            command.options[word] += " " + words[w + 1] + " " + words[w + 2];
+            w += 2;
+          }
         } else {
           command.options[word] = "";
         }

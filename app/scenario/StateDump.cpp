@@ -196,7 +196,8 @@ State UiState(const engine::SceneObject& element) {
   State out = State::object();
   out["visible"] = element.activeInHierarchy();
   if (auto* text = element.GetComponent<engine::ui::Text>()) out["text"] = text->plainText();
-  if (auto* graphic = element.GetComponent<engine::ui::Graphic>()) out["color"] = ColorText(graphic->color);
+  if (auto* graphic = element.GetComponent<engine::ui::Graphic>())
+    out["color"] = ColorText(graphic->drawColor());
   if (auto* image = element.GetComponent<engine::ui::Image>())
     out["texture"] = image->texture ? State(image->texture->name) : State(nullptr);
   if (auto* button = element.GetComponent<engine::ui::Button>()) out["interactable"] = button->interactable;

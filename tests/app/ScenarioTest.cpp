@@ -304,6 +304,58 @@ TEST_F(RunnerTest, FilesAndAnimationsSayWhatIsThereInstead) {
   }
 }
 
+TEST_F(RunnerTest, CapturedTimesAreCheckedOnTheirLineOnceKnown) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"prefs set PlayerCash 10 --float\nscene Menu\nlet t = state cash\nwait $t * 1e9\n", 4,
+       "the time to wait must be from 0 to 86400 seconds (one game day), not '10000000000'"},
+      {"scene Menu\nlet t = state cash\nuntil scene Nowhere --within $t - 1\n", 3,
+       "--within must be from 0 to 86400 seconds (one game day), not '-1'"},
+      {"scene Menu\nlet t = state cash\ndrag 1 1 2 2 --for $t / 0\n", 3, "a value cannot be divided by 0"},
+      {"scene Menu\nlet t = state cash\nwait $t + soon\n", 3, "'0 + soon' needs a number on each side"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScenarioResult r = Run(c.script);
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.line, c.line);
+    EXPECT_EQ(r.message.substr(0, std::string(c.message).size()), c.message);
+  }
+  ScenarioResult ok =
+      Run("prefs set PlayerCash 10 --float\nscene Menu\nlet t = state cash\nwait $t - 9.5\n"
+          "until state cash == $t --within $t * 2 - 19\nwait $t * 3 frames\n");
+  EXPECT_TRUE(ok.passed) << ok.line << ": " << ok.message;
+  EXPECT_EQ(ok.frames, 2 + 30 + 30);
+}
+
+TEST_F(RunnerTest, PatternsMatchTheWholeText) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"scene Menu\nexpect text \"Menu Canvas/TopBar/Cash\" --matches \"[1-9]\"\n",
+       "\"Menu Canvas/TopBar/Cash\" shows \"0\", which does not match [1-9]"},
+      {"scene Menu\nexpect state scene --matches Men\n", "scene is \"Menu\", which does not match Men"},
+      {"scene Menu\nexpect state nothing --matches x\n", "the state has no key \"nothing\""},
+      {"scene Menu\nexpect state scene --matches \"[a-\"\n", "'[a-' is not a pattern"},
+      {"scene Menu\nexpect count Laborer --matches x\n", "--matches goes with text and state"},
+      {"scene Menu\nexpect text \"Menu Canvas/TopBar/Cash\" 0 --matches 0\n",
+       "write it as: expect text PATH --matches REGEX"},
+  };
+  for (auto [script, message] : cases) {
+    SCOPED_TRACE(script);
+    ScenarioResult r = Run(script);
+    EXPECT_FALSE(r.passed);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_EQ(r.message.substr(0, std::string(message).size()), message);
+  }
+  ScenarioResult ok =
+      Run("scene Menu\nexpect state scene --matches \"M.n[a-z]\"\nexpect state ads.shown.banner --matches "
+          "\"[0-9]+\"\n");
+  EXPECT_TRUE(ok.passed) << ok.line << ": " << ok.message;
+}
+
 TEST_F(RunnerTest, AFileWithNothingToRunFails) {
   ScenarioResult r = Run("# only a comment\n\n");
   EXPECT_FALSE(r.passed);
