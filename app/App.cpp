@@ -17,6 +17,8 @@
 #include "app/Version.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/Ads.h"
 #include "engine/services/DataFolder.h"
 #include "scenes/SceneRegistry.h"
@@ -128,6 +130,7 @@ int Play(const PlayOptions& options) {
   }
 
   engine::Runtime runtime(settings);
+  runtime.Get<engine::RenderSystem>().SetRenderer(std::make_unique<engine::HeadlessRenderer>());
   scenes::InstallHeadless(runtime);
   runtime.LoadSceneNow(first);
   int frames = options.frames;

@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/core/RunState.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/services/DataFolder.h"
 
 namespace engine {
@@ -38,6 +40,8 @@ HeadlessWorld::HeadlessWorld(Options options) {
   settings.fixedDeltaTime = kFrameTime;
   settings.seed = options.seed;
   runtime_ = std::make_unique<Runtime>(settings);
+  // Movies filmed headless show the scene; nothing else is drawn.
+  runtime_->Get<RenderSystem>().SetRenderer(std::make_unique<HeadlessRenderer>());
   if (!options.scene.empty()) runtime_->LoadSceneNow(options.scene);
 }
 

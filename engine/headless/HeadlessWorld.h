@@ -1,6 +1,8 @@
 #pragma once
 // The real engine, headless: fixed frame time 1/60 s, a temporary data folder,
-// a fixed seed, a captured log, scripted input and a fresh run-state. Scenario
+// a fixed seed, a captured log, scripted input and a fresh run-state. It draws
+// nothing but the render targets that are read (a recording's), off screen
+// (HeadlessRenderer.h). Scenario
 // scripts, the bot and the tests advance it by frames or seconds and read its
 // state, texts, log lines and store.
 #include <filesystem>

@@ -24,10 +24,16 @@ CameraFeed::CameraFeed(VideoRecorder& recorder, Camera& camera) : link_(std::mak
     if (RenderSystem* rs = RenderSystem::Current()) captureId_ = rs->AddCapture(camera, target_);
   }
   std::weak_ptr<Link> weak = link_;
+  // Headless, a picture the file would not take is neither drawn nor read.
+  target_->isPictureWanted = [weak] {
+    std::shared_ptr<Link> link = weak.lock();
+    return link && link->recorder && link->recorder->WantsPictureAt(link->recorder->Now());
+  };
   listenerId_ = target_->rendered.AddListener([weak](RenderTarget& target) {
     std::shared_ptr<Link> link = weak.lock();
     if (!link || !link->recorder) return;
     double time = link->recorder->Now();
+    if (!link->recorder->WantsPictureAt(time)) return;
     target.ReadPixelsAsync([weak, time](std::shared_ptr<Image> pixels, bool bottomRowFirst) {
       std::shared_ptr<Link> link = weak.lock();
       if (link && link->recorder && pixels) link->recorder->Commit(std::move(pixels), time, bottomRowFirst);
@@ -42,6 +48,7 @@ CameraFeed::~CameraFeed() {
 void CameraFeed::Dispose() {
   if (!target_) return;
   target_->rendered.RemoveListener(listenerId_);
+  target_->isPictureWanted = nullptr;
   RenderSystem* rs = RenderSystem::Current();
   // The pictures drawn so far still belong to the recording.
   if (rs) rs->renderer().FinishReadbacks();

@@ -11,7 +11,9 @@
 // show the same target), else one the feed adds as a capture of the camera.
 // The pictures are read back without waiting for the GPU (the renderer's
 // ReadPixelsAsync), so each arrives a frame later with the time it was drawn.
-// Headless (the null renderer) the pictures are the camera's clear colour.
+// Headless, the HeadlessRenderer draws the target off screen while a feed reads
+// it, only the frames the file takes; with the plain null renderer, or where
+// there is no GL, the pictures are the camera's clear colour.
 // The highlight outline is never drawn into a render target, so never into a movie.
 //
 // Main thread only. A feed may outlive its recorder or its camera: it then

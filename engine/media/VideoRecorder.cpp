@@ -185,6 +185,16 @@ double VideoRecorder::Elapsed() const {
   return committed_ > 0 ? Now() - startTime_ : 0.0;
 }
 
+bool VideoRecorder::WantsPictureAt(double time) const {
+  if (finishing_) return false;
+  if (settings_.clock != RecorderClock::GameTime || !Runtime::HasCurrent() || committed_ == 0) return true;
+  const double step = Runtime::Current().settings().fixedDeltaTime;
+  if (step <= 0) return true;
+  // The same slots as Commit: wanted when the next picture falls into a later one.
+  auto slot = [&](double t) { return std::ceil((t - startTime_) * settings_.frameRate - 1e-3); };
+  return slot(time + step) > slot(time);
+}
+
 void VideoRecorder::Queue(std::shared_ptr<const Image> picture, bool bottomRowFirst, int frames) {
   if (frames <= 0) return;
   bool full;

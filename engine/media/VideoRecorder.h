@@ -90,6 +90,12 @@ class VideoRecorder : public Trackable {
   // Ignored after Finish, or when the size is wrong (logged once).
   void Commit(std::shared_ptr<const Image> picture, double time, bool bottomRowFirst = false);
 
+  // Whether a picture taken at `time` would show in the file. Always on the
+  // real clock; on the game's clock with a fixed frame time, not when the next
+  // frame's picture replaces it before the file takes one (a 60 fps world fills
+  // a 30 fps file with every other picture), so it need not be drawn at all.
+  bool WantsPictureAt(double time) const;
+
   // Ends the recording at Now(): returns at once. `done` runs on the main loop
   // with the finished file or the error. Only the first call counts.
   void Finish(std::function<void(const RecordingResult&)> done = {});

@@ -14,6 +14,7 @@
 #include "engine/render/GlScenePass.h"
 #include "engine/render/GlShadowPass.h"
 #include "engine/render/GlUiPass.h"
+#include "engine/render/OffscreenContext.h"
 #include "engine/render/RenderTarget.h"
 
 namespace engine {
@@ -41,7 +42,14 @@ struct GlRenderer::Impl {
 
 GlRenderer::GlRenderer() : impl_(std::make_unique<Impl>()) {}
 
-GlRenderer::~GlRenderer() = default;
+GlRenderer::~GlRenderer() {
+  MakeCurrent();
+  impl_.reset();
+}
+
+void GlRenderer::MakeCurrent() {
+  if (offscreen_) offscreen_->MakeCurrent();
+}
 
 std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
   std::unique_ptr<GlRenderer> r(new GlRenderer());
@@ -57,12 +65,29 @@ std::unique_ptr<GlRenderer> GlRenderer::Create(std::string* error) {
   return r;
 }
 
+std::unique_ptr<GlRenderer> GlRenderer::CreateOffscreen(std::string* error) {
+  std::unique_ptr<OffscreenContext> context = OffscreenContext::Create(error);
+  if (!context) return nullptr;
+  std::string description = context->description();
+  std::unique_ptr<GlRenderer> r = Create(error);
+  if (!r) return nullptr;
+  r->offscreen_ = std::move(context);
+  r->description_ = std::move(description);
+  return r;
+}
+
+bool GlRenderer::IsSoftware(const std::string& description) {
+  return description.find("llvmpipe") != std::string::npos ||
+         description.find("softpipe") != std::string::npos;
+}
+
 void GlRenderer::SetShadowMapSize(int size) {
   impl_->shadow.SetSize(size);
 }
 
 void GlRenderer::Render(const RenderFrame& frame) {
   Impl& g = *impl_;
+  MakeCurrent();
   ++frameCount_;
   stats_ = {};
   // Readbacks asked for after the last frame start now, before it is drawn
@@ -79,21 +104,26 @@ void GlRenderer::Render(const RenderFrame& frame) {
   g.screenWidth = std::max(frame.screenWidth, 1);
   g.screenHeight = std::max(frame.screenHeight, 1);
 
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, g.screenWidth, g.screenHeight);
+  // Without a window there is no framebuffer 0 to draw into.
+  const bool window = !offscreen_;
   glDisable(GL_SCISSOR_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glDepthMask(GL_TRUE);
   glStencilMask(0xff);
-  glClearColor(frame.windowClearColor.r, frame.windowClearColor.g, frame.windowClearColor.b, 1.0f);
   glClearDepth(1.0);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-  g.drewScreen = true;
+  if (window) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, g.screenWidth, g.screenHeight);
+    glClearColor(frame.windowClearColor.r, frame.windowClearColor.g, frame.windowClearColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    g.drewScreen = true;
+  }
 
-  bool shadows = GlShadowPass::Wanted(frame);
+  bool shadows = drawShadows && GlShadowPass::Wanted(frame);
   glm::mat4 lightViewProj(1.0f);
   for (const CameraPass& pass : frame.passes) {
+    if (!window && !pass.target) continue;
     GLuint fbo = 0, drawingInto = 0;
     if (pass.target) {
       GpuTarget* t = g.resources.TargetFor(pass.target);
@@ -130,7 +160,7 @@ void GlRenderer::Render(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
   }
 
-  g.ui.Draw(frame, g.screenWidth, g.screenHeight, g.resources, stats_);
+  if (window) g.ui.Draw(frame, g.screenWidth, g.screenHeight, g.resources, stats_);
   glBindVertexArray(0);
   glUseProgram(0);
   for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
@@ -141,11 +171,13 @@ void GlRenderer::Render(const RenderFrame& frame) {
 }
 
 void GlRenderer::Finish() {
+  MakeCurrent();
   glFinish();
 }
 
 std::shared_ptr<Image> GlRenderer::ReadScreen() {
   if (!impl_->drewScreen) return nullptr;
+  MakeCurrent();
   return ReadFramebuffer(0, impl_->screenWidth, impl_->screenHeight, true);
 }
 
@@ -159,12 +191,14 @@ void GlRenderer::ReadPixelsAsync(RenderTarget& target, ReadbackDone done) {
 }
 
 void GlRenderer::FinishReadbacks() {
+  MakeCurrent();
   impl_->readbacks.Complete(true);
 }
 
 std::shared_ptr<Image> GlRenderer::ReadPixels(RenderTarget& target) {
   const GpuTarget* t = impl_->resources.FindTarget(target);
   if (!t) return nullptr;
+  MakeCurrent();
   return ReadFramebuffer(t->fbo, t->width, t->height, false);
 }
 

@@ -17,13 +17,21 @@
 
 namespace engine {
 
+class OffscreenContext;
+
 class GlRenderer : public Renderer {
  public:
   // Null, with the reason in *error, when a shader does not build.
   static std::unique_ptr<GlRenderer> Create(std::string* error = nullptr);
+  // A renderer with its own windowless context (OffscreenContext.h): it draws
+  // the passes into render targets and leaves out the window's (and the UI).
+  // Null, with the reason, where there is no such context.
+  static std::unique_ptr<GlRenderer> CreateOffscreen(std::string* error = nullptr);
   ~GlRenderer() override;
 
   const char* name() const override { return "gl"; }
+  // The driver, for the off-screen renderer; empty for a window's (Window.h has it).
+  const std::string& description() const { return description_; }
   void Render(const RenderFrame& frame) override;
   // The window's back buffer after the last Render (before the swap), opaque.
   std::shared_ptr<Image> ReadScreen() override;
@@ -43,9 +51,17 @@ class GlRenderer : public Renderer {
   void SetShadowMapSize(int size);
   // How far from the main camera shadows are drawn, in world units.
   float shadowDistance = 40.0f;
+  // Off: no shadow map whatever the frame asks (software GL cannot afford it).
+  bool drawShadows = true;
+  // Mesa's software rasterizers (llvmpipe, softpipe) by the driver's description.
+  static bool IsSoftware(const std::string& description);
 
  private:
   GlRenderer();
+  void MakeCurrent();
+  // Before impl_: the GL objects go while their context still exists.
+  std::unique_ptr<OffscreenContext> offscreen_;
+  std::string description_;
   struct Impl;
   std::unique_ptr<Impl> impl_;
   Stats stats_;

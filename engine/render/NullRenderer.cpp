@@ -29,7 +29,11 @@ std::shared_ptr<Image> NullRenderer::ReadScreen() {
 }
 
 std::shared_ptr<Image> NullRenderer::ReadPixels(RenderTarget& target) {
-  return Image::Create(target.width(), target.height(), Pack(target.lastClearColor));
+  return ClearPicture(target.width(), target.height(), target.lastClearColor);
+}
+
+std::shared_ptr<Image> NullRenderer::ClearPicture(int width, int height, glm::vec4 colour) {
+  return Image::Create(width, height, Pack(colour));
 }
 
 }  // namespace engine

@@ -18,6 +18,9 @@ class NullRenderer : public Renderer {
   // A picture of the target's size in its last clear colour.
   std::shared_ptr<Image> ReadPixels(RenderTarget& target) override;
 
+  // A picture of that size in that colour.
+  static std::shared_ptr<Image> ClearPicture(int width, int height, glm::vec4 colour);
+
   // Counted even while not recording (the RenderSystem reports skipped frames).
   void CountFrame() { ++frameCount_; }
   const RenderFrame& lastFrame() const { return last_; }

@@ -27,6 +27,11 @@ void Erase(std::vector<T*>& list, T* item) {
   list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
+// Someone reads the target this frame (see RenderTarget::isPictureWanted).
+bool IsRead(const RenderTarget& t) {
+  return t.rendered.listenerCount() > 0 && (!t.isPictureWanted || t.isPictureWanted());
+}
+
 CameraPass MakePass(const Camera& cam, std::shared_ptr<RenderTarget> target, int width, int height,
                     const std::vector<DrawItem>& items) {
   CameraPass p;
@@ -117,6 +122,14 @@ void RenderSystem::Remove(ParticleBurst& b) {
 }
 
 RenderFrame RenderSystem::BuildFrame() {
+  return Build(false);
+}
+
+RenderFrame RenderSystem::BuildReadTargetsFrame() {
+  return Build(true);
+}
+
+RenderFrame RenderSystem::Build(bool readTargetsOnly) {
   RenderFrame f;
   f.screenWidth = Screen::width();
   f.screenHeight = Screen::height();
@@ -162,16 +175,20 @@ RenderFrame RenderSystem::BuildFrame() {
 
   for (const ParticleBurst* b : bursts_) b->AppendPieces(f.particles);
 
+  auto skip = [readTargetsOnly](const RenderTarget& t) { return readTargetsOnly && !IsRead(t); };
   std::vector<Camera*> cameras = Camera::allCameras();
   for (Camera* c : cameras) {
     if (c->isOverlay || !c->targetTexture) continue;
     auto rt = std::dynamic_pointer_cast<RenderTarget>(c->targetTexture);
-    if (!rt) continue;
+    if (!rt || skip(*rt)) continue;
     f.passes.push_back(MakePass(*c, rt, rt->width(), rt->height(), f.items));
   }
   std::erase_if(captures_, [](const Capture& c) { return !c.camera; });
   for (const Capture& cap : captures_)
-    f.passes.push_back(MakePass(*cap.camera, cap.target, cap.target->width(), cap.target->height(), f.items));
+    if (!skip(*cap.target))
+      f.passes.push_back(
+          MakePass(*cap.camera, cap.target, cap.target->width(), cap.target->height(), f.items));
+  if (readTargetsOnly) return f;
   Camera* main = Camera::main();
   if (main && !main->targetTexture)
     f.passes.push_back(MakePass(*main, nullptr, f.screenWidth, f.screenHeight, f.items));
@@ -203,8 +220,15 @@ void RenderSystem::OnRenderStage() {
     return;
   }
   if (auto* null = dynamic_cast<NullRenderer*>(renderer_.get())) null->CountFrame();
-  // Nothing is drawn, but whoever waits on a target (the recorder) still gets
-  // its frame, in the camera's clear colour.
+  // The targets someone reads are drawn where a renderer can draw them off
+  // screen; the rest, and all of them without one, stay in the camera's clear
+  // colour, and whoever waits on a target still gets its frame.
+  std::vector<Camera*> cameras = Camera::allCameras();
+  if (AnyTargetRead(cameras))
+    if (Renderer* targets = renderer_->targetRenderer()) {
+      RenderFrame frame = BuildReadTargetsFrame();
+      if (!frame.passes.empty()) targets->Render(frame);
+    }
   std::vector<RenderTarget*> done;
   auto mark = [&](const Camera& cam, RenderTarget& target) {
     if (std::find(done.begin(), done.end(), &target) != done.end()) return;
@@ -212,13 +236,21 @@ void RenderSystem::OnRenderStage() {
     if (!cam.isOverlay) target.lastClearColor = cam.clearColor;
     target.MarkRendered();
   };
-  for (Camera* c : Camera::allCameras())
+  for (Camera* c : cameras)
     if (auto rt = std::dynamic_pointer_cast<RenderTarget>(c->targetTexture)) mark(*c, *rt);
   std::erase_if(captures_, [](const Capture& c) { return !c.camera; });
   // A handler may remove its capture.
   std::vector<Capture> captures = captures_;
   for (const Capture& cap : captures)
     if (cap.camera) mark(*cap.camera, *cap.target);
+}
+
+bool RenderSystem::AnyTargetRead(const std::vector<Camera*>& cameras) const {
+  for (const Capture& cap : captures_)
+    if (cap.camera && IsRead(*cap.target)) return true;
+  for (Camera* c : cameras)
+    if (auto rt = std::dynamic_pointer_cast<RenderTarget>(c->targetTexture); rt && IsRead(*rt)) return true;
+  return false;
 }
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {

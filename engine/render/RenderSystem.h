@@ -51,6 +51,9 @@ class RenderSystem {
 
   // The frame as it would be drawn now (the Render stage builds and draws one).
   RenderFrame BuildFrame();
+  // Only the passes into render targets that someone reads (rendered has
+  // listeners): what a renderer without a window draws (Renderer::targetRenderer).
+  RenderFrame BuildReadTargetsFrame();
   // Builds and draws a frame now, outside the frame loop.
   void RenderNow();
 
@@ -74,6 +77,8 @@ class RenderSystem {
 
  private:
   void OnRenderStage();
+  RenderFrame Build(bool readTargetsOnly);
+  bool AnyTargetRead(const std::vector<Camera*>& cameras) const;
 
   Runtime& runtime_;
   int hookId_ = 0;

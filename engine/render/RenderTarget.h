@@ -41,6 +41,9 @@ class RenderTarget : public CameraTarget, public std::enable_shared_from_this<Re
   // Frames drawn into it so far.
   int frameCount() const { return frameCount_; }
   Event<RenderTarget&> rendered;
+  // Set by a reader that needs only some frames (a recording on the game's
+  // clock): false this frame lets a renderer without a window skip drawing it.
+  std::function<bool()> isPictureWanted;
 
   // For the renderer: the colour it last cleared to (the null renderer's picture).
   glm::vec4 lastClearColor{0, 0, 0, 1};

@@ -14,6 +14,8 @@
 // depth cleared, then the UI draw lists in the order their sources were added.
 // A Renderer backend draws the frame:
 //   NullRenderer  headless: draws nothing, counts frames (the default)
+//   HeadlessRenderer  the null one, but the render targets that are read (a
+//                 recording) are really drawn, off screen (HeadlessRenderer.h)
 //   GlRenderer    OpenGL 3.3 core through libepoxy; needs a current context (Window.h)
 //
 //   auto& rs = runtime.Get<engine::RenderSystem>();
@@ -98,6 +100,10 @@ class Renderer {
   virtual void ReadPixelsAsync(RenderTarget& target, ReadbackDone done) { done(ReadPixels(target), false); }
   // Completes every readback still in flight now, waiting for the GPU if need be.
   virtual void FinishReadbacks() {}
+  // For a renderer that wants no frames: the one that draws the render targets
+  // someone reads (rendered has listeners) all the same; null when there is
+  // none. The RenderSystem hands it frames of those targets' passes only.
+  virtual Renderer* targetRenderer() { return nullptr; }
   int frameCount() const { return frameCount_; }
 
  protected:

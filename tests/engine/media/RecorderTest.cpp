@@ -1,5 +1,5 @@
 // The recorder headless: which picture each frame of the file shows, the
-// null renderer's recording, the result on the main loop, and leaving no file.
+// headless renderer's recording, the result on the main loop, and leaving no file.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,6 +11,9 @@
 #include "engine/core/Time.h"
 #include "engine/media/CameraFeed.h"
 #include "engine/media/VideoRecorder.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/HeadlessRenderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/engine/media/MediaTestKit.h"
 #include "tests/support/TestWorld.h"
@@ -78,16 +81,26 @@ INSTANTIATE_TEST_SUITE_P(
         TakingCase{"FinishedLateHoldsTheLastPicture", {0, 0.1}, 0.35, {0, 1, 1, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Recorder, HeadlessFeedRecordsTheClearColourIntoAValidFile) {
+TEST(Recorder, HeadlessFeedRecordsTheSceneIntoAValidFile) {
   testing::TestWorld world;
   auto folder = testing::MakeTempFolder("pp-rec");
-  world.runtime().Get<RenderSystem>();
+  GlRenderer* gl = nullptr;
+  world.runtime().Get<RenderSystem>().SetRenderer(
+      std::make_unique<HeadlessRenderer>([&](std::string* error) -> std::unique_ptr<Renderer> {
+        auto r = GlRenderer::CreateOffscreen(error);
+        gl = r.get();
+        return r;
+      }));
   Camera* camera;
   {
     Scene::BuildScope scope(world.scene());
     SceneObject& o = world.scene().CreateObject("Movie Camera");
+    o.transform().SetPosition({0, 0, 2});
     camera = &o.AddComponent<Camera>();
     camera->clearColor = {0.9f, 0.1f, 0.1f, 1};
+    // A green board filling the middle of the picture.
+    SceneObject& board = world.scene().CreateObject("Board");
+    board.AddComponent<MeshRenderer>(MeshShape::Quad(1, 1), Material::Hex(0x22dd22)).material.unlit = true;
   }
   RecorderSettings s = Small();
   VideoRecorder recorder(s, folder.string());
@@ -112,10 +125,16 @@ TEST(Recorder, HeadlessFeedRecordsTheClearColourIntoAValidFile) {
   std::vector<uint8_t> rgba;
   int index;
   ASSERT_TRUE(decoder.Next(rgba, index));
-  const uint8_t* mid = rgba.data() + (32 * 96 + 48) * 4;
-  EXPECT_NEAR(mid[0], 230, 12);
-  EXPECT_NEAR(mid[1], 26, 12);
-  EXPECT_EQ(recorder.stats().committed, 60);
+  auto at = [&](int x, int y) { return rgba.data() + (y * 96 + x) * 4; };
+  // Without GL the whole picture is the clear colour.
+  if (!gl) GTEST_SKIP() << "no off-screen GL on this machine";
+  EXPECT_NEAR(at(48, 32)[1], 221, 16);
+  EXPECT_NEAR(at(48, 32)[0], 34, 16);
+  EXPECT_NEAR(at(2, 2)[0], 230, 16);
+  EXPECT_NEAR(at(2, 2)[1], 26, 16);
+  // The 60 fps world fills the 30 fps file with every other picture: only those are drawn and read.
+  EXPECT_EQ(recorder.stats().committed, 30);
+  EXPECT_LE(gl->frameCount(), 32);
   EXPECT_EQ(recorder.stats().dropped, 0);
   std::filesystem::remove_all(folder);
 }

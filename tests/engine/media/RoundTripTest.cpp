@@ -93,7 +93,8 @@ TEST_F(RoundTrip, FiveSecondsOfAPatternComeBackFrameByFrame) {
   recorder.Finish();
   ASSERT_TRUE(testing::WaitFor(world, [&] { return recorder.result().has_value(); }));
   ASSERT_TRUE(recorder.result()->ok) << recorder.result()->error;
-  EXPECT_EQ(recorder.stats().committed, 300);
+  // On the game's clock only the pictures the file takes are read back: every other one.
+  EXPECT_EQ(recorder.stats().committed, 150);
   EXPECT_EQ(recorder.stats().dropped, 0);
   std::string path = recorder.result()->path;
 
