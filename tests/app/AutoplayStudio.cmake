@@ -2,11 +2,16 @@
 # the fixed clock) and checks its report: both cycles played, every building
 # built, no error logged, two movies saved and watched, and each
 # movie it saved is an H.264 file of 640 x 360 at 30 fps of about 5 s, as
-# ffprobe reads it.
-# Usage: cmake -DBINARY=path/to/packs-pictures -DREPORT=file.json [-DFFPROBE=ffprobe] -P AutoplayStudio.cmake
+# ffprobe reads it, whose middle frame is a picture of the set, not one colour
+# (headless, the movie camera draws off screen), as ffmpeg reads it.
+# Usage: cmake -DBINARY=path/to/packs-pictures -DREPORT=file.json -DDATA=folder -DFFPROBE=ffprobe -DFFMPEG=ffmpeg
+#        -P AutoplayStudio.cmake
+cmake_policy(VERSION 3.20)
 
+# A data folder of its own that outlives the run, so the movies can be read.
 file(REMOVE "${REPORT}")
-execute_process(COMMAND "${BINARY}" autoplay studio --cycles 2 --report "${REPORT}"
+file(REMOVE_RECURSE "${DATA}")
+execute_process(COMMAND "${BINARY}" autoplay studio --cycles 2 --report "${REPORT}" --data-dir "${DATA}"
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message(STATUS "${out}")
 if(NOT code EQUAL 0)
@@ -33,30 +38,44 @@ string(JSON movies LENGTH "${json}" movies)
 if(NOT movies EQUAL 2)
   message(FATAL_ERROR "the bot saved and watched ${movies} movies, not 2: ${json}")
 endif()
-if(TRUE)
-  if(NOT FFPROBE)
-    message(FATAL_ERROR "ffprobe is needed to check the saved movies")
+if(NOT FFPROBE OR NOT FFMPEG)
+  message(FATAL_ERROR "ffprobe and ffmpeg are needed to check the saved movies")
+endif()
+math(EXPR last "${movies} - 1")
+foreach(i RANGE ${last})
+  string(JSON path GET "${json}" movies ${i} path)
+  execute_process(COMMAND "${FFPROBE}" -v error -select_streams v:0
+                          -show_entries stream=codec_name,width,height,r_frame_rate:format=duration
+                          -of default=noprint_wrappers=1 "${path}"
+                  RESULT_VARIABLE probed OUTPUT_VARIABLE info ERROR_VARIABLE why)
+  if(NOT probed EQUAL 0)
+    message(FATAL_ERROR "ffprobe refuses \"${path}\": ${why}")
   endif()
-  math(EXPR last "${movies} - 1")
-  foreach(i RANGE ${last})
-    string(JSON path GET "${json}" movies ${i} path)
-    execute_process(COMMAND "${FFPROBE}" -v error -select_streams v:0
-                            -show_entries stream=codec_name,width,height,r_frame_rate:format=duration
-                            -of default=noprint_wrappers=1 "${path}"
-                    RESULT_VARIABLE probed OUTPUT_VARIABLE info ERROR_VARIABLE why)
-    if(NOT probed EQUAL 0)
-      message(FATAL_ERROR "ffprobe refuses \"${path}\": ${why}")
-    endif()
-    foreach(want "codec_name=h264" "width=640" "height=360" "r_frame_rate=30/1")
-      string(FIND "${info}" "${want}" at)
-      if(at LESS 0)
-        message(FATAL_ERROR "\"${path}\" is not ${want}: ${info}")
-      endif()
-    endforeach()
-    string(REGEX MATCH "duration=([0-9.]+)" _ "${info}")
-    if(CMAKE_MATCH_1 LESS 4.5 OR CMAKE_MATCH_1 GREATER 5.5)
-      message(FATAL_ERROR "\"${path}\" lasts ${CMAKE_MATCH_1} s, not about 5: ${info}")
+  foreach(want "codec_name=h264" "width=640" "height=360" "r_frame_rate=30/1")
+    string(FIND "${info}" "${want}" at)
+    if(at LESS 0)
+      message(FATAL_ERROR "\"${path}\" is not ${want}: ${info}")
     endif()
   endforeach()
-endif()
+  string(REGEX MATCH "duration=([0-9.]+)" _ "${info}")
+  if(CMAKE_MATCH_1 LESS 4.5 OR CMAKE_MATCH_1 GREATER 5.5)
+    message(FATAL_ERROR "\"${path}\" lasts ${CMAKE_MATCH_1} s, not about 5: ${info}")
+  endif()
+
+  # The middle frame (75 of 150) spans dark and bright: a set, not a cleared camera.
+  execute_process(COMMAND "${FFMPEG}" -v error -i "${path}" -an
+                          -vf "select=eq(n\\,75),signalstats,metadata=print:file=-" -f null -
+                  RESULT_VARIABLE decoded OUTPUT_VARIABLE stats ERROR_VARIABLE why)
+  string(REGEX MATCH "YMIN=([0-9]+)" _ "${stats}")
+  set(ymin "${CMAKE_MATCH_1}")
+  string(REGEX MATCH "YMAX=([0-9]+)" _ "${stats}")
+  set(ymax "${CMAKE_MATCH_1}")
+  if(NOT decoded EQUAL 0 OR ymin STREQUAL "" OR ymax STREQUAL "")
+    message(FATAL_ERROR "ffmpeg cannot read the middle frame of \"${path}\": ${why}${stats}")
+  endif()
+  math(EXPR spread "${ymax} - ${ymin}")
+  if(spread LESS 64)
+    message(FATAL_ERROR "the middle frame of \"${path}\" is nearly one colour (brightness ${ymin} to ${ymax})")
+  endif()
+endforeach()
 message(STATUS "${cycles} cycles, ${built} buildings, ${movies} movies")
