@@ -7,14 +7,15 @@
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "game/shell/PointerLock.h"
 #include "game/shop/hud/ArrowMover.h"
 #include "game/shop/hud/CutsceneController.h"
 #include "game/shop/hud/CutsceneGlide.h"
 #include "game/shop/hud/EndCut.h"
 #include "game/shop/hud/LookAndMoveTutorial.h"
-#include "game/shell/PointerLock.h"
 #include "game/shop/hud/StoreObjectiveManager.h"
 #include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/hud/TutorialCardPlace.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/shop/ShopParts.h"
@@ -35,6 +36,8 @@ struct StepText {
   const char* desktop;
   const char* touch;
 };
+
+constexpr int kStockShelfStep = 3, kOpenShopStep = 10, kServeStep = 12;
 
 // One action each, in the tutorial's order; the touch texts name the on-screen buttons.
 constexpr StepText kStepTexts[game::StoreTutorialManager::kStepCount] = {
@@ -71,6 +74,8 @@ SceneObject& Arrow(engine::Scene& scene, const std::string& name, glm::vec3 from
   auto& mover = arrow.AddComponent<game::ArrowMover>();
   mover.moveDistance = 0.15f;
   mover.moveDuration = 0.6f;
+  // Arrived, the player sees the place itself, not an arrow in front of it.
+  mover.hideWithin = 2.5f;
   arrow.SetActive(false);
   return arrow;
 }
@@ -139,6 +144,14 @@ void BuildTutorial(engine::Scene& scene, SceneObject& canvas, SceneObject& gamep
   tutorial.progressTextUI->bold = true;
   tutorial.objectiveTextUI = Label(card, "Text", "", Alignment::TopLeft, {18, 32}, {604, 44}, 24,
                                    colors::kDarkText, Alignment::Left);
+  // Looking up at the door sign, along the upper shelves or at the faces of
+  // customers at the counter, the card at the top would hide them: it goes low
+  // on the left, clear of the held box and the column of buttons.
+  auto& place = card.AddComponent<game::TutorialCardPlace>();
+  place.top = {Alignment::Top, {0, 118}, {640, 84}, {18, 32}, {604, 44}};
+  place.low = {Alignment::BottomLeft, {24, -16}, {460, 100}, {18, 30}, {424, 62}};
+  place.lowSteps = {kStockShelfStep, kOpenShopStep, kServeStep};
+  place.text = tutorial.objectiveTextUI->GetComponent<engine::ui::Widget>();
   tutorial.objectivePanel = card;
   card.SetActive(false);
   tutorial.onCompletePanel = BuildCompletionPanel(canvas, tutorial, card);
@@ -149,14 +162,20 @@ void BuildTutorial(engine::Scene& scene, SceneObject& canvas, SceneObject& gamep
   SceneObject& shelfTag = ArrowBefore(scene, "Arrow Shelf Price", "Rack 1/Shelf 2/Price Tag");
   SceneObject& slot = ArrowAbove(scene, "Arrow Table Slot", "Display Table 1/Slot 1", {0, 0.1f, 0}, 0.6f);
   SceneObject& slotTag = ArrowBefore(scene, "Arrow Card Price", "Display Table 1/Slot 1/Price Tag");
-  // The sign is read from inside the shop, facing the door.
-  const glm::vec3 sign = PositionOf(scene, "Door/Sign Plate", glm::vec3(0));
-  SceneObject& door = Arrow(scene, "Arrow Door", sign + glm::vec3(0, -0.05f, -0.6f), sign);
-  SceneObject& counter = ArrowAbove(scene, "Arrow Counter", "Counter", {0, 1.1f, 0});
+  // The sign is read from inside the shop, facing the door: the arrow points
+  // up at its lower edge from below, never in front of it.
+  const glm::vec3 signEdge = PositionOf(scene, "Door/Sign Plate", glm::vec3(0)) + glm::vec3(0, -0.2f, -0.05f);
+  SceneObject& door = Arrow(scene, "Arrow Door", signEdge + glm::vec3(0, -0.45f, -0.2f), signEdge);
+  // Low over the player's edge of the counter, under the line from the player
+  // to the faces of the customers waiting beyond it.
+  const glm::vec3 counterEdge = PositionOf(scene, "Counter", glm::vec3(0)) + glm::vec3(0.35f, 1.02f, 0);
+  SceneObject& counter = Arrow(scene, "Arrow Counter", counterEdge + glm::vec3(0.5f, 0.15f, 0), counterEdge);
   SceneObject& laptop = ArrowAbove(scene, "Arrow Laptop", "Desk/Laptop", {0, 0.2f, 0}, 0.6f);
+  // Serving needs none: the player is seated, and the counter's own arrow
+  // points at the items to bag.
   SceneObject* arrows[game::StoreTutorialManager::kStepCount] = {
       nullptr, &delivery, &delivery, &shelf, nullptr,  &shelfTag, &shelf,
-      nullptr, &slot,     &slotTag,  &door,  &counter, &counter,  &laptop};
+      nullptr, &slot,     &slotTag,  &door,  &counter, nullptr,   &laptop};
   for (int i = 0; i < game::StoreTutorialManager::kStepCount; ++i) {
     game::TutorialStep step;
     step.objectiveText = kStepTexts[i].desktop;

@@ -1,5 +1,9 @@
 #include "game/shop/hud/ArrowMover.h"
 
+#include <glm/geometric.hpp>
+
+#include "engine/camera/Camera.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 
@@ -8,6 +12,24 @@ namespace game {
 void ArrowMover::OnStart() {
   originalPosition = transform().position();
   MoveTo(1.0f);
+}
+
+void ArrowMover::OnUpdate() {
+  if (hideWithin <= 0) return;
+  const engine::Camera* camera = engine::Camera::main();
+  if (!camera) return;
+  const bool near = glm::distance(camera->transform().position(), transform().position()) < hideWithin;
+  if (near != hidden_) ShowParts(!near);
+}
+
+void ArrowMover::OnDisable() {
+  // Shown again whole, for the next time its step comes.
+  if (hidden_) ShowParts(true);
+}
+
+void ArrowMover::ShowParts(bool show) {
+  hidden_ = !show;
+  for (engine::Transform* part : transform().children()) part->object().SetActive(show);
 }
 
 void ArrowMover::MoveTo(float side) {

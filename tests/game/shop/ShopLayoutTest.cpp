@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/hud/TutorialCardPlace.h"
 #include "tests/game/shop/PlayerDriver.h"
 #include "tests/support/LayoutCheck.h"
 
@@ -72,6 +74,29 @@ TEST_F(ShopLayoutTest, NothingOverlapsFrom960x720Up) {
       {"HUD/Tutorial Complete/Window", "HUD/Pause"},
       // A pack opened: the card flies over the pack, its price and the hint below it.
       {"Card Opening/Pack Top", "Card Opening/Pack Bottom", "Card Opening/Price", "Card Opening/Hint"},
+  };
+  for (const std::string& p : layout->CheckScreens(screens)) ADD_FAILURE() << p;
+}
+
+// The steps that show the tutorial card low on the left: walking with a box
+// in hand, and seated at the counter.
+TEST_F(ShopLayoutTest, TheTutorialCardShownLowOverlapsNothingEither) {
+  auto* place = layout->Object("HUD/Gameplay/Tutorial").GetComponent<TutorialCardPlace>();
+  ASSERT_NE(place, nullptr);
+  ASSERT_NE(StoreTutorialManager::Instance, nullptr);
+  place->lowSteps = {StoreTutorialManager::Instance->currentStepIndex};
+  world->Step();
+  ASSERT_TRUE(place->isLow());
+  layout->SetText("HUD/Gameplay/Tutorial/Text",
+                  "Put a card on a display table: look at a slot and tap Place card.");
+  const std::vector<std::vector<std::string>> screens = {
+      {"HUD/Gameplay/Cash", "HUD/Gameplay/Served", "HUD/Gameplay/Cards", "HUD/Pause",
+       "HUD/Gameplay/Objective", "HUD/Gameplay/Tutorial", "HUD/Gameplay/Notice", "HUD/Gameplay/PickAndPlace",
+       "HUD/Gameplay/PutBack", "HUD/Gameplay/Interact", "HUD/Gameplay/OpenDeck", "HUD/Gameplay/Throw",
+       "HUD/Gameplay/Shop State", "HUD/Gameplay/Held"},
+      {"HUD/Gameplay/Cash", "HUD/Gameplay/Served", "HUD/Gameplay/Cards", "HUD/Gameplay/Objective",
+       "HUD/Gameplay/Tutorial", "HUD/Gameplay/Shop State", "HUD/Gameplay/Notice", "HUD/Gameplay/Exit",
+       "HUD/Pause"},
   };
   for (const std::string& p : layout->CheckScreens(screens)) ADD_FAILURE() << p;
 }

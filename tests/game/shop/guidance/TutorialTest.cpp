@@ -1,16 +1,25 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <glm/glm.hpp>
+#include <vector>
 
+#include "engine/camera/Camera.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
+#include "engine/ui/Widget.h"
 #include "game/shell/RestartScene.h"
+#include "game/shop/checkout/CounterManager.h"
 #include "game/shop/hud/ArrowMover.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "tests/game/shop/PlayerDriver.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
+#include "tests/support/LayoutCheck.h"
 
 namespace game::testing {
 
@@ -74,7 +83,7 @@ TEST_F(TutorialTest, StepsFollowTheirFlagsOneAFrameWithTheArrowOverTheNextPlace)
                                                              {8, {"Arrow Card Price"}},
                                                              {9, {"Arrow Door"}},
                                                              {10, {"Arrow Counter"}},
-                                                             {11, {"Arrow Counter"}},
+                                                             {11, {}},
                                                              {12, {"Arrow Laptop"}},
                                                              {13, {}}};
   for (const auto& [afterStep, shown] : arrows) {
@@ -102,6 +111,89 @@ TEST_F(TutorialTest, TheArrowsStandOverTheirPlaces) {
     EXPECT_LT(glm::length(toPlace), 2.0f) << arrow;
     // Its tip points at the place.
     EXPECT_GT(glm::dot(glm::normalize(toPlace), a->transform().forward()), 0.7f) << arrow;
+  }
+}
+
+// Where a step's place is high in the view (the upper shelves while stocking,
+// the door sign, the faces of customers at the counter), the player standing
+// there as a player does sees it clear of the tutorial card and of the step's
+// arrow, at 16:9 and at 4:3, wherever the arrow floats.
+TEST_F(TutorialTest, TheCardAndTheArrowStandClearOfWhatTheStepIsAbout) {
+  OpenShop();
+  world->Step();
+  auto points = [&](const char* shelfPath) {
+    std::vector<glm::vec3> out;
+    for (engine::Transform* t : Find(shelfPath)->transform().children())
+      if (t->object().name == "Pack Point")
+        for (float up : {0.06f, 0.14f}) out.push_back(t->position() + glm::vec3(0, up, 0));
+    return out;
+  };
+  std::vector<glm::vec3> upperShelves = points("Rack 1/Shelf 3");
+  for (glm::vec3 p : points("Rack 1/Shelf 4")) upperShelves.push_back(p);
+  const glm::vec3 sign = Find("Door/Sign Plate")->transform().position();
+  std::vector<glm::vec3> signFace;
+  for (float x : {-0.4f, 0.0f, 0.4f})
+    for (float y : {-0.15f, 0.0f, 0.15f}) signFace.push_back(sign + glm::vec3(x, y, 0));
+  const glm::vec3 spot = Find("Counter/Queue/Queue Spot 0")->transform().position();
+  std::vector<glm::vec3> faces;
+  for (float y : {1.5f, 1.6f, 1.7f})
+    for (float z : {-0.12f, 0.0f, 0.12f}) faces.push_back(spot + glm::vec3(0, y, z));
+  auto* counter = scene().FindObjectOfType<CounterManager>(true);
+  ASSERT_NE(counter, nullptr);
+  const glm::vec3 shelfAt = Find("Rack 1/Shelf 2")->transform().position() + glm::vec3(0, 0.2f, 0);
+
+  const struct {
+    int step;
+    std::function<void()> standThere;
+    std::vector<glm::vec3> watched;
+  } cases[] = {
+      {3, [&] { StandBefore(*world, shelfAt, shelfAt + glm::vec3(0, 0, 1.6f)); }, upperShelves},
+      {3, [&] { StandBefore(*world, shelfAt, shelfAt + glm::vec3(0, 0, 2.4f)); }, upperShelves},
+      {10, [&] { StandBefore(*world, sign, sign + glm::vec3(0, -0.6f, -2.0f)); }, signFace},
+      {12,
+       [&] {
+         counter->Interact();
+         world->Step(2);
+       },
+       faces},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "step " << c.step);
+    if (tutorial()->currentStepIndex < c.step) CompleteUpTo(c.step - 1);
+    ASSERT_EQ(tutorial()->currentStepIndex, c.step);
+    c.standThere();
+    const engine::Ref<engine::SceneObject> arrow = tutorial()->tutorialSteps[c.step].arrowPrefab;
+    for (const engine::testing::WindowSize size : {engine::testing::WindowSize{1280, 720}, {960, 720}}) {
+      engine::Screen::SetSize(size.width, size.height);
+      for (int moment = 0; moment < 8; ++moment) {
+        world->Advance(0.15f);
+        engine::Camera* camera = engine::Camera::main();
+        ASSERT_NE(camera, nullptr);
+        const engine::ui::Rect card =
+            Find("HUD/Gameplay/Tutorial")->GetComponent<engine::ui::Widget>()->rect();
+        ASSERT_TRUE(Shown("HUD/Gameplay/Tutorial"));
+        // The arrow as a line from its tail to its tip on the screen.
+        glm::vec2 tail{-1e6f}, tip{-1e6f};
+        engine::SceneObject* shaft = arrow ? Find((arrow->name + "/Shaft").c_str()) : nullptr;
+        if (arrow && arrow->activeInHierarchy() && shaft && shaft->activeInHierarchy()) {
+          tail = glm::vec2(camera->WorldToScreenPoint(arrow->transform().TransformPoint({0, 0, 0.45f})));
+          tip = glm::vec2(camera->WorldToScreenPoint(arrow->transform().TransformPoint({0, 0, -0.3f})));
+        }
+        for (const glm::vec3& p : c.watched) {
+          const glm::vec3 s = camera->WorldToScreenPoint(p);
+          if (s.z <= 0 || s.x < 0 || s.y < 0 || s.x > size.width || s.y > size.height) continue;
+          EXPECT_FALSE(s.x > card.x && s.x < card.x + card.width && s.y > card.y &&
+                       s.y < card.y + card.height)
+              << size.width << "x" << size.height << ": the card covers " << s.x << "," << s.y;
+          const glm::vec2 q(s);
+          const glm::vec2 d = tip - tail;
+          const float along = glm::clamp(glm::dot(q - tail, d) / std::max(glm::dot(d, d), 1e-6f), 0.0f, 1.0f);
+          EXPECT_GT(glm::distance(q, tail + along * d), 30.0f)
+              << size.width << "x" << size.height << ": the arrow covers " << s.x << "," << s.y;
+        }
+      }
+    }
+    engine::Screen::SetSize(1280, 720);
   }
 }
 
