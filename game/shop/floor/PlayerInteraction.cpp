@@ -245,6 +245,9 @@ void PlayerInteraction::TryPutBack() {
   if (!IsPack(shelf->itemType)) return;
   if (GameAnalytics::Instance) GameAnalytics::Instance->LogPickCardPackFromRackEvent();
   if (StoreTutorialManager::Instance) StoreTutorialManager::isPickCardFromRack = true;
+  // The holder refuses it with a warning in the log only; the player is told.
+  if (!FirstFreeSlot(cardHolder->itemSlots) && shelf->HasItem() && HUDHandler::Instance)
+    HUDHandler::Instance->ShowNotice("The card holder is full");
   shelf->PutItemBackToBox(*cardHolder);
 }
 
