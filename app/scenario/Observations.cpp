@@ -50,6 +50,7 @@ void ServiceState(engine::Scene& scene, scenes::state::State& state) {
     for (engine::AdFormat f : kFormats) {
       out["shown"][engine::AdFormatName(f)] = ads->shownCount(f);
       out["requested"][engine::AdFormatName(f)] = ads->loadRequestCount(f);
+      out["asked"][engine::AdFormatName(f)] = ads->showRequestCount(f);
     }
   }
   if (const auto* lines = EventLines(runtime)) {

@@ -6,7 +6,8 @@
 //
 //   state keys: audio.music, audio.musicPlaying, audio.musicVolume,
 //   audio.effectsVolume, ads.fill, ads.up, ads.shown.<format>,
-//   ads.requested.<format>, analytics.events.<name>
+//   ads.requested.<format> (loads), ads.asked.<format> (requests to show),
+//   analytics.events.<name>
 #include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>

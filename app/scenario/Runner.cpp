@@ -1274,18 +1274,21 @@ class Scenario {
       };
     }
     if (kind == "ad") {
-      if (c.words.size() != 3 || c.words[1] != "shown")
-        Fail(fmt::format("write it as: {} ad shown FORMAT [--count N]", c.name));
+      if (c.words.size() != 3 || (c.words[1] != "shown" && c.words[1] != "asked"))
+        Fail(fmt::format("write it as: {} ad shown|asked FORMAT [--count N]", c.name));
+      const bool asked = c.words[1] == "asked";
       std::optional<engine::AdFormat> format;
       for (auto f : {engine::AdFormat::Banner, engine::AdFormat::Interstitial, engine::AdFormat::Rewarded})
         if (c.words[2] == engine::AdFormatName(f)) format = f;
       if (!format)
         Fail(fmt::format("'{}' is not an ad format; use banner, interstitial or rewarded", c.words[2]));
       const std::optional<int64_t> count = CountOption(c);
-      return [this, format, count]() -> std::optional<std::string> {
-        const int n = World().runtime().Get<engine::AdsFacility>().shownCount(*format);
+      return [this, format, count, asked]() -> std::optional<std::string> {
+        auto& ads = World().runtime().Get<engine::AdsFacility>();
+        const int n = asked ? ads.showRequestCount(*format) : ads.shownCount(*format);
         if (count ? n == *count : n > 0) return std::nullopt;
-        return fmt::format("{} {} ads were shown", n, engine::AdFormatName(*format));
+        return asked ? fmt::format("{} ads were asked for {}", engine::AdFormatName(*format), Times(n))
+                     : fmt::format("{} {} ads were shown", n, engine::AdFormatName(*format));
       };
     }
     if (kind == "prefs") {
@@ -1537,7 +1540,7 @@ Conditions:
   visible PATH | hidden PATH | exists OBJECT | absent OBJECT
   count TAG|NAME [OP] N | log TEXT [--contains] [--count N] | no-log TEXT | no-errors
   sound CLIP [--count N] | event NAME [--count N] [--field KEY=VALUE]
-  ad shown banner|interstitial|rewarded [--count N]
+  ad shown|asked banner|interstitial|rewarded [--count N]   (put up; asked for, there or not)
   slider PATH [OP] V | interactable PATH true|false | toggle PATH on|off
   color PATH "#RRGGBB" [--tolerance T] (as drawn, with its button's tint) | texture PATH NAME|none
   position|rotation|scale OBJECT X Y Z [--tolerance T] | distance A B [OP] M

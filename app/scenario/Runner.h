@@ -16,7 +16,7 @@
 // CONDITION: text PATH TEXT [--contains] | visible PATH | hidden PATH |
 //   exists OBJECT | absent OBJECT | count TAG|NAME [OP] N | log TEXT [--contains] [--count N] |
 //   no-log TEXT | no-errors | sound CLIP [--count N] | event NAME [--count N] [--field K=V] |
-//   ad shown FORMAT [--count N] | slider PATH [OP] V | interactable PATH true|false |
+//   ad shown|asked FORMAT [--count N] | slider PATH [OP] V | interactable PATH true|false |
 //   toggle PATH on|off | color PATH "#RRGGBB" | texture PATH NAME|none | position OBJECT X Y Z |
 //   rotation OBJECT X Y Z | scale OBJECT X Y Z | distance A B [OP] M | layer OBJECT NAME |
 //   outline OBJECT on|off | collider OBJECT on|off | trigger OBJECT on|off | prefs KEY [OP] VALUE |

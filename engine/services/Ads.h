@@ -250,6 +250,10 @@ class AdsFacility {
   int loadRequestCount(AdFormat format) const;
   // Ads put up so far, by format: full-screen ads shown, banners loaded into view.
   int shownCount(AdFormat format) const;
+  // Requests to show, by format, whether or not an ad was there to show: the
+  // game's ad door notes each one (tests check that a moment asks for an ad).
+  void NoteShowRequest(AdFormat format) { ++showRequests_[static_cast<int>(format)]; }
+  int showRequestCount(AdFormat format) const { return showRequests_[static_cast<int>(format)]; }
 
  private:
   friend class BannerView;
@@ -290,6 +294,7 @@ class AdsFacility {
   uint64_t servedCount_ = 0;
   int loadRequests_[3] = {};
   int shownCounts_[3] = {};
+  int showRequests_[3] = {};
   double fillRate_ = 1.0;
   std::mt19937 fillDraws_{7};
   // Every object handed out, so that they can be cut loose when the facility goes.

@@ -59,6 +59,7 @@ void AdsManager::OnDestroy() {
 // ---- Banner ----
 
 void AdsManager::ShowBannerAd() {
+  Facility().NoteShowRequest(engine::AdFormat::Banner);
   if (!_bannerView) CreateBannerView();
   Info("Loading banner ad.");
   _bannerView->LoadAd();
@@ -151,6 +152,7 @@ void AdsManager::CreateInterstitialAd() {
 }
 
 void AdsManager::ShowInterstitialAd() {
+  Facility().NoteShowRequest(engine::AdFormat::Interstitial);
   if (_interstitialAd && _interstitialAd->CanShowAd()) {
     Info("Showing interstitial ad.");
     _interstitialAd->Show();
@@ -216,6 +218,7 @@ void AdsManager::ShowRewardedAd() {
 }
 
 void AdsManager::ShowRewarded(bool grant, RewardType rewardType, float rewardAmount) {
+  Facility().NoteShowRequest(engine::AdFormat::Rewarded);
   if (!_rewardedAd || !_rewardedAd->CanShowAd()) return;
   _rewardedAd->Show([grant, rewardType, rewardAmount](const engine::AdReward& reward) {
     // Earned is earned: the grant does not depend on this manager still being there.
