@@ -62,10 +62,18 @@ void VideoListManager::LoadVideoList() {
   }
   if (emptyNotice) emptyNotice->SetActive(true);
   if (!engine::Files::FolderExists(savePath) || !videoListContent) return;
-  const std::vector<std::filesystem::path> files = ListedOrder(engine::Files::ListFiles(savePath, "*.mp4"));
+  std::vector<std::filesystem::path> files = ListedOrder(engine::Files::ListFiles(savePath, "*.mp4"));
+  if (emptyNotice) emptyNotice->SetActive(files.empty());
+  if (building_.valid()) StopRoutine(building_);
+  building_ = StartRoutine(BuildRows(std::move(files)));
+}
+
+engine::Routine VideoListManager::BuildRows(std::vector<std::filesystem::path> files) {
+  // A few rows a frame, the top ones first: a long list opens without a long frame.
   const int k = static_cast<int>(files.size());
   const bool anyOfOurs = k > 0 && CameraRecorder::MovieNumber(files[0].filename().string()) > 0;
   for (int i = 0; i < k; ++i) {
+    if (i > 0 && i % kRowsPerFrame == 0) co_await engine::NextFrame{};
     engine::SceneObject& row = scene().Spawn(videoListItemPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
                                              &videoListContent->transform());
     row.transform().SetAsLastSibling();
@@ -74,7 +82,6 @@ void VideoListManager::LoadVideoList() {
                        i == 0 && anyOfOurs);
     ++rows_;
   }
-  if (emptyNotice) emptyNotice->SetActive(k == 0);
 }
 
 void VideoListManager::OpenRecordingsFolder() {

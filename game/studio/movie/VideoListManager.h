@@ -1,11 +1,15 @@
 #pragma once
-// The recordings list: one row per movie in the recordings folder, newest
-// (last in name order) on top with the latest tag. Rebuilt each time it is
-// shown, so a movie saved in this visit is listed.
+// The recordings list: one row per movie in the recordings folder, the
+// game's own newest first with the latest tag, other files below them.
+// Rebuilt each time it is shown, so a movie saved in this visit is listed;
+// a long list is built a few rows a frame.
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 
@@ -29,9 +33,12 @@ class VideoListManager : public engine::Component {
   void OpenRecordingsFolder();
 
   int rowCount() const { return rows_; }
+  static constexpr int kRowsPerFrame = 6;
 
  private:
+  engine::Routine BuildRows(std::vector<std::filesystem::path> files);
   int rows_ = 0;
+  engine::RoutineHandle building_;
 };
 
 }  // namespace game
