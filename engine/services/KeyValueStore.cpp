@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -88,6 +89,36 @@ std::string Timestamp() {
   char text[32];
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
+}
+
+// A write that failed says nothing about what the file holds: the store is
+// unavailable, and a full disk is named as such.
+KeyValueStore::OpenResult WriteFailed(sqlite3* db, const std::filesystem::path& path, std::string& error) {
+  const int code = sqlite3_errcode(db) & 0xff, system = sqlite3_system_errno(db);
+  // SQLite does not always keep the system's reason; a disk without room says it too.
+  struct statvfs disk {};
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const bool noRoom = code == SQLITE_IOERR && ::statvfs(folder.c_str(), &disk) == 0 &&
+                      static_cast<unsigned long long>(disk.f_bavail) * disk.f_frsize < 64 * 1024;
+  if (code == SQLITE_FULL || system == ENOSPC || system == EDQUOT || system == EFBIG || noRoom)
+    error = "the disk is full";
+  return KeyValueStore::OpenResult::Unavailable;
+}
+
+// Whether the last failure was the file system's, not the file's content.
+bool IsInputOutputFailure(sqlite3* db) {
+  switch (sqlite3_errcode(db) & 0xff) {
+    case SQLITE_IOERR:
+    case SQLITE_FULL:
+    case SQLITE_CANTOPEN:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_NOMEM:
+    case SQLITE_READONLY:
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Whether the last failure says the file's content is not a usable store.
@@ -501,6 +532,20 @@ KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
   std::error_code ec;
   if (mode == Mode::Write && path.has_parent_path())
     std::filesystem::create_directories(path.parent_path(), ec);
+  // A store being made that cannot be written leaves no half-written file
+  // behind, which a later start would take for a damaged one.
+  const bool made = mode == Mode::Write &&
+                    (!std::filesystem::exists(path, ec) || (std::filesystem::is_regular_file(path, ec) &&
+                                                            std::filesystem::file_size(path, ec) == 0));
+  auto writeFailed = [&] {
+    const Result result = WriteFailed(c->db, path, error);
+    if (made) {
+      c.reset();
+      for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        std::filesystem::remove(path.string() + suffix, ec);
+    }
+    return result;
+  };
   const int flags =
       (mode == Mode::Write ? SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE : SQLITE_OPEN_READONLY) |
       SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI;
@@ -533,10 +578,12 @@ KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
     std::string journal;
     if (!QueryText(c->db, "PRAGMA journal_mode=WAL", journal, error) ||
         !Exec(c->db, "PRAGMA synchronous=FULL", error))
-      return Classify(c->db);
+      return writeFailed();
   }
   switch (ReadShape(c->db, error)) {
     case Shape::Damaged:
+      // A read the disk refused says nothing of the content either.
+      if (IsInputOutputFailure(c->db)) return mode == Mode::Write ? writeFailed() : Result::Unavailable;
       return Result::BadContent;
     case Shape::Missing:
       if (mode == Mode::Read) {
@@ -547,7 +594,7 @@ KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
           !Exec(c->db, kAsideSchema, error) ||
           !Exec(c->db, fmt::format("PRAGMA user_version = {}", KeyValueStore::kVersion).c_str(), error) ||
           !Exec(c->db, "COMMIT", error))
-        return Classify(c->db);
+        return writeFailed();
       break;
     case Shape::Legacy:
       if (mode == Mode::Read)

@@ -6,10 +6,29 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <string>
 
 namespace engine::testing {
 
 namespace fs = std::filesystem;
+
+namespace {
+bool PrivateMounts() {
+  static const bool privateMounts =
+      ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+  return privateMounts;
+}
+}  // namespace
+
+bool MountSmallDisk(const fs::path& folder, long long bytes) {
+  if (::geteuid() != 0 || !PrivateMounts()) return false;
+  const std::string options = "size=" + std::to_string(bytes);
+  return ::mount("tmpfs", folder.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+void Unmount(const fs::path& folder) {
+  ::umount2(folder.c_str(), MNT_DETACH);
+}
 
 bool MakeReadOnly(const fs::path& folder) {
   if (::geteuid() != 0) {
@@ -18,9 +37,7 @@ bool MakeReadOnly(const fs::path& folder) {
                     fs::perm_options::remove, ec);
     return !ec && ::access(folder.c_str(), W_OK) != 0;
   }
-  static const bool privateMounts =
-      ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
-  return privateMounts && ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
+  return PrivateMounts() && ::mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) == 0 &&
          ::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) == 0;
 }
 

@@ -12,6 +12,12 @@ namespace engine::testing {
 bool MakeReadOnly(const std::filesystem::path& folder);
 void MakeWritable(const std::filesystem::path& folder);
 
+// Puts a disk of `bytes` over `folder` (a tmpfs in the test process's own
+// mount namespace; root only), so that writing there fills it. False when it
+// cannot be done; call it before any thread starts. Unmount puts the folder back.
+bool MountSmallDisk(const std::filesystem::path& folder, long long bytes);
+void Unmount(const std::filesystem::path& folder);
+
 // While one lives, no file of this process grows past `bytes`: a write that
 // crosses the limit is cut short, the next fails, as on a full disk.
 class FileSizeLimit {

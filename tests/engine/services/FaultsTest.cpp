@@ -191,6 +191,35 @@ TEST_F(StoreFaultsTest, EachFaultKeepsTheTrueValuesAndSaysWhy) {
   }
 }
 
+// A disk too full for a new store is no damaged file: nothing is moved aside
+// as corrupt, the player is told the disk is full, and once there is room
+// the store is made and keeps what was written meanwhile.
+TEST_F(StoreFaultsTest, ABrandNewStoreOnAFullDiskSaysItIsFullAndIsMadeOnceThereIsRoom) {
+  const fs::path folder = testing::MakeTempFolder("pp-store-full");
+  const fs::path file = folder / "prefs.sqlite";
+  // A real disk with room for little more than the file's first page.
+  if (!testing::MountSmallDisk(folder, 8192)) GTEST_SKIP() << "this process cannot mount a small disk";
+  {
+    KeyValueStore store(file);
+    store.SetFloat("PlayerCash", 500.0f);
+    EXPECT_EQ(store.GetFloat("PlayerCash"), 500.0f);
+    EXPECT_FALSE(store.isPersistent());
+    EXPECT_EQ(store.saveProblem(), "the disk is full");
+    EXPECT_TRUE(Files::ListFiles(folder, "prefs.sqlite.corrupt-*").empty());
+    EXPECT_FALSE(log_->ContainsSubstring("corrupt")) << "no damaged file";
+    EXPECT_TRUE(log_->ContainsSubstring("the disk is full"));
+    testing::Unmount(folder);  // room again
+    store.SetInt("Tutorial", 1);
+    EXPECT_TRUE(store.isPersistent());
+  }
+  EXPECT_TRUE(Files::ListFiles(folder, "prefs.sqlite.corrupt-*").empty());
+  KeyValueStore again(file);
+  EXPECT_EQ(again.GetFloat("PlayerCash"), 500.0f);
+  EXPECT_EQ(again.GetInt("Tutorial"), 1);
+  std::error_code ec;
+  fs::remove_all(folder, ec);
+}
+
 TEST(StoreNoticeTest, AWorldWhoseStoreCannotBeSavedTellsThePlayerOnceOnScreen) {
   const fs::path folder = testing::MakeTempFolder("pp-store-notice");
   {
