@@ -101,6 +101,14 @@ void WorldKeeper::OnLateUpdate() {
   }
 }
 
+void WorldKeeper::Forget() {
+  if (left_) return;
+  left_ = true;
+  engine::KeyValueStore& store = engine::Store();
+  store.WaitForWrites();
+  store.DeferWrites(false);
+}
+
 void WorldKeeper::Leave() {
   if (left_) return;
   SaveNow();

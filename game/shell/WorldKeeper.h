@@ -38,6 +38,9 @@ class WorldKeeper : public engine::Component {
 
   // Gathers the world and hands it to the writer now (once restored).
   void SaveNow();
+  // Stops keeping this scene's world (a start over empties it): nothing more
+  // of it is saved; the keys written so far still are.
+  void Forget();
   // Puts a row aside with the next save.
   void KeepAside(AsideRow row);
   int savesSubmitted() const { return saves_; }

@@ -78,6 +78,7 @@ void ShopKeeper::OnCreate() {
   // served count shows the kept one.
   ShopManager::isShopOpen = read_.world.open;
   GameConstants::totalCustomerServed = read_.world.served;
+  ShopTally::Current() = read_.world.tally;
 }
 
 void ShopKeeper::PutAside(AsideRow row) {
@@ -86,7 +87,12 @@ void ShopKeeper::PutAside(AsideRow row) {
 }
 
 void ShopKeeper::OnStart() {
-  if (read_.found) Restore();
+  if (read_.found) {
+    Restore();
+  } else {
+    ShopTally::Current() = {};
+    ShopTally::Current().startCents = ToCents(PlayerPrefManager::GetCash());
+  }
   if (!notLoaded_.empty())
     engine::Log::Warning(
         "The kept shop was loaded without {} part{} that could not be read ({}: {}); {} kept aside in "
@@ -187,7 +193,7 @@ void ShopKeeper::Restore() {
     if (!box) continue;
     box->isKept = true;
     box->keptSellPrices.clear();
-    for (int64_t cents : kept.sellCents) box->keptSellPrices.push_back(FromCents(cents));
+    for (int64_t cents : kept.sellCents) box->keptSellPrices.push_back(cents < 0 ? -1.0f : FromCents(cents));
     if (kept.inHand) {
       toHand_ = *box;
       framesToHand_ = 1;
@@ -268,6 +274,13 @@ ShopWorld ShopKeeper::GatherShop() {
     kept.inHand = player && player->pickedObject.get() == &box->object();
     kept.at = box->transform().position();
     kept.yaw = YawOf(box->transform().rotation());
+    if (!box->hasMadeItems()) {
+      // Just arrived or brought back: it holds what it will make.
+      if (box->isKept)
+        for (float price : box->keptSellPrices) kept.sellCents.push_back(price < 0 ? -1 : ToCents(price));
+      else
+        kept.sellCents.assign(box->itemSlots.size(), -1);
+    }
     for (const engine::TransformRef& slot : box->itemSlots)
       if (Item* item = ItemInSlot(slot)) {
         kept.sellCents.push_back(ToCents(item->sellPrice));
@@ -318,6 +331,7 @@ ShopWorld ShopKeeper::GatherShop() {
     w.orderSecondsLeft = std::max(0.0f, orders->timeRemaining());
   }
   w.open = ShopManager::isShopOpen;
+  w.tally = ShopTally::Current();
   w.served = GameConstants::totalCustomerServed;
   if (StoreObjectiveManager* objective = StoreObjectiveManager::Instance)
     w.objective = static_cast<int>(objective->currentState);

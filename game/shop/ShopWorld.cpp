@@ -4,6 +4,9 @@
 
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/RunState.h"
 
 namespace game {
 
@@ -21,6 +24,18 @@ const std::vector<std::string> kBoxItems{"box", "sell_cents"};
 const std::vector<std::string> kOrder{"row", "boxes"};
 const std::vector<std::string> kTables{"slot", "card", "sell_cents"};
 const std::vector<std::string> kHolder{"kind", "sell_cents"};
+const std::vector<std::string> kTally{"name", "value"};
+
+struct TallyField {
+  const char* name;
+  int64_t ShopTally::*field;
+};
+constexpr TallyField kTallyFields[] = {
+    {"start_cents", &ShopTally::startCents},   {"boxes_bought", &ShopTally::boxesBought},
+    {"spent_cents", &ShopTally::spentCents},   {"items_sold", &ShopTally::itemsSold},
+    {"cards_sold", &ShopTally::cardsSold},     {"revenue_cents", &ShopTally::revenueCents},
+    {"packs_opened", &ShopTally::packsOpened},
+};
 
 StoreCell Text(const std::string& s) {
   return StoreCell(s);
@@ -88,6 +103,11 @@ constexpr int64_t kMaxCents = 100'000'000;
 
 }  // namespace
 
+ShopTally& ShopTally::Current() {
+  static engine::RunValue<ShopTally> tally{ShopTally{}};
+  return tally.get();
+}
+
 bool ShopWorld::hasOrder() const {
   for (int n : orderBoxes)
     if (n > 0) return true;
@@ -146,6 +166,9 @@ std::vector<StoreTable> ShopWorldTables(const ShopWorld& w) {
   StoreTable holder{"shop_holder", kHolder, {}};
   for (auto& [kind, cents] : w.holder) holder.rows.push_back({Text(ItemTypeName(kind)), Int(cents)});
   t.push_back(std::move(holder));
+  StoreTable tally{"shop_tally", kTally, {}};
+  for (const TallyField& f : kTallyFields) tally.rows.push_back({Text(f.name), Int(w.tally.*f.field)});
+  t.push_back(std::move(tally));
   return t;
 }
 
@@ -163,6 +186,40 @@ void ClearKeptShop(engine::KeyValueStore& store) {
   for (StoreTable& t : empty) t.rows.clear();
   store.SubmitBatch({std::move(empty), {}});
   store.WaitForWrites();
+}
+
+std::vector<std::string> CheckKeptShop(engine::KeyValueStore& store, int starterBoxes, int itemsPerBox) {
+  std::vector<std::string> faults;
+  ShopWorldRead read = ReadShopWorld(store, ShopBounds{}, nullptr);
+  if (!read.found) return faults;
+  for (const AsideRow& row : read.aside)
+    faults.push_back("a row does not read: " + row.source + " " + row.reason);
+  const ShopWorld& w = read.world;
+  const ShopTally& t = w.tally;
+  const int64_t cash = ToCents(store.GetFloat("PlayerCash", 0));
+  if (cash != t.startCents + t.revenueCents - t.spentCents)
+    faults.push_back(fmt::format("the cash is {} cents, but the start {} + sales {} - orders {} is {}", cash,
+                                 t.startCents, t.revenueCents, t.spentCents,
+                                 t.startCents + t.revenueCents - t.spentCents));
+  int64_t items = 0;
+  for (const ShopWorld::ShelfStock& s : w.shelves) items += static_cast<int64_t>(s.sellCents.size());
+  for (const ShopWorld::KeptBox& b : w.boxes) items += static_cast<int64_t>(b.sellCents.size());
+  items += static_cast<int64_t>(w.holder.size());
+  for (int n : w.orderBoxes) items += int64_t{n} * itemsPerBox;
+  const int64_t bought = (starterBoxes + t.boxesBought) * itemsPerBox;
+  if (items + t.itemsSold + t.packsOpened != bought)
+    faults.push_back(fmt::format("{} items were bought, but {} are in the shop, {} sold and {} opened",
+                                 bought, items, t.itemsSold, t.packsOpened));
+  std::map<std::string, int> owned;
+  const nlohmann::json doc = nlohmann::json::parse(store.GetString("PurchasedCards", ""), nullptr, false);
+  if (doc.is_object() && doc.contains("cards") && doc["cards"].is_array())
+    for (const nlohmann::json& card : doc["cards"])
+      if (card.is_object() && card.contains("id") && card["id"].is_string())
+        ++owned[card["id"].get<std::string>()];
+  for (const ShopWorld::TableCardKept& c : w.tableCards)
+    if (owned[c.card]-- <= 0)
+      faults.push_back("the table shows a card the collection does not hold: " + c.card);
+  return faults;
 }
 
 ShopWorldRead ReadShopWorld(engine::KeyValueStore& store, const ShopBounds& bounds,
@@ -268,7 +325,7 @@ ShopWorldRead ReadShopWorld(engine::KeyValueStore& store, const ShopBounds& boun
   for (const StoreRow& row : read("shop_box_items", kBoxItems)) {
     Cells c{row, {}};
     auto id = c.Integer(0, 1, 1'000'000, "the box");
-    auto cents = c.Integer(1, 0, kMaxCents, "the price");
+    auto cents = c.Integer(1, -1, kMaxCents, "the price");  // -1: at the cost
     if (c.fault.empty() && !boxIndex.count(*id)) c.fault = "no box with that number";
     if (c.fault.empty() && w.boxes[boxIndex[*id]].sellCents.size() >= 12)
       c.fault = "a box holds twelve items";
@@ -307,6 +364,19 @@ ShopWorldRead ReadShopWorld(engine::KeyValueStore& store, const ShopBounds& boun
       aside("shop_holder", row, c.fault);
     else
       w.holder.emplace_back(*kind, *cents);
+  }
+  for (const StoreRow& row : read("shop_tally", kTally)) {
+    Cells c{row, {}};
+    auto name = c.String(0, "the count");
+    auto value = c.Integer(1, -(int64_t{1} << 60), int64_t{1} << 60, "its value");
+    const TallyField* field = nullptr;
+    for (const TallyField& f : kTallyFields)
+      if (name && *name == f.name) field = &f;
+    if (c.fault.empty() && !field) c.fault = "the shop counts no " + *name;
+    if (!c.fault.empty())
+      aside("shop_tally", row, c.fault);
+    else
+      w.tally.*field->field = *value;
   }
   return out;
 }

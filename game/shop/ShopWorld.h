@@ -16,6 +16,22 @@
 
 namespace game {
 
+// What the shop has bought, sold and opened, kept with it, so that a check
+// can prove that no kill loses or doubles what was paid for.
+struct ShopTally {
+  int64_t startCents = 0;  // the cash when the shop was new
+  int64_t boxesBought = 0;
+  int64_t spentCents = 0;
+  int64_t itemsSold = 0;  // stock items billed at the counter
+  int64_t cardsSold = 0;  // table cards billed
+  int64_t revenueCents = 0;
+  int64_t packsOpened = 0;
+  bool operator==(const ShopTally&) const = default;
+
+  // The running shop's tally.
+  static ShopTally& Current();
+};
+
 struct ShopWorld {
   struct ShelfStock {
     std::string shelf;               // its path of names, "Rack 1/Shelf 2"
@@ -28,7 +44,7 @@ struct ShopWorld {
     glm::vec3 at{0};
     float yaw = 0;
     bool inHand = false;
-    std::vector<int64_t> sellCents;  // the items it still holds
+    std::vector<int64_t> sellCents;  // the items it still holds; -1 sells at the cost
     bool operator==(const KeptBox&) const = default;
   };
   struct TableCardKept {
@@ -48,6 +64,7 @@ struct ShopWorld {
   std::vector<std::pair<ItemType, int64_t>> holder;  // packs waiting in the card holder
   int served = 0;
   int objective = 0;
+  ShopTally tally;
 
   bool hasOrder() const;
   bool operator==(const ShopWorld&) const = default;
@@ -79,6 +96,14 @@ ShopWorldRead ReadShopWorld(engine::KeyValueStore& store, const ShopBounds& boun
 bool HasKeptShop(engine::KeyValueStore& store);
 // Empties the kept shop (a start over): cash and the collection stay.
 void ClearKeptShop(engine::KeyValueStore& store);
+
+// The proof that the kept shop lost or doubled nothing paid for: the cash is
+// the start plus what the sales brought in less what the orders cost, every
+// item of every box bought (and of the starter boxes) is on a shelf, in a box,
+// in the card holder, on its way, sold or opened, and no table shows a card
+// the collection does not hold. Empty when all holds; else what does not.
+std::vector<std::string> CheckKeptShop(engine::KeyValueStore& store, int starterBoxes = 2,
+                                       int itemsPerBox = 12);
 
 // "BasicPack" and the rest; None for a name the game does not have.
 ItemType ItemTypeFromName(const std::string& name);

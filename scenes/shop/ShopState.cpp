@@ -15,6 +15,7 @@
 #include "game/cards/TableCard.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
+#include "game/shop/ShopKeeper.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Box.h"
@@ -185,6 +186,20 @@ void ShopFloor(engine::Scene& scene, State& state) {
   }
 }
 
+// What the load found of the kept shop: when it was saved, and what could not be read.
+State Saved(bool kept, const std::string& at, const std::vector<game::AsideRow>& failed) {
+  State out = {{"kept", kept}, {"at", at.empty() ? State(nullptr) : State(at)}};
+  State list = State::array();
+  for (const game::AsideRow& row : failed) list.push_back({{"source", row.source}, {"reason", row.reason}});
+  out["failed"] = std::move(list);
+  return out;
+}
+
+void Kept(engine::Scene& scene, State& state) {
+  if (auto* keeper = scene.FindObjectOfType<game::ShopKeeper>())
+    state["shop"]["saved"] = Saved(keeper->wasKept(), keeper->keptAt(), keeper->notLoaded());
+}
+
 // The door, and the laptop's cart and delivery countdown.
 void ShopRun(engine::Scene& scene, State& state) {
   game::ShopManager* door = game::ShopManager::Instance;
@@ -323,6 +338,7 @@ void RegisterShopState() {
   state::AddStateSection("customers", Customers);
   state::AddStateSection("guidance", Guidance);
   state::AddStateSection("hud", Hud);
+  state::AddStateSection("shop saved", Kept);
   // clang-format on
 }
 

@@ -11,6 +11,7 @@
 #include "game/studio/construction/CameraController.h"
 #include "game/studio/construction/Labor.h"
 #include "game/studio/construction/NPCController.h"
+#include "game/studio/construction/StudioKeeper.h"
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/StaffType.h"
@@ -118,9 +119,23 @@ void Selection(engine::Scene& scene, State& state) {
   state["studio"]["selection"] = std::move(out);
 }
 
+// What the load found of the kept studio: when it was saved, and what could not be read.
+void Kept(engine::Scene& scene, State& state) {
+  auto* keeper = scene.FindObjectOfType<game::StudioKeeper>();
+  if (!keeper) return;
+  State out = {{"kept", keeper->wasKept()},
+               {"at", keeper->keptAt().empty() ? State(nullptr) : State(keeper->keptAt())}};
+  State list = State::array();
+  for (const game::AsideRow& row : keeper->notLoaded())
+    list.push_back({{"source", row.source}, {"reason", row.reason}});
+  out["failed"] = std::move(list);
+  state["studio"]["saved"] = std::move(out);
+}
+
 }  // namespace
 
 void RegisterStudioState() {
+  state::AddStateSection("studio saved", Kept);
   state::AddStateSection("studio buildings", Buildings);
   state::AddStateSection("studio laborers", Laborers);
   state::AddStateSection("studio camera", Camera);

@@ -18,6 +18,7 @@
 #include "game/shell/GameAnalytics.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
+#include "game/shop/ShopWorld.h"
 #include "game/shop/checkout/Calculator.h"
 #include "game/shop/checkout/CashSystem.h"
 #include "game/shop/checkout/ItemForCounter.h"
@@ -311,11 +312,18 @@ void CounterManager::AddItemToCollectedItems(Item& item) {
     CalculateTotalBill();
     // The bill is the sale: a card from a display table leaves the collection
     // with it, so that the two are kept together.
-    for (auto& bagged : collectedItems)
-      if (TableCard* card = bagged ? CardOf(*bagged) : nullptr; card && card->cardData) {
+    ShopTally& tally = ShopTally::Current();
+    for (auto& bagged : collectedItems) {
+      if (!bagged) continue;
+      if (TableCard* card = CardOf(*bagged); card && card->cardData) {
         PlayerPrefManager::RemovePurchasedCard(card->cardData);
         card->cardData = nullptr;
+        ++tally.cardsSold;
+      } else if (!bagged->isTradingCard) {
+        ++tally.itemsSold;
       }
+    }
+    tally.revenueCents += ToCents(totalBill);
     PlayerPrefManager::AddCash(totalBill);
     if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
   }

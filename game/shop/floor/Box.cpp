@@ -34,6 +34,7 @@ engine::Transform* FirstFreeSlot(const std::vector<engine::TransformRef>& slots)
 }
 
 void Box::OnStart() {
+  itemsMade_ = true;
   if (!itemPrefab) return;
   size_t filled = 0;
   for (auto& slot : itemSlots) {
@@ -43,7 +44,7 @@ void Box::OnStart() {
     item.transform().SetLocalPosition(glm::vec3(0));
     item.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     if (const Item* made = item.GetComponent<Item>(); made && kind_ == ItemType::None) kind_ = made->type;
-    if (isKept)
+    if (isKept && keptSellPrices[filled] >= 0)
       if (Item* kept = item.GetComponent<Item>()) {
         kept->sellPrice = keptSellPrices[filled];
         kept->marketPrice = kept->costPrice * 1.2f;

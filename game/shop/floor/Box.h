@@ -24,9 +24,11 @@ class Box : public engine::Component, public IInteractable, public IPickable {
   engine::TransformRef topLeft;
   engine::TransformRef topRight;
   // A box brought back from the kept shop: the sell price of each item it
-  // still holds, first slot first (empty fills every slot at the cost).
+  // still holds, first slot first (a negative one sells at the cost).
   std::vector<float> keptSellPrices;
   bool isKept = false;
+  // Its items are made when it starts; until then it holds what it will hold.
+  bool hasMadeItems() const { return itemsMade_; }
 
   void OnStart() override;
 
@@ -48,6 +50,7 @@ class Box : public engine::Component, public IInteractable, public IPickable {
 
  private:
   ItemType kind_ = ItemType::None;
+  bool itemsMade_ = false;
 };
 
 // Slot helpers shared by the box and the card holder.

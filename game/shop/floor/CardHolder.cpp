@@ -7,6 +7,7 @@
 #include "game/cards/CardAnimationController.h"
 #include "game/shell/AudioManager.h"
 #include "game/shop/GameConstants.h"
+#include "game/shop/ShopWorld.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
@@ -68,7 +69,10 @@ void CardHolder::PlayAnimation() {
 }
 
 void CardHolder::DestroyItemInCardHolder() {
-  if (Item* item = GetItem()) scene().Destroy(item->object());
+  if (Item* item = GetItem()) {
+    ++ShopTally::Current().packsOpened;
+    scene().Destroy(item->object());
+  }
 }
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "game/shop/ShopWorld.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/StoreObjectiveManager.h"
@@ -150,6 +151,9 @@ void OrderManager::PlaceOrder() {
   }
   if (boxCollider) boxCollider->SetEnabled(false);
   isOrderPlaced = true;
+  ShopTally& tally = ShopTally::Current();
+  for (int row = 0; row < kRows; ++row) tally.boxesBought += static_cast<int64_t>(CartList(row)->size());
+  tally.spentCents += ToCents(GetTotalCost());
   PlayerPrefManager::SubtractCash(GetTotalCost());
   if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
   SetStatus("Order placed successfully!");

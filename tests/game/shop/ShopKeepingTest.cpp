@@ -180,3 +180,46 @@ TEST_F(ShopKeepingTest, ADamagedKeptShopLoadsWhatCanBeReadAndKeepsTheRestAside) 
 }
 
 }  // namespace game::testing
+
+namespace game::testing {
+
+// Settings' "Start over" for the shop, behind its confirmation: Cancel keeps
+// the shop; Start over brings a new one, with the cash and cards as they were.
+TEST_F(ShopKeepingTest, StartingTheShopOverFromTheSettingsBringsANewShopAndKeepsTheCash) {
+  Start();
+  PlayerPrefManager::SetCash(321);
+  PickUpBox(*world, ItemType::BasicPack);
+  const glm::vec3 shelfAt =
+      world->scene().Find("Rack 1/Shelf 2")->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(*world, shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+  Press(engine::Key::E);
+  world->Advance(0.6f);
+  ASSERT_EQ(ShelfAt("Rack 1/Shelf 2").itemCount(), 1);
+  auto click = [&](const std::string& path) {
+    auto* button = engine::ui::Find<engine::ui::Button>(world->scene(), path);
+    ASSERT_NE(button, nullptr) << path;
+    ASSERT_TRUE(button->Press()) << path;
+    world->Step();
+  };
+  const std::string settings = "HUD/SettingsPanel/Window/";
+  world->scene().FindIncludingInactive("SettingsPanel")->SetActive(true);
+  click(settings + "StartOverShop");
+  EXPECT_TRUE(world->scene().Find("HUD/SettingsPanel/ConfirmStartOver")->activeInHierarchy());
+  click("HUD/SettingsPanel/ConfirmStartOver/Window/No");
+  world->Step(2);
+  EXPECT_EQ(ShelfAt("Rack 1/Shelf 2").itemCount(), 1) << "Cancel keeps the shop";
+
+  click(settings + "StartOverShop");
+  click("HUD/SettingsPanel/ConfirmStartOver/Window/Yes");
+  world->Step(4);
+  EXPECT_EQ(ShelfAt("Rack 1/Shelf 2").itemCount(), 0);
+  EXPECT_EQ(Boxes(), 2) << "a new shop has its starter boxes";
+  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 321);
+  EXPECT_FALSE(ShopManager::isShopOpen);
+  world.reset();
+  Start();
+  EXPECT_EQ(ShelfAt("Rack 1/Shelf 2").itemCount(), 0) << "and it stays new after quitting";
+  EXPECT_EQ(Boxes(), 2);
+}
+
+}  // namespace game::testing
