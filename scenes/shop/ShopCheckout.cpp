@@ -18,6 +18,7 @@
 #include "game/shop/customers/CustomerPayment.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/NoticeLine.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/shop/ShopParts.h"
@@ -173,7 +174,7 @@ game::Calculator& BuildKeypad(SceneObject& hudCanvas) {
   static const std::array<const char*, 12> keys{"7", "8", "9", "4", "5", "6", "1", "2", "3", ".", "0", "C"};
   for (int i = 0; i < 12; ++i) {
     const std::string key = keys[i];
-    const glm::vec2 at{-104.0f + 104.0f * (i % 3), 196.0f + 74.0f * (i / 3)};
+    const glm::vec2 at{-104.0f + 104.0f * (i % 3), 192.0f + 70.0f * (i / 3)};
     if (key == "C")
       Button(
           panel, "Clear", "C", Alignment::Top, at, {92, 64}, [&keypad] { keypad.OnClearPressed(); },
@@ -183,6 +184,10 @@ game::Calculator& BuildKeypad(SceneObject& hudCanvas) {
           panel, "Key " + key, key, Alignment::Top, at, {92, 64},
           [&keypad, key] { keypad.OnDigitPressed(key); }, colors::kGrey, 30);
   }
+  // Between the keys and Deduct.
+  keypad.wrongAmountLine = Label(panel, "Problem", "", Alignment::Top, {0, 466}, {320, 34}, 22, colors::kRed)
+                               .object()
+                               .AddComponent<game::NoticeLine>();
   Button(
       panel, "Deduct", "Deduct", Alignment::Bottom, {0, -24}, {304, 68},
       [&keypad] { keypad.OnDeductPressed(); }, colors::kGreen, 30);
@@ -209,13 +214,17 @@ game::CashSystem& BuildRegister(SceneObject& hudCanvas) {
   for (int i = 0; i < static_cast<int>(cash.cashDenominations.size()); ++i) {
     const float amount = cash.cashDenominations[i];
     const bool bill = i < 5;
-    const glm::vec2 at{bill ? -100.0f : 100.0f, 206.0f + 58.0f * (i % 5)};
+    const glm::vec2 at{bill ? -100.0f : 100.0f, 202.0f + 54.0f * (i % 5)};
     const std::string text =
         bill ? "$" + engine::ui::FormatGeneral(amount) : "$" + engine::ui::Format0_00(amount);
     Button(
         panel, "Give " + engine::ui::FormatGeneral(amount), text, Alignment::Top, at, {180, 50},
         [&cash, amount] { cash.AddCashGiven(amount); }, bill ? colors::kGreen : colors::kGrey, 26);
   }
+  // Between the pieces and Reset and Pay.
+  cash.wrongAmountLine = Label(panel, "Problem", "", Alignment::Top, {0, 474}, {400, 40}, 24, colors::kRed)
+                             .object()
+                             .AddComponent<game::NoticeLine>();
   Button(
       panel, "Reset", "Reset", Alignment::BottomLeft, {30, -20}, {180, 60},
       [&cash] { cash.ResetCalculations(); }, colors::kRed, 28);

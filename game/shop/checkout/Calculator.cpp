@@ -8,6 +8,7 @@
 #include "game/shop/checkout/Cents.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/NoticeLine.h"
 
 namespace game {
 
@@ -60,6 +61,7 @@ void Calculator::OnDeductPressed() {
     if (AudioManager::Instance) AudioManager::Instance->PlayWrongSound();
     engine::Log::Info("The amount entered does not match the total bill." +
                       engine::ui::FormatGeneral(totalBill));
+    if (wrongAmountLine) wrongAmountLine->Show("The bill is $" + engine::ui::FormatF2(totalBill));
     return;
   }
   if (AudioManager::Instance) AudioManager::Instance->PlayCheckoutSound();

@@ -14,6 +14,7 @@ class Text;
 
 namespace game {
 
+class NoticeLine;
 class StoreNPCController;
 
 class Calculator : public engine::Component {
@@ -23,6 +24,8 @@ class Calculator : public engine::Component {
   std::string input;
   float totalBill = 0;
   engine::Ref<StoreNPCController> currentNPC;
+  // Says what the bill is when a wrong amount is deducted.
+  engine::Ref<NoticeLine> wrongAmountLine;
 
   static constexpr glm::vec4 kClearedColor{1, 1, 1, 1};
   static constexpr glm::vec4 kMatchColor{0, 1, 0, 1};

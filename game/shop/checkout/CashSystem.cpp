@@ -10,6 +10,7 @@
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/NoticeLine.h"
 
 namespace game {
 
@@ -65,6 +66,7 @@ void CashSystem::PayBill() {
   if (!ApproximatelyEqual(changeToGive, cashGiven, kMatchTolerance)) {
     engine::Log::Info("The amount entered does not match the total bill." +
                       engine::ui::FormatGeneral(totalBill));
+    if (wrongAmountLine) wrongAmountLine->Show("Change due: $" + Format0_00(changeToGive));
     return;
   }
   HUDHandler* hud = HUDHandler::Instance;

@@ -17,6 +17,7 @@ namespace game {
 
 class CounterManager;
 class Item;
+class NoticeLine;
 
 class CashSystem : public engine::Component {
  public:
@@ -29,6 +30,8 @@ class CashSystem : public engine::Component {
   engine::Ref<engine::ui::Text> totalBillText, cashReceivedText, cashGivenText, changeToGiveText;
   glm::vec4 greenColor{0, 1, 0, 1};
   glm::vec4 redColor{1, 0, 0, 1};
+  // Says what change is due when Pay is pressed with another amount.
+  engine::Ref<NoticeLine> wrongAmountLine;
 
   static constexpr float kMatchTolerance = 0.0001f;
 

@@ -28,6 +28,8 @@ const std::pair<const char*, const char*> kLongestTexts[] = {
     {"HUD/Register/Received", "Received $1234.56"},
     {"HUD/Register/Giving", "Giving: $1234.56"},
     {"HUD/Register/Changes", "Changes: $1234.56"},
+    {"HUD/Register/Problem", "Change due: $99.99"},
+    {"HUD/Keypad/Problem", "The bill is $1234.56"},
     {"HUD/Gameplay/Interact/Text", "Set Price"},
     {"HUD/Gameplay/PickAndPlace/Text", "Place"},
     {"Card Opening/Price/Amount", "$123.45"},

@@ -43,6 +43,10 @@ class KeypadTest : public CheckoutFixture {
     return customer;
   }
   std::string Entry() const { return keypad->displayText->text; }
+  std::string Problem() {
+    auto* line = engine::ui::Find<engine::ui::Text>(scene(), "HUD/Keypad/Problem");
+    return line ? line->text : "<no line>";
+  }
   glm::vec4 EntryColor() const { return keypad->displayText->color; }
 };
 
@@ -111,6 +115,7 @@ TEST_F(KeypadTest, EntriesThatReadAsTheBillAreTakenOthersKeepTheKeypadOpen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     PayingByCard(12.5f);
+    EXPECT_EQ(Problem(), "") << "each payment opens without the last one's line";
     const int served = GameConstants::totalCustomerServed;
     const int wrong = Sounds("wrong");
     KeyIn(c.entry);
@@ -124,6 +129,14 @@ TEST_F(KeypadTest, EntriesThatReadAsTheBillAreTakenOthersKeepTheKeypadOpen) {
       const bool readable = ParseAmount(c.entry).has_value();
       EXPECT_EQ(Sounds("wrong"), wrong + (readable ? 1 : 0));
       EXPECT_EQ(world->log().Contains("The amount entered does not match the total bill.12.5"), readable);
+      // The screen says what is wrong, also without sound, for a few seconds.
+      EXPECT_EQ(Problem(), readable ? "The bill is $12.50" : "");
+      world->Advance(4.0f);
+      EXPECT_EQ(Problem(), "");
+      if (readable) {
+        Deduct();
+        EXPECT_EQ(Problem(), "The bill is $12.50");
+      }
       Press("HUD/Keypad/Clear");
       EXPECT_EQ(Entry(), "");
       EXPECT_EQ(EntryColor(), kWhite);

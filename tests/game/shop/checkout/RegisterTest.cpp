@@ -33,6 +33,10 @@ class RegisterTest : public CheckoutFixture {
     return out;
   }
   glm::vec4 GivingColor() const { return cash->cashGivenText->color; }
+  std::string Problem() {
+    auto* line = engine::ui::Find<engine::ui::Text>(scene(), "HUD/Register/Problem");
+    return line ? line->text : "<no line>";
+  }
 };
 
 TEST_F(RegisterTest, TheCustomerHandsOverTheBillPlusTheDrawnExtra) {
@@ -145,6 +149,7 @@ TEST_F(RegisterTest, TooMuchStaysRedUntilResetTakesItAllBack) {
   world->log().Clear();
   Press("HUD/Register/Pay");
   EXPECT_TRUE(world->log().Contains("The amount entered does not match the total bill.4"));
+  EXPECT_EQ(Problem(), "Change due: $0.75") << "the screen says what is wrong";
   EXPECT_TRUE(RegisterShown());
   EXPECT_EQ(GivingColor(), kRed);
   Give("0.01");
@@ -160,6 +165,11 @@ TEST_F(RegisterTest, TooMuchStaysRedUntilResetTakesItAllBack) {
   EXPECT_EQ(GivingColor(), kGreen);
   Press("HUD/Register/Pay");
   EXPECT_EQ(GameConstants::totalCustomerServed, served + 1);
+  // The next cash payment opens on an empty line.
+  CloseAd();
+  world->Advance(1.2f);
+  PayingCash(3.0f);
+  EXPECT_EQ(Problem(), "");
 }
 
 TEST_F(RegisterTest, TheDrawnChangeCanAlwaysBeComposed) {
