@@ -8,6 +8,7 @@
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
 #include "game/studio/movie/MyVideoPlayer.h"
+#include "game/studio/movie/Premiere.h"
 #include "game/studio/movie/ShotDirector.h"
 #include "game/studio/movie/TakeSampler.h"
 #include "game/studio/movie/VideoListItem.h"
@@ -84,6 +85,22 @@ void Takes(engine::Scene& scene, State& state) {
   state["studio"]["takes"] = std::move(takes);
 }
 
+// The premiere screen of the last saved movie.
+void Premiere(engine::Scene& scene, State& state) {
+  auto* premiere = scene.FindObjectOfType<game::Premiere>(true);
+  if (!premiere) return;
+  State critics = State::array();
+  for (const game::Review& r : premiere->reviews())
+    critics.push_back({{"critic", r.critic}, {"outlet", r.outlet}, {"stars", r.stars}, {"line", r.line}});
+  state["studio"]["premiere"] = {{"shown", premiere->isShown()},
+                                 {"title", premiere->title()},
+                                 {"critics", std::move(critics)},
+                                 {"score", state::Centimetres(premiere->score())},
+                                 {"earnings", premiere->earnings()},
+                                 {"poster", premiere->posterPath()},
+                                 {"posterWritten", premiere->isPosterWritten()}};
+}
+
 void Recordings(engine::Scene&, State& state) {
   game::CinemaController* cinema = game::CinemaController::Instance;
   if (!cinema || !cinema->videoListManager) return;
@@ -96,7 +113,10 @@ void Recordings(engine::Scene&, State& state) {
       rows.push_back({{"number", item->videoNumberText ? item->videoNumberText->text : ""},
                       {"name", item->videoNameText ? item->videoNameText->text : ""},
                       {"length", item->videoLengthText ? item->videoLengthText->text : ""},
-                      {"latest", item->latestTag && item->latestTag->activeSelf()}});
+                      {"latest", item->latestTag && item->latestTag->activeSelf()},
+                      {"title", item->facts() ? State(item->facts()->title) : State()},
+                      {"stars", item->facts() ? State(state::Centimetres(item->facts()->score)) : State()},
+                      {"earnings", item->facts() ? State(item->facts()->earnings) : State()}});
     }
   state["studio"]["recordings"] = std::move(rows);
 }
@@ -125,6 +145,7 @@ void RegisterMovieState() {
   state::AddStateSection("studio.tutorial", Tutorial);
   state::AddStateSection("studio.recorder", Recorder);
   state::AddStateSection("studio.takes", Takes);
+  state::AddStateSection("studio.premiere", Premiere);
   state::AddStateSection("studio.recordings", Recordings);
   state::AddStateSection("studio.player", Player);
 }

@@ -53,6 +53,9 @@ void BuildHud(Studio& studio) {
   hud.cameraController = studio.cameraController;
 
   BuildProgressPopup(canvas, hud);
+  // The cash both modes spend, at the top right beside the pause button.
+  SceneObject& cash = Panel(canvas, "Cash", Alignment::TopRight, {-104, 6}, {190, 40}, colors::kPanel, 12);
+  hud.playerCashText = Label(cash, "Amount", "", Alignment::Center, {0, 0}, {176, 36}, 24, colors::kAccent);
 
   SceneObject& hire = Group(canvas, "Hire Panel");
   hud.hirePanel = hire;

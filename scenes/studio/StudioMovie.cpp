@@ -17,6 +17,7 @@
 #include "game/studio/movie/CinemaUIController.h"
 #include "game/studio/movie/Knob.h"
 #include "game/studio/movie/MyVideoPlayer.h"
+#include "game/studio/movie/Premiere.h"
 #include "game/studio/movie/ShotDirector.h"
 #include "game/studio/movie/StageLights.h"
 #include "game/studio/movie/TakeSampler.h"
@@ -233,9 +234,11 @@ const engine::Template& RowTemplate() {
             Label(root, "Number", "", Alignment::Left, {150, 0}, {50, 40}, 28, colors::kDarkText);
         item.videoNameText = Label(root, "Name", "", Alignment::Left, {206, -14}, {260, 36}, 26,
                                    colors::kDarkText, Alignment::Left);
-        item.videoLengthText = Label(root, "Length", "--:--", Alignment::Left, {206, 18}, {160, 30}, 22,
+        item.videoLengthText = Label(root, "Length", "--:--", Alignment::Left, {206, 18}, {70, 30}, 22,
                                      colors::kGrey, Alignment::Left);
-        SceneObject& tag = Panel(root, "Latest", Alignment::Left, {420, 0}, {100, 34}, colors::kAccent, 10);
+        item.factsText = Label(root, "Facts", "", Alignment::Left, {280, 18}, {146, 30}, 19,
+                               colors::kDarkText, Alignment::Left);
+        SceneObject& tag = Panel(root, "Latest", Alignment::Left, {436, 0}, {100, 34}, colors::kAccent, 10);
         Label(tag, "Text", "Latest", Alignment::Center, {0, 0}, {100, 34}, 20, colors::kDarkText);
         item.latestTag = tag;
         item.playButton =
@@ -301,6 +304,41 @@ void BuildVideoPlayer(SceneObject& root, game::CinemaController& cinema) {
   if (cinema.videoListManager) cinema.videoListManager->videoPlayerController = controller;
 }
 
+// The premiere, over the recordings list: title, poster, the critics and
+// the opening weekend; Continue shows the list.
+void BuildPremiere(SceneObject& root, game::CinemaController& cinema, game::TakeSampler& sampler) {
+  SceneObject& shade = FullPanel(root, "Premiere", {0.02f, 0.02f, 0.04f, 0.88f});
+  SceneObject& window = Panel(shade, "Window", Alignment::Center, {0, 0}, {1040, 640}, colors::kPanel, 18);
+  // Beside the recorder, whose object is always active, so it hears every save.
+  auto& premiere = cinema._cameraRecorder->object().AddComponent<game::Premiere>();
+  premiere.panel = shade;
+  premiere.recorder = cinema._cameraRecorder;
+  premiere.sampler = sampler;
+  Label(window, "Heading", "World premiere", Alignment::Top, {0, 14}, {600, 30}, 22, colors::kAccent);
+  auto& title = Label(window, "Title", "", Alignment::Top, {0, 46}, {980, 50}, 38);
+  title.bold = true;
+  premiere.titleText = title;
+  SceneObject& poster = Panel(window, "Poster", Alignment::TopLeft, {30, 116}, {464, 261}, {1, 1, 1, 1}, 4);
+  premiere.posterImage = poster.GetComponent<engine::ui::Image>();
+  for (int i = 0; i < 3; ++i)
+    premiere.reviewTexts.push_back(Label(window, "Review " + std::to_string(i + 1), "", Alignment::TopLeft,
+                                         {516, 116 + 90.0f * i}, {496, 84}, 20, colors::kText,
+                                         Alignment::Left));
+  premiere.scoreText = Label(window, "Score", "", Alignment::TopLeft, {30, 396}, {464, 44}, 30,
+                             colors::kAccent, Alignment::Left);
+  auto& box = Label(window, "Box Office", "", Alignment::TopLeft, {30, 452}, {980, 50}, 34, colors::kGreen,
+                    Alignment::Left);
+  box.bold = true;
+  premiere.boxOfficeText = box;
+  Label(window, "Note", "Credited to your cash: spend it in the studio or the card shop.", Alignment::TopLeft,
+        {30, 506}, {980, 32}, 20, colors::kGrey, Alignment::Left);
+  game::Premiere* screen = &premiere;
+  Button(
+      window, "Continue", "Continue", Alignment::BottomRight, {-24, -20}, {200, 60},
+      [screen] { screen->Close(); }, colors::kBlue, 26);
+  shade.SetActive(false);
+}
+
 // What the critics will see, sampled beside the recorder.
 void WatchTheTakes(Studio& studio, game::CinemaController& cinema, engine::Camera& lens) {
   if (!cinema._cameraRecorder) return;
@@ -311,6 +349,8 @@ void WatchTheTakes(Studio& studio, game::CinemaController& cinema, engine::Camer
   if (auto* lights = studio.scene->FindObjectOfType<game::StageLights>(true)) sampler.lights = *lights;
   if (!studio.buildings.empty()) sampler.soundStage = *studio.buildings.back();
   sampler.actionNames.assign(std::begin(kActions), std::end(kActions));
+  // The premiere's screen stands over the list and the player.
+  BuildPremiere(cinema.object(), cinema, sampler);
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Format.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AdsManager.h"
+#include "game/shell/PlayerPrefManager.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/CameraController.h"
@@ -29,6 +31,14 @@ void HudHandler::OnEnable() {
 void HudHandler::OnStart() {
   if (!cameraController) cameraController = scene().FindObjectOfType<CameraController>();
   if (hirePanel) hirePanel->SetActive(true);
+  ShowCash();
+  // A rewarded ad's coins land after the ad has been watched.
+  AdsManager::ListenForCashChange(*this, [this] { ShowCash(); });
+}
+
+void HudHandler::ShowCash() {
+  if (playerCashText)
+    playerCashText->text = "$" + engine::ui::Format0_hash_hash(PlayerPrefManager::GetCash());
 }
 
 void HudHandler::OnDestroy() {
@@ -75,6 +85,7 @@ void HudHandler::UpdateProgressBar(float value) {
 
 void HudHandler::UpdatePlayerCash() {
   engine::Log::Info("Player Cash Update");
+  ShowCash();
 }
 
 void HudHandler::SkipBuildingTimer() {

@@ -42,6 +42,8 @@ class HudHandler : public engine::Component, public engine::SingleInstance<HudHa
   engine::Ref<engine::VirtualCamera> currentCam;
   engine::Ref<LoadingManager> loadingManager;
   engine::Ref<engine::SceneObject> pauseMenu;
+  // The player's cash, the one both modes spend; optional.
+  engine::Ref<engine::ui::Text> playerCashText;
 
   glm::vec3 defaultCameraPosition{0.0f};
   glm::quat defaultCameraRotation{1, 0, 0, 0};
@@ -59,6 +61,8 @@ class HudHandler : public engine::Component, public engine::SingleInstance<HudHa
   void ShowProgressBar(bool visible, const std::string& caption);
   void UpdateProgressBar(float value);
   void UpdatePlayerCash();
+  // The cash label, without the log line.
+  void ShowCash();
   void SkipBuildingTimer();
   BuildingManager* GetBuildingManager();
   void ShowPauseMenu(bool visible);

@@ -15,6 +15,9 @@
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/ShotDirector.h"
 #include "game/studio/movie/StageLights.h"
+#include "game/studio/staff/Staff.h"
+#include "game/studio/staff/StaffManager.h"
+#include "game/studio/staff/StaffSpawner.h"
 
 namespace game {
 
@@ -117,6 +120,7 @@ void TakeSampler::OnLateUpdate() {
   if (take != take_) {
     take_ = take;
     takes_[take] = {};
+    takes_[take].crew = HiredCrew();
     bestFraming_ = -1.0f;
   }
   TakeRecord& record = takes_[take];
@@ -155,6 +159,22 @@ void TakeSampler::KeepPoster(int take) {
     }
     it->second.poster = std::move(pixels);
   });
+}
+
+std::vector<CrewMember> TakeSampler::HiredCrew() {
+  std::vector<CrewMember> crew;
+  if (!StaffManager::Instance) return crew;
+  const StaffManager& staff = *StaffManager::Instance;
+  for (StaffSpawner* spawner : {staff.writerSpawner.get(), staff.directorSpawner.get(),
+                                staff.actorSpawner.get(), staff.productionSpawner.get()}) {
+    if (!spawner || !spawner->hiredStaff) continue;
+    const Staff& hired = *spawner->hiredStaff;
+    const auto* record = dynamic_cast<const IStaffInfo*>(hired.staff.get());
+    if (!record) continue;
+    crew.push_back({spawner->staffType, record->Name(), record->NumberOfHits(), record->NumberOfFlops(),
+                    record->Uniqueness()});
+  }
+  return crew;
 }
 
 const TakeRecord* TakeSampler::Take(int take) const {

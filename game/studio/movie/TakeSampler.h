@@ -15,6 +15,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Image.h"
 #include "engine/core/Ref.h"
+#include "game/studio/movie/BoxOffice.h"
 #include "game/studio/movie/Critics.h"
 
 namespace engine {
@@ -34,6 +35,8 @@ struct TakeRecord {
   // The best-framed picture of the take (RGBA, top row first); null when
   // the actor was never seen or nothing was drawn.
   std::shared_ptr<engine::Image> poster;
+  // The staff hired for it, as their records read when it started.
+  std::vector<CrewMember> crew;
 };
 
 class TakeSampler : public engine::Component {
@@ -57,6 +60,8 @@ class TakeSampler : public engine::Component {
   const TakeRecord* Take(int take) const;
   int currentTake() const { return take_; }
   bool isSetBuilt() const;
+  // The staff hired in this cycle, as their records read.
+  static std::vector<CrewMember> HiredCrew();
   // Forgets a judged take.
   void Forget(int take) { takes_.erase(take); }
 

@@ -1,10 +1,14 @@
 #include "game/studio/movie/VideoListItem.h"
 
+#include <cmath>
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/studio/movie/Premiere.h"
 #include "game/studio/movie/VideoPlayerController.h"
 
 namespace game {
@@ -25,6 +29,7 @@ void VideoListItem::Initialize(int videoNumber, const std::string& videoName, co
     });
   }
   if (latestTag) latestTag->SetActive(isLatest);
+  ShowFacts();
 
   engine::Ref<VideoListItem> self(*this);
   probe_ = engine::ProbeVideo(filePath, [self](const engine::VideoProbeResult& result) {
@@ -49,6 +54,14 @@ void VideoListItem::OnProbed(const engine::VideoProbeResult& result) {
     thumbnail->color = glm::vec4(1.0f);
   }
   thumbnailDone_ = result.picture != nullptr;
+}
+
+void VideoListItem::ShowFacts() {
+  facts_ = MovieArchive::Find(std::filesystem::path(videoFilePath).filename().string());
+  if (!factsText) return;
+  factsText->text =
+      facts_ ? StarsText(static_cast<int>(std::lround(facts_->score))) + "  " + DollarsText(facts_->earnings)
+             : "";
 }
 
 void VideoListItem::PlayVideo() {

@@ -4,12 +4,14 @@
 // the picture come from a probe of the file, decoded off the main loop on
 // the media layer's shared workers.
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/media/VideoProbe.h"
+#include "game/studio/movie/MovieArchive.h"
 
 namespace engine {
 namespace ui {
@@ -31,6 +33,8 @@ class VideoListItem : public engine::Component {
   engine::Ref<engine::ui::Button> playButton;
   engine::Ref<engine::SceneObject> latestTag;
   engine::Ref<engine::ui::Image> thumbnail;
+  // The critics' stars and the box office, when the store knows the movie.
+  engine::Ref<engine::ui::Text> factsText;
   engine::Ref<VideoPlayerController> videoPlayerController;
   std::string videoFilePath;
 
@@ -40,6 +44,9 @@ class VideoListItem : public engine::Component {
   void Initialize(int videoNumber, const std::string& videoName, const std::string& filePath,
                   VideoPlayerController* controller, bool isLatest);
   void PlayVideo();
+  // Reads the movie's facts from the store (again, after its premiere kept them).
+  void ShowFacts();
+  const std::optional<MovieFacts>& facts() const { return facts_; }
 
   // Until the header has been read; a file that cannot be read stays unknown.
   bool isLengthKnown() const { return lengthKnown_; }
@@ -53,6 +60,7 @@ class VideoListItem : public engine::Component {
   bool lengthKnown_ = false;
   bool unplayable_ = false;
   bool thumbnailDone_ = false;
+  std::optional<MovieFacts> facts_;
 };
 
 }  // namespace game

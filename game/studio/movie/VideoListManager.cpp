@@ -49,6 +49,12 @@ void VideoListManager::OnStart() {
   LoadVideoList();
 }
 
+void VideoListManager::RefreshFacts() {
+  if (!videoListContent) return;
+  for (engine::Transform* child : videoListContent->transform().children())
+    if (auto* item = child->object().GetComponent<VideoListItem>()) item->ShowFacts();
+}
+
 void VideoListManager::LoadVideoList() {
   savePath = CameraRecorder::RecordingsFolder().string();
   rows_ = 0;

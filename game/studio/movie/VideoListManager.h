@@ -29,6 +29,8 @@ class VideoListManager : public engine::Component {
 
   void OnStart() override;
   void LoadVideoList();
+  // Every row reads its movie's facts from the store again.
+  void RefreshFacts();
   // Opens the recordings folder in the desktop's file manager.
   void OpenRecordingsFolder();
 

@@ -24,7 +24,8 @@ TEST(StudioLayoutTest, NothingOverlapsFrom960x720Up) {
   // The actor screen shows one gender's buttons at a time.
   layout.Object("HUD/Actor Customization/Female Buttons").SetActive(false);
 
-  const std::vector<std::string> guide = {"HUD/Objective", "HUD/Tutorial Card", "HUD/Pause", "Ads/Banner"};
+  const std::vector<std::string> guide = {"HUD/Objective", "HUD/Tutorial Card", "HUD/Pause", "Ads/Banner",
+                                          "HUD/Cash"};
   auto with = [&](std::vector<std::string> more, bool guided = true) {
     if (guided) more.insert(more.end(), guide.begin(), guide.end());
     return more;
@@ -34,9 +35,11 @@ TEST(StudioLayoutTest, NothingOverlapsFrom960x720Up) {
       with({"HUD/Progress Popup"}),
       with({"HUD/Hire Panel/Staff Hire Panel"}),
       with({"HUD/Cinema/Open Recorder", "HUD/Progress Popup"}),
-      with({"HUD/Cinema/Record Panel", "HUD/Cinema/Animation Panel", "HUD/Progress Popup"}),
+      with({"HUD/Cinema/Record Panel", "HUD/Cinema/Animation Panel", "HUD/Cinema/Shot Panel",
+            "HUD/Progress Popup"}),
       with({"HUD/Actor Customization", "HUD/Cinema/Record Panel"}),
       with({"HUD/Cinema/Video List/Window"}),
+      {"HUD/Cinema/Premiere/Window", "HUD/Pause"},
       {"HUD/Cinema/Video Player/Screen", "HUD/Cinema/Video Player/Controls", "HUD/Pause"},
       {"HUD/Tutorial Complete/Window", "HUD/Pause"},
       {"HUD/PauseMenu/Window", "HUD/Pause"},

@@ -9,7 +9,10 @@
 #include "engine/render/ImageFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Find.h"
 #include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/movie/Premiere.h"
 #include "game/studio/movie/ShotDirector.h"
 #include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/Staff.h"
@@ -133,6 +136,74 @@ TEST(ShotsWindowTest, TheLitSetAndTheActorInEachShot) {
   // The feet stand in the picture, above its bottom edge.
   const glm::vec3 feet = lens.WorldToScreenPoint(actor.transform().position());
   EXPECT_LT(feet.y, wide->height - 4);
+  rs.SetRenderer(nullptr);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+// A directed take to its premiere in a real window: the poster is the
+// take's picture of the actor under its title, and the screen shows it.
+TEST(ShotsWindowTest, ThePremiereShowsAPosterOfTheTake) {
+  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
+  std::string error;
+  std::unique_ptr<engine::Window> window = engine::Window::Open({.title = "premiere test",
+                                                                 .width = 1280,
+                                                                 .height = 720,
+                                                                 .resizable = false,
+                                                                 .vsync = false,
+                                                                 .allowOffscreen = true},
+                                                                &error);
+  if (!window) GTEST_SKIP() << "no window: " << error;
+  scenes::RegisterAll();
+  engine::testing::TestWorld::Options options;
+  options.scene = scenes::kStudioScene;
+  engine::testing::TestWorld world(options);
+  auto renderer = engine::GlRenderer::Create(&error);
+  ASSERT_TRUE(renderer) << error;
+  auto& rs = world.runtime().Get<engine::RenderSystem>();
+  rs.SetRenderer(std::move(renderer));
+  world.Step(2);
+  StaffSpawner& actors = *StaffManager::Instance->actorSpawner;
+  actors.SpawnStaffs(1);
+  engine::SceneObject& actor = actors.spawnedStaff.front()->object();
+  world.Advance(0.5f);
+  actor.SetActive(true);
+  CinemaActors::Instance->characterCustomizations.clear();
+  CinemaActors::Instance->AddActor(actor.GetComponent<CharacterCustomization>());
+  ObjectiveManager::Instance->currentState = ObjectiveState::MakeMovie;
+  world.scene().FindIncludingInactive("HUD/Cinema")->SetActive(true);
+  world.Step();
+  CinemaController& cinema = *CinemaController::Instance;
+  cinema.ShowRecorderPanel(true);
+  world.Advance(1.5f);
+  auto click = [&](const char* path) {
+    engine::ui::Find<engine::ui::Button>(world.scene(), path)->onClick.Invoke();
+  };
+  click("HUD/Cinema/Animation Panel/Greet");
+  click("HUD/Cinema/Record Panel/Record");
+  world.Advance(2.0f);
+  click("HUD/Cinema/Shot Panel/Close");
+  auto* premiere = world.scene().FindObjectOfType<Premiere>(true);
+  ASSERT_NE(premiere, nullptr);
+  ASSERT_TRUE(engine::testing::WaitFor(
+      world, [&] { return premiere->isShown() && premiere->isPosterWritten(); }, 60));
+  const char* keep = std::getenv("PP_KEEP_SHOTS");
+  std::shared_ptr<engine::Image> poster = engine::LoadPng(premiere->posterPath());
+  ASSERT_TRUE(poster);
+  if (keep) engine::SavePng(*poster, std::string(keep) + "/poster.png");
+  // A picture, not one colour: the actor's skin and the backdrop's orange are both in it.
+  int skin = 0, orange = 0;
+  for (size_t i = 0; i < poster->rgba.size(); i += 4) {
+    const int r = poster->rgba[i], g = poster->rgba[i + 1], b = poster->rgba[i + 2];
+    skin += r > 150 && g > 90 && b > 60 && r > b + 40 && g < r;
+    orange += r > 200 && g > 120 && g < 190 && b < 120;
+  }
+  EXPECT_GT(skin, 500);
+  EXPECT_GT(orange, 500);
   rs.SetRenderer(nullptr);
 }
 

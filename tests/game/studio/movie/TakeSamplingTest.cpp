@@ -1,5 +1,5 @@
-// Takes filmed in the studio scene on the fixed clock, judged from the facts
-// sampled while recording: an empty set gets nothing from anyone, a directed
+// Takes filmed in the studio scene on the fixed clock, judged at their
+// premiere from the facts sampled while recording: an empty set gets nothing from anyone, a directed
 // take of the cast actor does well, and the same take judged twice is judged
 // the same.
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
 #include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/movie/Premiere.h"
 #include "game/studio/movie/ShotDirector.h"
 #include "game/studio/movie/TakeSampler.h"
 #include "game/studio/staff/CinemaActors.h"
@@ -64,21 +65,14 @@ struct Shoot {
   }
   void Key(engine::Key key) { engine::Input::Current().scripted()->PressKey(key); }
 
+  // As the premiere judged it once the movie was saved.
   Judged Judge() {
+    auto* premiere = world.scene().FindObjectOfType<Premiere>(true);
+    EXPECT_NE(premiere, nullptr);
+    if (!premiere) return {};
     EXPECT_TRUE(engine::testing::WaitFor(
-        world,
-        [&] {
-          return !cinema->_cameraRecorder->isRecording && cinema->_cameraRecorder->savesInFlight() == 0;
-        },
-        60));
-    Judged j;
-    const TakeRecord* take = sampler->Take(sampler->currentTake());
-    if (!take) return j;
-    j.samples = take->samples;
-    j.measures = MeasureTake(j.samples, 1.0f / TakeSampler::kSamplesPerSecond, sampler->isSetBuilt());
-    j.reviews = ReviewTake(j.measures, sampler->actionNames);
-    j.score = MovieScore(j.reviews);
-    return j;
+        world, [&] { return premiere->isShown(); }, 60));
+    return {premiere->samples(), premiere->measures(), premiere->reviews(), premiere->score()};
   }
 
   // Greet on the wide shot, Sit on the medium, Play in the close-up.
