@@ -30,6 +30,7 @@ std::string Quote(const std::string& s) {
 Driver::Driver(engine::HeadlessWorld::Options options, FrameView* view)
     : world_(std::make_unique<engine::HeadlessWorld>(std::move(options))), view_(view) {
   if (view_) view_->Attach(world_->runtime());
+  world_->runtime().sceneUnloading.AddListener([this](engine::Scene&) { stateFresh_ = false; });
 }
 
 Driver::~Driver() {
@@ -46,7 +47,21 @@ engine::ScriptedInput& Driver::fingers() {
 
 // ---- time ----
 
+const State& Driver::Now() {
+  // Nothing changes the world without a frame but a press, and every press
+  // is followed by one; a scene left at once (a load) drops the state too.
+  const int frame = world_->runtime().frameCount;
+  if (!stateFresh_ || frame != stateFrame_ || &scene() != stateScene_) {
+    state_ = DumpState(scene());
+    stateFresh_ = true;
+    stateFrame_ = frame;
+    stateScene_ = &scene();
+  }
+  return state_;
+}
+
 void Driver::Frames(int n) {
+  stateFresh_ = false;
   for (int i = 0; i < n; ++i) {
     if (limit_ > 0 && frames_ >= limit_) throw Stopped{};
     world_->Step();

@@ -80,7 +80,9 @@ class Driver {
 
   // ---- what is shown ----
 
-  State Now() { return DumpState(scene()); }
+  // The state as a player would tell it. Built once for each moment of the
+  // game: it is built again only after a frame ran or a scene was left.
+  const State& Now();
   // The object at a name or path, whose parts may carry "#N", the index among
   // same-named siblings ("Laborer#2", "Writers/Candidate#1/Pointer").
   engine::SceneObject* Find(const std::string& path, bool includeInactive);
@@ -141,6 +143,10 @@ class Driver {
   std::unique_ptr<Placement> placement_;
   std::optional<int> held_;  // the finger a press put down
   glm::vec2 heldAt_{0.0f};
+  State state_;
+  bool stateFresh_ = false;
+  int stateFrame_ = -1;
+  const engine::Scene* stateScene_ = nullptr;
 };
 
 }  // namespace app::scenario

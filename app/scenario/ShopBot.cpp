@@ -103,14 +103,14 @@ class ShopStrategy : public BotStrategy {
   // ---- what the player sees ----
 
   engine::Scene& Scene() { return d_->scene(); }
-  State Now() { return d_->Now(); }
+  const State& Now() { return d_->Now(); }
   double Cash() {
-    State s = Now();
+    const State& s = Now();
     const State* c = StateAt(s, "cash");
     return c && c->is_number() ? c->get<double>() : 0.0;
   }
   int ServedCount() {
-    State s = Now();
+    const State& s = Now();
     const State* c = StateAt(s, "served");
     return c && c->is_number() ? c->get<int>() : 0;
   }
@@ -146,7 +146,7 @@ class ShopStrategy : public BotStrategy {
   static constexpr double kStallSeconds = 180;
 
   void WatchForStall(Driver& driver) {
-    State s = Now();
+    const State& s = Now();
     const State* served = StateAt(s, "served");
     const State* queue = StateAt(s, "shop.queue");
     const State* paying = StateAt(s, "shop.counter.awaitingPayment");
@@ -348,7 +348,7 @@ class ShopStrategy : public BotStrategy {
     full_.insert(*target);  // try another shelf for whatever is left
   }
   int CountOn(const std::string& shelf) {
-    State s = Now();
+    const State& s = Now();
     const State* c = StateAt(s, "shop.shelves." + shelf + ".count");
     return c && c->is_number() ? c->get<int>() : 0;
   }
@@ -471,7 +471,7 @@ class ShopStrategy : public BotStrategy {
     const glm::vec2 middle(engine::Screen::width() * 0.5f, engine::Screen::height() * 0.5f);
     for (int i = 0; i < 400; ++i) {
       Wait(0.6);
-      State s = Now();
+      const State& s = Now();
       if (HolderPacks(s) == 0 && s["hud"]["gameplay"].is_boolean() && s["hud"]["gameplay"].get<bool>()) break;
       d_->Tap(middle);
     }
@@ -527,7 +527,7 @@ class ShopStrategy : public BotStrategy {
   // Customers in the queue come first, unless the shop has closed or a rack
   // ran dry (its next customer would close it).
   bool NeedsFloorWork() {
-    State s = Now();
+    const State& s = Now();
     const bool urgent = !ShopOpen(s) || (SomeRackEmpty(s) && CanRestock(s));
     if (QueueLength(s) > 0 && !urgent) return false;
     return urgent || Scene().Find("Delivery Box") || ShouldOrder(s);

@@ -16,7 +16,9 @@ Scene::~Scene() {
   DestroyAllForUnload();
 }
 
-Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) { ++scene_.buildDepth_; }
+Scene::BuildScope::BuildScope(Scene& scene) : scene_(scene) {
+  ++scene_.buildDepth_;
+}
 
 Scene::BuildScope::~BuildScope() {
   if (--scene_.buildDepth_ > 0) return;
@@ -34,13 +36,13 @@ Scene::BuildScope::~BuildScope() {
 
 SceneObject& Scene::CreateObject(std::string name, Transform* parent) {
   objects_.push_back(std::make_unique<SceneObject>(*this, std::move(name)));
+  ++structureVersion_;
   SceneObject& o = *objects_.back();
   if (parent) o.transform().SetParent(parent, false);
   return o;
 }
 
-SceneObject& Scene::Spawn(const Template& tmpl, glm::vec3 position, glm::quat rotation,
-                          Transform* parent) {
+SceneObject& Scene::Spawn(const Template& tmpl, glm::vec3 position, glm::quat rotation, Transform* parent) {
   BuildScope scope(*this);
   SceneObject& root = CreateObject(tmpl.name, parent);
   root.transform().SetPosition(position);
@@ -50,6 +52,7 @@ SceneObject& Scene::Spawn(const Template& tmpl, glm::vec3 position, glm::quat ro
 }
 
 void Scene::Register(Component& c) {
+  ++structureVersion_;
   c.sceneIndex_ = static_cast<int>(components_.size());
   components_.push_back({&c, 0});
   if (buildDepth_ > 0)
@@ -206,6 +209,8 @@ void Scene::FlushDestroyed() {
       list.erase(std::remove_if(list.begin(), list.end(),
                                 [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                  list.end());
+      ++structureVersion_;
+      c->object_->lookups_.clear();
     }
 
     auto queue = std::move(destroyQueue_);
@@ -229,11 +234,11 @@ void Scene::FlushDestroyed() {
     for (SceneObject* o : queue)
       if (o->transform().parent() && !doomedSet.count(&o->transform().parent()->object()))
         o->transform().SetParent(nullptr, false);
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [&](const std::unique_ptr<SceneObject>& p) {
-                                    return doomedSet.count(p.get()) > 0;
-                                  }),
-                   objects_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [&](const std::unique_ptr<SceneObject>& p) { return doomedSet.count(p.get()) > 0; }),
+        objects_.end());
+    ++structureVersion_;
   }
 
   // Compact the update list now and then (never while a frame loop may be
@@ -273,6 +278,7 @@ void Scene::DestroyAllForUnload() {
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
       for (auto& c : (*it)->components_) RunDestroyHooks(*c);
     objects_.clear();
+    ++structureVersion_;
   }
   unloading_ = false;
 }
@@ -298,6 +304,8 @@ void Scene::TransferKeptObjects(Scene& next) {
     next.objects_.push_back(std::move(o));
   }
   objects_.erase(std::remove(objects_.begin(), objects_.end(), nullptr), objects_.end());
+  ++structureVersion_;
+  ++next.structureVersion_;
   // A delayed destroy of a kept object still happens in the next scene.
   for (auto& t : timedDestroys_)
     if (SceneObject* o = t.object.get(); o && keptSet.count(o)) next.timedDestroys_.push_back(t);
@@ -353,7 +361,9 @@ SceneObject* Scene::FindIn(std::string_view path, bool includeInactive) const {
   return nullptr;
 }
 
-SceneObject* Scene::Find(std::string_view nameOrPath) const { return FindIn(nameOrPath, false); }
+SceneObject* Scene::Find(std::string_view nameOrPath) const {
+  return FindIn(nameOrPath, false);
+}
 SceneObject* Scene::FindIncludingInactive(std::string_view nameOrPath) const {
   return FindIn(nameOrPath, true);
 }

@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -49,21 +51,24 @@ class Scene {
 
   template <typename T>
   T* FindObjectOfType(bool includeInactive = false) const {
-    for (auto& o : objects_) {
-      if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-      if (auto* t = o->GetComponent<T>()) {
-        if (includeInactive || t->enabled()) return t;
-      }
+    // As each object's GetComponent<T> would answer: its first T not removed.
+    const SceneObject* seen = nullptr;
+    for (const TypedComponent& entry : Typed<T>()) {
+      if (entry.object == seen || SceneObject::IsRemoved(*entry.component)) continue;
+      seen = entry.object;
+      if (entry.object->isDestroyed() || (!includeInactive && !entry.object->activeInHierarchy())) continue;
+      if (includeInactive || entry.component->enabled()) return static_cast<T*>(entry.typed);
     }
     return nullptr;
   }
   template <typename T>
   std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
     std::vector<T*> out;
-    for (auto& o : objects_) {
-      if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
-      for (T* t : o->GetComponents<T>())
-        if (includeInactive || t->enabled()) out.push_back(t);
+    for (const TypedComponent& entry : Typed<T>()) {
+      if (SceneObject::IsRemoved(*entry.component) || entry.object->isDestroyed() ||
+          (!includeInactive && !entry.object->activeInHierarchy()))
+        continue;
+      if (includeInactive || entry.component->enabled()) out.push_back(static_cast<T*>(entry.typed));
     }
     return out;
   }
@@ -107,6 +112,34 @@ class Scene {
   void RunDestroyHooks(Component& c);
   SceneObject* FindIn(std::string_view nameOrPath, bool includeInactive) const;
 
+  // Searches by type are answered from a list of every component of that type,
+  // in object and component order, made again only after objects or
+  // components came or went; activity and removal are read at each search.
+  struct TypedComponent {
+    const SceneObject* object;
+    const Component* component;
+    void* typed;  // the component as the searched type
+  };
+  struct TypedList {
+    uint64_t version = 0;
+    std::vector<TypedComponent> entries;
+  };
+  template <typename T>
+  const std::vector<TypedComponent>& Typed() const {
+    TypedList& list = typed_[std::type_index(typeid(T))];
+    if (list.version != structureVersion_) {
+      list.entries.clear();
+      for (auto& o : objects_)
+        for (auto& c : o->components())
+          if (auto* t = dynamic_cast<T*>(c.get())) list.entries.push_back({o.get(), c.get(), t});
+      list.version = structureVersion_;
+    }
+    return list.entries;
+  }
+  // Grows whenever an object or a component is added to or taken from the scene.
+  uint64_t structureVersion_ = 1;
+  mutable std::unordered_map<std::type_index, TypedList> typed_;
+
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   // The per-frame list, in creation order; a slot's component is null once
@@ -118,7 +151,7 @@ class Scene {
   };
   static constexpr uint8_t kWantsStart = 1, kWantsUpdate = 2, kWantsLateUpdate = 4;
   std::vector<Slot> components_;
-  std::vector<Component*> pending_;     // built inside a scope, hooks not yet run
+  std::vector<Component*> pending_;  // built inside a scope, hooks not yet run
   std::vector<SceneObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   struct TimedDestroy {

@@ -42,15 +42,20 @@ void SceneObject::SetActive(bool active) {
   scene_->RefreshTree(*this);
 }
 
-void SceneObject::OnParentChanged() { scene_->RefreshTree(*this); }
+void SceneObject::OnParentChanged() {
+  scene_->RefreshTree(*this);
+}
 
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   Component& c = *component;
   c.object_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();
   scene_->Register(c);
 }
 
-bool SceneObject::IsRemoved(const Component& c) { return c.destroyedHookRan_; }
+bool SceneObject::IsRemoved(const Component& c) {
+  return c.destroyedHookRan_;
+}
 
 }  // namespace engine

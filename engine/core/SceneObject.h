@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -52,9 +53,28 @@ class SceneObject : public Trackable {
 
   template <typename T>
   T* GetComponent() const {
+    // The answer for each type asked is kept until components come or go; a
+    // kept component that has since been removed sends the search round again.
+    const std::type_info* type = &typeid(T);
+    Lookup* kept = nullptr;
+    for (Lookup& l : lookups_)
+      if (l.type == type) {
+        if (!l.component) return nullptr;
+        if (!IsRemoved(*l.component)) return static_cast<T*>(l.typed);
+        kept = &l;
+        break;
+      }
+    Lookup found{type, nullptr, nullptr};
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(*c)) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsRemoved(*c)) {
+        found = {type, c.get(), t};
+        break;
+      }
+    if (kept)
+      *kept = found;
+    else
+      lookups_.push_back(found);
+    return static_cast<T*>(found.typed);
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -106,6 +126,12 @@ class SceneObject : public Trackable {
   Scene* scene_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  struct Lookup {
+    const std::type_info* type;
+    const Component* component;  // null: the object has none of that type
+    void* typed;                 // the component as that type
+  };
+  mutable std::vector<Lookup> lookups_;
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyRequested_ = false;
