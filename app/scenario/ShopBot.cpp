@@ -21,6 +21,7 @@
 #include "engine/physics/Shape.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "scenes/kit/StateSections.h"
 
 namespace app::scenario {
 
@@ -56,10 +57,12 @@ class ShopStrategy : public BotStrategy {
 
   void AfterFrames(Driver& driver) override {
     // A few looks at the cash a second are enough: it only grows between
-    // orders, and an order looks before and after it pays.
+    // orders, and an order looks before and after it pays. Only the
+    // sections these looks read are built.
     if (driver.frames() - lastCashFrame_ >= 30) {
-      SyncRevenue();
-      WatchForStall(driver);
+      const State glance = scenes::state::CollectSections(driver.scene(), {"progress", "customers"});
+      SyncRevenue(glance);
+      WatchForStall(driver, glance);
     }
   }
 
@@ -88,9 +91,10 @@ class ShopStrategy : public BotStrategy {
   void Frames(int n) { d_->Frames(n); }
   long long frames() const { return d_->frames(); }
   // Sales are credited as the last item is bagged.
-  void SyncRevenue() {
+  void SyncRevenue() { SyncRevenue(Now()); }
+  void SyncRevenue(const State& s) {
     lastCashFrame_ = frames();
-    const double cash = Cash();
+    const double cash = Cash(s);
     if (cash > lastCash_ + 1e-4) report_.revenue += cash - lastCash_;
     lastCash_ = cash;
   }
@@ -104,8 +108,8 @@ class ShopStrategy : public BotStrategy {
 
   engine::Scene& Scene() { return d_->scene(); }
   const State& Now() { return d_->Now(); }
-  double Cash() {
-    const State& s = Now();
+  double Cash() { return Cash(Now()); }
+  static double Cash(const State& s) {
     const State* c = StateAt(s, "cash");
     return c && c->is_number() ? c->get<double>() : 0.0;
   }
@@ -145,8 +149,7 @@ class ShopStrategy : public BotStrategy {
   // nothing more.
   static constexpr double kStallSeconds = 180;
 
-  void WatchForStall(Driver& driver) {
-    const State& s = Now();
+  void WatchForStall(Driver& driver, const State& s) {
     const State* served = StateAt(s, "served");
     const State* queue = StateAt(s, "shop.queue");
     const State* paying = StateAt(s, "shop.counter.awaitingPayment");

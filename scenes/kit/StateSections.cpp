@@ -1,5 +1,6 @@
 #include "scenes/kit/StateSections.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -32,6 +33,14 @@ State CollectState(engine::Scene& scene) {
   State state = State::object();
   state["scene"] = scene.name();
   for (NamedSection& s : Sections()) s.section(scene, state);
+  return state;
+}
+
+State CollectSections(engine::Scene& scene, const std::vector<std::string>& names) {
+  State state = State::object();
+  state["scene"] = scene.name();
+  for (NamedSection& s : Sections())
+    if (std::find(names.begin(), names.end(), s.name) != names.end()) s.section(scene, state);
   return state;
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Scene.h"
 
@@ -22,6 +23,9 @@ using StateSection = std::function<void(engine::Scene& scene, State& state)>;
 void AddStateSection(const std::string& name, StateSection section);
 // "scene" first, then every section's keys.
 State CollectState(engine::Scene& scene);
+// "scene" and the keys of the named sections only, for a reader that looks
+// at a few keys often (the bot's cash).
+State CollectSections(engine::Scene& scene, const std::vector<std::string>& names);
 
 // Helpers the sections share.
 std::string PathOf(const engine::SceneObject& object);
