@@ -475,7 +475,8 @@ class ShopStrategy : public BotStrategy {
     for (int i = 0; i < 400; ++i) {
       Wait(0.6);
       const State& s = Now();
-      if (HolderPacks(s) == 0 && s["hud"]["gameplay"].is_boolean() && s["hud"]["gameplay"].get<bool>()) break;
+      const State* gameplay = StateAt(s, "hud.gameplay");
+      if (HolderPacks(s) == 0 && gameplay && gameplay->is_boolean() && gameplay->get<bool>()) break;
       d_->Tap(middle);
     }
     report_.packsOpened += packs;
