@@ -13,6 +13,7 @@
 
 #include "engine/core/Layers.h"
 #include "engine/render/ParticleBurst.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -215,6 +216,8 @@ State UiState(const engine::SceneObject& element) {
     out["max"] = slider->maxValue();
     out["interactable"] = slider->interactable;
   }
+  // Moved, turned, scaled, punched or shaken by a tween now (a stage's shake).
+  out["tweening"] = engine::Tweens::IsTweening(const_cast<engine::SceneObject&>(element).transform());
   return out;
 }
 

@@ -36,8 +36,8 @@ const State* StateAt(const State& state, std::string_view key);
 // A UI element as a tester reads it: whether it is shown, and what its
 // label, image, button, toggle or slider holds ("text", "color" as
 // "#RRGGBB", "texture", "interactable", "on", "value", "min", "max"), and
-// whether a particle burst's pieces fly ("playing") and how often it was
-// played ("plays").
+// whether a tween moves it now ("tweening"), whether a particle burst's
+// pieces fly ("playing") and how often it was played ("plays").
 State UiState(const engine::SceneObject& element);
 std::string ColorText(glm::vec4 color);
 

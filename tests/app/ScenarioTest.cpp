@@ -169,10 +169,10 @@ TEST_F(RunnerTest, AFailedLineSaysWhatWasFoundInstead) {
       {"scene Menu\nexpect state ui.\"Menu Canvas/TopBar/Cash\".text 5\n", 2,
        "ui.\"Menu Canvas/TopBar/Cash\".text is \"0\""},
       {"scene Menu\nexpect state ui.\"Menu Canvas/TopBar/Cash\".value 5\n", 2,
-       "\"Menu Canvas/TopBar/Cash\" has no value; it has visible, text, color"},
+       "\"Menu Canvas/TopBar/Cash\" has no value; it has visible, text, color, tweening"},
       {"scene Menu\nexpect state ui.\"Menu Canvas/Play\" absent\n", 2,
        "ui.\"Menu Canvas/Play\" is there: "
-       "{\"visible\":true,\"color\":\"#FAAD29\",\"texture\":null,\"interactable\":true}"},
+       "{\"visible\":true,\"color\":\"#FAAD29\",\"texture\":null,\"interactable\":true,\"tweening\":false}"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
