@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 #include <fnmatch.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -166,7 +167,13 @@ class Scenario {
         view_(view),
         seed_(defaults.seed),
         dataDir_(defaults.dataDir) {}
-  ~Scenario() { EndWorld(); }
+  ~Scenario() {
+    EndWorld();
+    if (!ownFolder_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(ownFolder_, ec);
+    }
+  }
 
   ScenarioResult Run() {
     ScenarioResult result;
@@ -192,6 +199,7 @@ class Scenario {
     static const std::map<std::string, Handler> handlers = {
         {"seed", &Scenario::Seed},
         {"data", &Scenario::Data},
+        {"quit", &Scenario::Quit},
         {"scene", &Scenario::SceneCmd},
         {"wait", &Scenario::Wait},
         {"key", &Scenario::KeyCmd},
@@ -249,6 +257,15 @@ class Scenario {
 
   Driver& Player() {
     if (!driver_) {
+      if (dataDir_.empty()) {
+        // A temporary folder of the scenario's own, so that it outlasts a quit.
+        std::error_code ec;
+        ownFolder_ = std::filesystem::temp_directory_path() /
+                     fmt::format("pp-scenario-{}-{}", static_cast<long>(::getpid()), ++folderCount_);
+        std::filesystem::remove_all(ownFolder_, ec);
+        std::filesystem::create_directories(ownFolder_, ec);
+        dataDir_ = ownFolder_;
+      }
       HeadlessWorld::Options options;
       options.seed = seed_;
       options.dataDir = dataDir_;
@@ -519,6 +536,16 @@ class Scenario {
     if (!run) return;
     seed_ = static_cast<uint32_t>(*n);
     if (driver_) engine::Random::InitState(seed_);
+  }
+
+  // The game closed as a player closes it; the next command starts it again
+  // on the same data folder, from a new run.
+  void Quit(const Command& c, bool run) {
+    Arity(c, 0, 0, "quit");
+    Options(c, {});
+    if (!run) return;
+    if (!driver_) Fail("quit comes after a command that starts the game");
+    EndWorld();
   }
 
   void Data(const Command& c, bool run) {
@@ -1471,6 +1498,8 @@ class Scenario {
   std::unique_ptr<Driver> driver_;
   uint32_t seed_;
   std::filesystem::path dataDir_;
+  std::filesystem::path ownFolder_;  // a temporary data folder kept across a quit
+  static inline int folderCount_ = 0;
   std::set<std::string> declared_;             // names given by a let so far
   std::map<std::string, std::string> values_;  // and their values in the run
   Mark mark_;
@@ -1519,7 +1548,7 @@ from a root; any part may carry its index among same-named siblings, from 0:
 "Laborer"#2, "Writers/Candidate#1/Pointer" (count and dump scene show them).
 
 Commands:
-  seed N | data DIR | prefs set KEY VALUE [--int|--float|--string]
+  seed N | data DIR | prefs set KEY VALUE [--int|--float|--string] | quit
   scene NAME | wait SECONDS | wait N frames | mark
   key KEY [--hold S] | axis NAME VALUE [--for S]
   look OBJECT | goto OBJECT [--distance M] | goto X Y Z [--yaw A] [--pitch B]
