@@ -21,6 +21,9 @@ constexpr const char* kStaffPanel = "HUD/Hire Panel/Staff Hire Panel";
 constexpr const char* kRecordPanel = "HUD/Cinema/Record Panel";
 constexpr const char* kList = "HUD/Cinema/Video List";
 constexpr const char* kPlayer = "HUD/Cinema/Video Player";
+constexpr const char* kPremiere = "HUD/Cinema/Premiere";
+constexpr const char* kShots = "HUD/Cinema/Shot Panel";
+constexpr const char* kActions = "HUD/Cinema/Animation Panel";
 constexpr const char* kKeepPlaying = "HUD/Tutorial Complete/Window/Keep Playing";
 constexpr double kMenuSeconds = 3;
 
@@ -146,6 +149,12 @@ class StudioStrategy : public BotStrategy {
   // The shoot, one step a turn: open the recorder, pose the actor, record,
   // wait for the save, open the list, play the newest movie, scrub, close.
   bool Shoot() {
+    if (Shown(kPremiere)) {
+      ReadPremiere();
+      Click(std::string(kPremiere) + "/Window/Continue");
+      Wait(0.5);
+      return true;
+    }
     if (Shown(kPlayer)) {
       WatchMovie();
       return true;
@@ -165,7 +174,12 @@ class StudioStrategy : public BotStrategy {
       Wait(0.5);
       return true;
     }
-    if (Flag("studio.recorder.recording") || Flag("studio.recorder.saving")) {
+    if (Flag("studio.recorder.recording")) {
+      Direct();
+      Wait(0.25);
+      return true;
+    }
+    if (Flag("studio.recorder.saving")) {
       Wait(0.5);
       return true;
     }
@@ -207,14 +221,53 @@ class StudioStrategy : public BotStrategy {
     return false;
   }
 
+  // A director's take: Greet on the wide shot, then a cut to the medium
+  // shot for Sit, then one to the close-up for Play, a cut every second and
+  // a half or so.
+  void Direct() {
+    State s = d_->Now();
+    const State* elapsed = StateAt(s, "studio.recorder.elapsed");
+    const State* shot = StateAt(s, "studio.takes.shotIndex");
+    if (!elapsed || !elapsed->is_number() || !shot || !shot->is_number()) return;
+    const double t = elapsed->get<double>();
+    const int now = shot->get<int>();
+    auto cut = [&](const char* shotName, const char* action) {
+      Note(fmt::format("cuts to the {} shot: {}", shotName, action));
+      Click(std::string(kShots) + "/" + shotName);
+      if (Click(std::string(kActions) + "/" + action)) report_.posesStruck++;
+    };
+    if (now == 0 && t >= 1.5) cut("Medium", "Sit");
+    if (now == 1 && t >= 3.2) cut("Close", "Play");
+  }
+
+  void ReadPremiere() {
+    State s = d_->Now();
+    const State* p = StateAt(s, "studio.premiere");
+    if (!p || !p->is_object()) return;
+    premiere_ = {
+        "", 0, 0, 0, 0, p->value("title", std::string()), p->value("score", 0.0), p->value("earnings", 0LL)};
+    Note(fmt::format("premiere of \"{}\": {:.2f} stars, ${} at the box office", premiere_.title,
+                     premiere_.score, premiere_.earnings));
+    if (const auto critics = p->find("critics"); critics != p->end() && critics->is_array())
+      for (const State& c : *critics)
+        Note(fmt::format("  {} gives {}: {}", c.value("critic", std::string()), c.value("stars", 0),
+                         c.value("line", std::string())));
+  }
+
   void WatchMovie() {
     if (!scrubbed_) {
       Wait(1.0);
       State s = d_->Now();
       const State* p = StateAt(s, "studio.player");
       if (p && p->is_object() && p->value("frameCount", 0) > 0) {
-        SavedMovie m{p->value("file", std::string()), p->value("duration", 0.0), p->value("frameCount", 0),
-                     p->value("width", 0), p->value("height", 0)};
+        SavedMovie m{p->value("file", std::string()),
+                     p->value("duration", 0.0),
+                     p->value("frameCount", 0),
+                     p->value("width", 0),
+                     p->value("height", 0),
+                     premiere_.title,
+                     premiere_.score,
+                     premiere_.earnings};
         Note(fmt::format("watches {}: {:.2f} s, {} frames, {} x {}", m.path, m.duration, m.frames, m.width,
                          m.height));
         report_.movies.push_back(m);
@@ -308,6 +361,7 @@ class StudioStrategy : public BotStrategy {
   std::string leftScene_;                                      // left by a button that loads another lot
   double menuSince_ = 0;
   std::set<std::string> framed_;
+  SavedMovie premiere_;  // the last premiere's title, score and earnings
 };
 
 }  // namespace
@@ -335,7 +389,10 @@ nlohmann::ordered_json ReportToJson(const StudioReport& r) {
                       {"duration", std::round(m.duration * 100.0) / 100.0},
                       {"frames", m.frames},
                       {"width", m.width},
-                      {"height", m.height}});
+                      {"height", m.height},
+                      {"title", m.title},
+                      {"score", m.score},
+                      {"earnings", m.earnings}});
   j["movies"] = std::move(movies);
   AddRunFields(r, j);
   return j;
@@ -343,11 +400,17 @@ nlohmann::ordered_json ReportToJson(const StudioReport& r) {
 
 BotResult AutoplayStudio(const BotOptions& options, std::ostream& out, bool verbose) {
   const StudioReport r = PlayStudio(options, out, verbose);
+  std::string movies;
+  for (const SavedMovie& m : r.movies)
+    movies +=
+        fmt::format("{}\"{}\" {:.2f} stars ${}", movies.empty() ? " (" : "; ", m.title, m.score, m.earnings);
+  if (!movies.empty()) movies += ")";
   return {fmt::format(
-              "autoplay studio: {} of {} cycles, {} buildings built, {} laborers hired, {} movies saved, "
+              "autoplay studio: {} of {} cycles, {} buildings built, {} laborers hired, {} movies saved{}, "
               "{} errors, {} warnings, {:.1f} game minutes in {:.1f} s wall time ({:.0f}x)",
-              r.cyclesCompleted, options.cycles, r.buildingsBuilt, r.laborersHired, r.movies.size(), r.errors,
-              r.warnings, r.frames * static_cast<double>(Driver::kFrameTime) / 60.0, r.wallSeconds, r.ratio),
+              r.cyclesCompleted, options.cycles, r.buildingsBuilt, r.laborersHired, r.movies.size(), movies,
+              r.errors, r.warnings, r.frames * static_cast<double>(Driver::kFrameTime) / 60.0, r.wallSeconds,
+              r.ratio),
           ReportToJson(r), r};
 }
 

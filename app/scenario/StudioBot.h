@@ -23,6 +23,10 @@ struct SavedMovie {
   int frames = 0;
   int width = 0;
   int height = 0;
+  // As its premiere showed it.
+  std::string title;
+  double score = 0;
+  long long earnings = 0;
 };
 
 struct StudioReport : BotRun {

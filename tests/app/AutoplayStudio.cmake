@@ -1,8 +1,8 @@
 # Lets the bot play two studio cycles from a fresh data folder (headless, on
 # the fixed clock) and checks its report: both cycles played, every building
-# built, no error logged, two movies saved and watched, and each
-# movie it saved is an H.264 file of 640 x 360 at 30 fps of about 5 s, as
-# ffprobe reads it, whose middle frame is a picture of the set, not one colour
+# built, no error logged, two movies saved and watched, each directed to a
+# score of at least 3 stars, and each movie it saved is an H.264 file of
+# 640 x 360 at 30 fps of about 5 s, as ffprobe reads it, whose middle frame is a picture of the set, not one colour
 # (headless, the movie camera draws off screen), as ffmpeg reads it.
 # Usage: cmake -DBINARY=path/to/packs-pictures -DREPORT=file.json -DDATA=folder -DFFPROBE=ffprobe -DFFMPEG=ffmpeg
 #        -P AutoplayStudio.cmake
@@ -57,6 +57,12 @@ foreach(i RANGE ${last})
       message(FATAL_ERROR "\"${path}\" is not ${want}: ${info}")
     endif()
   endforeach()
+  # The bot directs its takes: each scores at least 3 stars and earns.
+  string(JSON score GET "${json}" movies ${i} score)
+  string(JSON earnings GET "${json}" movies ${i} earnings)
+  if(score LESS 3 OR earnings LESS 150)
+    message(FATAL_ERROR "\"${path}\" scored ${score} and earned ${earnings}: ${json}")
+  endif()
   string(REGEX MATCH "duration=([0-9.]+)" _ "${info}")
   if(CMAKE_MATCH_1 LESS 4.5 OR CMAKE_MATCH_1 GREATER 5.5)
     message(FATAL_ERROR "\"${path}\" lasts ${CMAKE_MATCH_1} s, not about 5: ${info}")

@@ -76,6 +76,8 @@ void Staff::ReportHire() {
 }
 
 void Staff::OnHired() {
+  // The record the panel showed is the one hired: the movie's box office reads it.
+  if (StaffManager::Instance) GetStaffInformation();
   currentRoom = StaffRoomManager::Instance ? StaffRoomManager::Instance->Room(staffType) : nullptr;
   if (staffType == StaffType::Actor && CinemaActors::Instance) {
     // The cast is always the actor hired last.
