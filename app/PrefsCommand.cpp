@@ -42,11 +42,12 @@ std::optional<int32_t> ParseInt(const std::string& text) {
   return static_cast<int32_t>(*v);
 }
 
-// Finite as a float too: 1e300 would be stored as infinity.
-std::optional<float> ParseFloat(const std::string& text) {
+// Within a float's range too, so every reader of the key gets a finite number;
+// kept as the double that was typed, so that 200000.13 reads back as 200000.13.
+std::optional<double> ParseFloat(const std::string& text) {
   auto v = StrictNumber(text);
   if (!v || std::fabs(*v) > std::numeric_limits<float>::max()) return std::nullopt;
-  return static_cast<float>(*v);
+  return *v;
 }
 
 int Show(engine::KeyValueStore& store, std::ostream& out) {
@@ -104,7 +105,7 @@ int Set(engine::KeyValueStore& store, const PrefsRequest& r, std::ostream& out, 
     case engine::StoreKind::Float: {
       auto v = ParseFloat(r.value);
       if (!v) return Fail(err, 2, fmt::format("\"{}\" is not a finite number{}", r.value, hint));
-      store.SetFloat(r.key, *v);
+      store.SetDouble(r.key, *v);
       break;
     }
     case engine::StoreKind::String:

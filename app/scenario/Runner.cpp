@@ -440,7 +440,7 @@ class Scenario {
       case engine::StoreKind::Int:
         return State(store.GetInt(key));
       case engine::StoreKind::Float:
-        return State(store.GetFloat(key));
+        return State(store.GetDouble(key));
       case engine::StoreKind::String:
         return State(store.GetString(key));
     }
@@ -866,7 +866,7 @@ class Scenario {
         break;
       case engine::StoreKind::Float:
         if (!number) Fail(fmt::format("\"{}\" holds a number, and \"{}\" is not a finite one", key, value));
-        store.SetFloat(key, static_cast<float>(*number));
+        store.SetDouble(key, *number);
         break;
       case engine::StoreKind::String:
         store.SetString(key, value);

@@ -150,9 +150,9 @@ double StoredDouble(float value) {
 void BindValue(sqlite3_stmt* stmt, int index, const StoreValue& value) {
   if (auto* i = std::get_if<int32_t>(&value)) {
     sqlite3_bind_int64(stmt, index, *i);
-  } else if (auto* f = std::get_if<float>(&value)) {
+  } else if (auto* f = std::get_if<double>(&value)) {
     // SQLite keeps NaN as NULL, which reads back as NaN for a float.
-    sqlite3_bind_double(stmt, index, StoredDouble(*f));
+    sqlite3_bind_double(stmt, index, *f);
   } else {
     const std::string& text = std::get<std::string>(value);
     sqlite3_bind_text64(stmt, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
@@ -189,14 +189,13 @@ std::optional<StoreValue> ReadValue(sqlite3_stmt* stmt, int kindColumn, int colu
     }
     case StoreKind::Float:
       if (legacy && type == SQLITE_INTEGER)
-        return std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(stmt, column)));
-      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-        return static_cast<float>(sqlite3_column_double(stmt, column));
-      if (type == SQLITE_NULL) return std::numeric_limits<float>::quiet_NaN();
+        return StoredDouble(std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(stmt, column))));
+      if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) return sqlite3_column_double(stmt, column);
+      if (type == SQLITE_NULL) return std::numeric_limits<double>::quiet_NaN();
       {
         double v = 0;
         if (!(std::istringstream(ColumnText(stmt, column)) >> v)) return std::nullopt;
-        return static_cast<float>(v);
+        return v;
       }
     case StoreKind::String:
       return ColumnText(stmt, column);
@@ -357,7 +356,7 @@ struct KeyValueStore::Connection {
       std::string key = ColumnText(rows, 0);
       float value = std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(rows, 1)));
       BindKey(update, key);
-      BindValue(update, 2, value);
+      BindValue(update, 2, StoredDouble(value));
       ok = sqlite3_step(update) == SQLITE_DONE;
       sqlite3_reset(update);
     }
@@ -783,6 +782,10 @@ void KeyValueStore::SetInt(std::string_view key, int32_t value) {
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
+  Put(key, StoreValue(StoredDouble(value)));
+}
+
+void KeyValueStore::SetDouble(std::string_view key, double value) {
   Put(key, StoreValue(value));
 }
 
@@ -799,7 +802,13 @@ int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) const 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
   std::lock_guard lock(mutex_);
   auto v = ReadLocked(key);
-  return v && std::holds_alternative<float>(*v) ? std::get<float>(*v) : defaultValue;
+  return v && std::holds_alternative<double>(*v) ? static_cast<float>(std::get<double>(*v)) : defaultValue;
+}
+
+double KeyValueStore::GetDouble(std::string_view key, double defaultValue) const {
+  std::lock_guard lock(mutex_);
+  auto v = ReadLocked(key);
+  return v && std::holds_alternative<double>(*v) ? std::get<double>(*v) : defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {

@@ -1,6 +1,8 @@
 #pragma once
-// The persistent key-value store: 32-bit integers, 32-bit floats and strings
-// under string keys, in an SQLite file (<data>/prefs.sqlite).
+// The persistent key-value store: 32-bit integers, floats and strings under
+// string keys, in an SQLite file (<data>/prefs.sqlite). A float is kept as a
+// double: SetFloat stores the float's shortest decimal form, SetDouble all 64
+// bits (an amount of money exact to the cent), and either Get reads both.
 //
 // Every write is committed (and synced) before it returns, so a crash never
 // loses a write that was made. Each value remembers its kind: reading a key as
@@ -47,7 +49,7 @@ enum class StoreKind { Int = 0, Float = 1, String = 2 };
 
 const char* StoreKindName(StoreKind kind);
 
-using StoreValue = std::variant<int32_t, float, std::string>;
+using StoreValue = std::variant<int32_t, double, std::string>;
 
 // One cell of a kept table: NULL, an integer, a real or a text.
 using StoreCell = std::variant<std::monostate, int64_t, double, std::string>;
@@ -88,10 +90,12 @@ class KeyValueStore {
 
   void SetInt(std::string_view key, int32_t value);
   void SetFloat(std::string_view key, float value);
+  void SetDouble(std::string_view key, double value);
   void SetString(std::string_view key, std::string_view value);
 
   int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
   float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  double GetDouble(std::string_view key, double defaultValue = 0.0) const;
   std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
 
   bool HasKey(std::string_view key) const;

@@ -7,7 +7,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Create.h"
 #include "game/shell/AdPanel.h"
-#include "game/shell/PlayerPrefManager.h"
+#include "game/shell/CashLedger.h"
 
 namespace game {
 
@@ -253,8 +253,7 @@ void AdsManager::GrantReward(RewardType rewardType, float rewardAmount) {
       Notify(skipTimerListeners);
       break;
     case RewardType::Coins:
-      PlayerPrefManager::AddCash(rewardAmount);
-      Notify(cashListeners);
+      CashLedger::Add(Money::FromDollars(rewardAmount), CashReason::AdReward);
       break;
   }
 }
@@ -270,11 +269,6 @@ void AdsManager::ListenForSkipTimer(engine::Component& owner, std::function<void
   // Owners left behind by earlier scenes go first, so the list does not grow with every load.
   std::erase_if(skipTimerListeners.get(), [](const Listener& l) { return !l.owner; });
   skipTimerListeners->push_back({&owner, std::move(listener)});
-}
-
-void AdsManager::ListenForCashChange(engine::Component& owner, std::function<void()> listener) {
-  std::erase_if(cashListeners.get(), [](const Listener& l) { return !l.owner; });
-  cashListeners->push_back({&owner, std::move(listener)});
 }
 
 }  // namespace game

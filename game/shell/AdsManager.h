@@ -72,7 +72,6 @@ class AdsManager : public engine::Component, public engine::SingleInstance<AdsMa
   // end their timers on a skip, the shop HUD shows the new cash. A listener
   // whose owner is gone is skipped.
   static void ListenForSkipTimer(engine::Component& owner, std::function<void()> listener);
-  static void ListenForCashChange(engine::Component& owner, std::function<void()> listener);
 
  private:
   struct FormatState {
@@ -99,7 +98,6 @@ class AdsManager : public engine::Component, public engine::SingleInstance<AdsMa
   FormatState interstitial_, rewarded_;
   engine::RoutineHandle bannerRetry_;
   static inline engine::RunValue<std::vector<Listener>> skipTimerListeners{{}};
-  static inline engine::RunValue<std::vector<Listener>> cashListeners{{}};
 };
 
 }  // namespace game

@@ -13,18 +13,12 @@
 
 namespace game {
 
-void PlayerPrefManager::SetCash(float amount) {
-  engine::Store().SetFloat(CashKey, amount);
+void PlayerPrefManager::StoreCash(Money amount) {
+  engine::Store().SetDouble(CashKey, amount.Dollars());
   engine::Store().Flush();
 }
-float PlayerPrefManager::GetCash() {
-  return engine::Store().GetFloat(CashKey, 0.0f);
-}
-void PlayerPrefManager::AddCash(float amount) {
-  SetCash(GetCash() + amount);
-}
-void PlayerPrefManager::SubtractCash(float amount) {
-  SetCash(GetCash() - amount);
+Money PlayerPrefManager::GetCash() {
+  return Money::FromDollars(engine::Store().GetDouble(CashKey, 0.0));
 }
 
 void PlayerPrefManager::SetIsTutorialPlayed(int v) {

@@ -7,6 +7,7 @@
 
 #include "engine/core/RunState.h"
 #include "game/cards/CardData.h"
+#include "game/shared/Money.h"
 
 namespace game {
 
@@ -19,11 +20,9 @@ class PlayerPrefManager {
   static inline const std::string PurchasedCardsKey = "PurchasedCards";
   static inline const std::string RecordingCountKey = "RecordingCount";
 
-  static void SetCash(float amount);
-  static float GetCash();
-  static void AddCash(float amount);
-  // No lower bound: callers that must not go below zero test first.
-  static void SubtractCash(float amount);
+  // The stored cash. A cash stored as a float by an older game reads as its
+  // nearest cent. Changes go through CashLedger, which records why.
+  static Money GetCash();
 
   static void SetIsTutorialPlayed(int isTutorialPlayed);
   static int GetIsTutorialPlayed();
@@ -54,6 +53,9 @@ class PlayerPrefManager {
                                           std::vector<std::string>* unread = nullptr);
 
  private:
+  friend class CashLedger;
+  // Kept as dollars in a double, so the sqlite3 shell shows 200000.13.
+  static void StoreCash(Money amount);
   static void EnsureLoaded();
   // The collection in memory, filled from the store on first change in a run.
   static inline engine::RunValue<std::vector<CardRef>> purchasedCards{{}};

@@ -5,14 +5,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "game/shell/PlayerPrefManager.h"
+#include "game/shell/CashLedger.h"
 #include "game/shell/TouchPlayer.h"
 
 namespace game {
 
 namespace {
 
-constexpr float kStartingCash = 500.0f;
+constexpr Money kStartingCash = Money::WholeDollars(500);
 constexpr float kCompletionDelay = 3.0f;
 
 }  // namespace
@@ -22,8 +22,7 @@ void TutorialBase::Show(const engine::Ref<engine::SceneObject>& o, bool show) {
 }
 
 void TutorialBase::ResetCash() {
-  PlayerPrefManager::SetCash(kStartingCash);
-  RefreshCashLabel();
+  CashLedger::Set(kStartingCash, CashReason::TutorialReset);
 }
 
 void TutorialBase::WatchForTouches() {

@@ -59,8 +59,6 @@ class TutorialBase : public engine::Component {
   virtual int StepCount() const = 0;
   virtual engine::RunValue<bool>& FlagOf(int index) = 0;
   virtual InteractionCallback& Interactions() = 0;
-  // Refreshes the mode's cash label once the cash was set to 500.
-  virtual void RefreshCashLabel() = 0;
   virtual void StoreCompletion() = 0;
   // A step's text was just shown; the last step was just done.
   virtual void OnStepShown() {}

@@ -212,13 +212,12 @@ game::CashSystem& BuildRegister(SceneObject& hudCanvas) {
   cash.cashGivenText->bold = true;
   // Bills on the left, coins on the right, in the register's own order.
   for (int i = 0; i < static_cast<int>(cash.cashDenominations.size()); ++i) {
-    const float amount = cash.cashDenominations[i];
+    const game::Money amount = cash.cashDenominations[i];
     const bool bill = i < 5;
     const glm::vec2 at{bill ? -100.0f : 100.0f, 202.0f + 54.0f * (i % 5)};
-    const std::string text =
-        bill ? "$" + engine::ui::FormatGeneral(amount) : "$" + engine::ui::Format0_00(amount);
+    const std::string text = bill ? "$" + amount.ToShort() : "$" + amount.ToF2();
     Button(
-        panel, "Give " + engine::ui::FormatGeneral(amount), text, Alignment::Top, at, {180, 50},
+        panel, "Give " + amount.ToShort(), text, Alignment::Top, at, {180, 50},
         [&cash, amount] { cash.AddCashGiven(amount); }, bill ? colors::kGreen : colors::kGrey, 26);
   }
   // Between the pieces and Reset and Pay.

@@ -80,7 +80,7 @@ State StoredPrefs() {
     if (*kind == engine::StoreKind::Int)
       prefs[key] = {{"type", "int"}, {"value", store.GetInt(key)}};
     else if (*kind == engine::StoreKind::Float)
-      prefs[key] = {{"type", "float"}, {"value", store.GetFloat(key)}};
+      prefs[key] = {{"type", "float"}, {"value", store.GetDouble(key)}};
     else
       prefs[key] = {{"type", "string"}, {"value", store.GetString(key)}};
   }
@@ -89,7 +89,7 @@ State StoredPrefs() {
 
 // Player-wide progress, the same in every scene.
 void Progress(engine::Scene& scene, State& state) {
-  state["cash"] = game::PlayerPrefManager::GetCash();
+  state["cash"] = game::PlayerPrefManager::GetCash().Dollars();
   state["collection"] = Collection(scene);
   state["prefs"] = StoredPrefs();
   state["served"] = game::PlayerPrefManager::GetServedCustomer();
@@ -142,7 +142,7 @@ void ShopFloor(engine::Scene& scene, State& state) {
   auto* player = scene.FindObjectOfType<game::PlayerInteraction>();
   if (shelves.empty() && !player) return;
   State& shop = state["shop"];
-  shop["cash"] = game::PlayerPrefManager::GetCash();
+  shop["cash"] = game::PlayerPrefManager::GetCash().Dollars();
   shop["served"] = static_cast<int>(game::GameConstants::totalCustomerServed);
   State list = State::object();
   for (game::Shelf* shelf : shelves) {
@@ -225,11 +225,11 @@ void ShopRun(engine::Scene& scene, State& state) {
     const game::StockItem& first = list->front();
     lines.push_back({{"item", first.itemName.empty() ? game::ItemTypeName(first.type) : first.itemName},
                      {"boxes", list->size()},
-                     {"boxPrice", game::BoxPrice(first)},
-                     {"total", game::BoxPrice(first) * static_cast<float>(list->size())}});
+                     {"boxPrice", game::BoxPrice(first).Dollars()},
+                     {"total", (game::BoxPrice(first) * static_cast<int64_t>(list->size())).Dollars()}});
   }
   shop["cart"]["lines"] = std::move(lines);
-  shop["cart"]["total"] = orders->GetTotalCost();
+  shop["cart"]["total"] = orders->GetTotalCost().Dollars();
   State order;
   order["placed"] = orders->isOrderPlaced;
   order["countdown"] = orders->isCountingDown() ? State(orders->timeRemaining()) : State(nullptr);
@@ -267,7 +267,7 @@ void Customers(engine::Scene& scene, State& state) {
   shop["atCounter"] =
       counter->currentCustomer ? State(counter->currentCustomer->object().name) : State(nullptr);
   shop["counter"] = {{"player", static_cast<bool>(game::CounterManager::isPlayerOnCounter)},
-                     {"bill", counter->TotalBill()},
+                     {"bill", counter->TotalBill().Dollars()},
                      {"awaitingPayment", counter->isAwaitingPayment()}};
 }
 

@@ -12,6 +12,7 @@
 #include "scenes/menu/MenuScenes.h"
 #include "scenes/shop/ShopScene.h"
 #include "scenes/studio/StudioScene.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace scenes::testing {
@@ -109,9 +110,9 @@ TEST_F(MenuFlowTest, FreeCoinsAddFiftyOnlyWhenAnAdIsThere) {
     Start(kMenuScene, c.fill);
     world->Advance(2.0f);  // the rewarded ad loads (or fails to)
     Click("Menu Canvas/FreeCoins");
-    world->RunUntil([] { return game::PlayerPrefManager::GetCash() > 0; }, 15.0f);
+    world->RunUntil([] { return game::PlayerPrefManager::GetCash() > game::Money(); }, 15.0f);
     world->Advance(1.0f);
-    EXPECT_FLOAT_EQ(game::PlayerPrefManager::GetCash(), c.cash);
+    EXPECT_EQ(game::PlayerPrefManager::GetCash(), testsupport::Dollars(c.cash));
     EXPECT_EQ(eui::Find<eui::Text>(world->scene(), "Menu Canvas/TopBar/Cash")->text, c.shown);
   }
 }
@@ -123,7 +124,7 @@ TEST_F(MenuFlowTest, TheTopBarShowsCashWithAtMostTwoDecimals) {
     world.reset();
     RegisterAll();
     world = std::make_unique<TestWorld>();
-    game::PlayerPrefManager::SetCash(cash);
+    testsupport::SetCash(cash);
     world->LoadScene(kMenuScene);
     world->Step(2);
     EXPECT_EQ(eui::Find<eui::Text>(world->scene(), "Menu Canvas/TopBar/Cash")->text, shown);

@@ -2,10 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AudioManager.h"
-#include "game/shop/checkout/Cents.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/NoticeLine.h"
@@ -27,9 +25,9 @@ void Calculator::OnUpdate() {
   if (Input::GetKeyDown(Key::Return)) OnDeductPressed();
 }
 
-void Calculator::SetTotalBill(float bill) {
-  totalBill = RoundToCents(bill);
-  if (totalBillText) totalBillText->text = engine::ui::FormatGeneral(totalBill);
+void Calculator::SetTotalBill(Money bill) {
+  totalBill = bill;
+  if (totalBillText) totalBillText->text = totalBill.ToShort();
 }
 
 void Calculator::OnDigitPressed(const std::string& digit) {
@@ -37,8 +35,8 @@ void Calculator::OnDigitPressed(const std::string& digit) {
   input += digit;
   if (!displayText) return;
   displayText->text = input;
-  const std::optional<float> amount = ParseAmount(input);
-  const bool matches = amount && ApproximatelyEqual(*amount, totalBill, kMatchTolerance);
+  const std::optional<double> amount = ParseAmount(input);
+  const bool matches = amount && ApproximatelyEqual(*amount, totalBill.Dollars(), kMatchTolerance);
   displayText->color = matches ? kMatchColor : kMismatchColor;
 }
 
@@ -55,13 +53,11 @@ void Calculator::OnClearPressed() {
 }
 
 void Calculator::OnDeductPressed() {
-  const std::optional<float> amount = ParseAmount(input);
-  if (!currentNPC || !amount) return;
-  if (*amount != totalBill) {
+  if (!currentNPC || !ParseAmount(input)) return;
+  if (ParseExactAmount(input) != totalBill) {
     if (AudioManager::Instance) AudioManager::Instance->PlayWrongSound();
-    engine::Log::Info("The amount entered does not match the total bill." +
-                      engine::ui::FormatGeneral(totalBill));
-    if (wrongAmountLine) wrongAmountLine->Show("The bill is $" + engine::ui::FormatF2(totalBill));
+    engine::Log::Info("The amount entered does not match the total bill." + totalBill.ToShort());
+    if (wrongAmountLine) wrongAmountLine->Show("The bill is $" + totalBill.ToF2());
     return;
   }
   if (AudioManager::Instance) AudioManager::Instance->PlayCheckoutSound();

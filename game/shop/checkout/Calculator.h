@@ -1,12 +1,14 @@
 #pragma once
 // The card payment keypad: the player keys in the bill the customer's card is
-// charged; only the exact bill is taken.
+// charged; only the exact bill is taken. An entry within kMatchTolerance of
+// the bill shows green, but only one naming the bill's very cents is taken.
 #include <cmath>
 #include <glm/glm.hpp>
 #include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/shared/Money.h"
 
 namespace engine::ui {
 class Text;
@@ -22,7 +24,7 @@ class Calculator : public engine::Component {
   engine::Ref<engine::ui::Text> displayText;
   engine::Ref<engine::ui::Text> totalBillText;
   std::string input;
-  float totalBill = 0;
+  Money totalBill;
   engine::Ref<StoreNPCController> currentNPC;
   // Says what the bill is when a wrong amount is deducted.
   engine::Ref<NoticeLine> wrongAmountLine;
@@ -36,8 +38,8 @@ class Calculator : public engine::Component {
   // The keyboard's digits, point, backspace and Enter work the keypad too.
   void OnUpdate() override;
 
-  void SetTotalBill(float bill);
-  float GetTotalBill() const { return totalBill; }
+  void SetTotalBill(Money bill);
+  Money GetTotalBill() const { return totalBill; }
   void SetCurrentNPC(const engine::Ref<StoreNPCController>& customer) { currentNPC = customer; }
 
   void OnDigitPressed(const std::string& digit);
@@ -45,7 +47,7 @@ class Calculator : public engine::Component {
   void OnBackspacePressed();
   void OnDeductPressed();
 
-  static bool ApproximatelyEqual(float a, float b, float epsilon) { return std::abs(a - b) < epsilon; }
+  static bool ApproximatelyEqual(double a, double b, double epsilon) { return std::abs(a - b) < epsilon; }
 
  private:
   void ResetEntry();

@@ -2,11 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AudioManager.h"
 #include "game/shop/checkout/CashSpawner.h"
-#include "game/shop/checkout/Cents.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/hud/HUDHandler.h"
@@ -14,13 +12,11 @@
 
 namespace game {
 
-using engine::ui::Format0_00;
-
 void CashSystem::OnEnable() {
   CalculateChange();
 }
 
-void CashSystem::SetTotalBill(float bill) {
+void CashSystem::SetTotalBill(Money bill) {
   totalBill = bill;
 }
 
@@ -30,31 +26,29 @@ void CashSystem::CalculateChange() {
 }
 
 void CashSystem::UpdateUI() {
-  if (cashGivenText)
-    cashGivenText->color =
-        ApproximatelyEqual(changeToGive, cashGiven, kMatchTolerance) ? greenColor : redColor;
-  if (totalBillText) totalBillText->text = "Total $" + Format0_00(totalBill);
-  if (cashReceivedText) cashReceivedText->text = "Received $" + Format0_00(cashReceived);
-  if (cashGivenText) cashGivenText->text = "Giving: $" + Format0_00(cashGiven);
-  if (changeToGiveText) changeToGiveText->text = "Changes: $" + Format0_00(changeToGive);
+  if (cashGivenText) cashGivenText->color = changeToGive == cashGiven ? greenColor : redColor;
+  if (totalBillText) totalBillText->text = "Total $" + totalBill.ToF2();
+  if (cashReceivedText) cashReceivedText->text = "Received $" + cashReceived.ToF2();
+  if (cashGivenText) cashGivenText->text = "Giving: $" + cashGiven.ToF2();
+  if (changeToGiveText) changeToGiveText->text = "Changes: $" + changeToGive.ToF2();
 }
 
-void CashSystem::AddCashGiven(float amount) {
-  cashGiven = RoundToCents(cashGiven + amount);
+void CashSystem::AddCashGiven(Money amount) {
+  cashGiven += amount;
   UpdateUI();
   CounterManager* counter = GetCounterManager();
   CashSpawner* spawner = counter ? counter->cashSpawner.get() : nullptr;
   if (!spawner) return;
-  if (amount < 0.05f)
+  if (amount < Money::Cents(5))
     spawner->GiveOneCentChange();
-  else if (amount < 1.0f)
+  else if (amount < Money::Cents(100))
     spawner->GiveFiveOrMoreChange();
   else
     spawner->GiveDollarChange();
 }
 
 void CashSystem::ResetCalculations() {
-  cashGiven = 0;
+  cashGiven = Money();
   UpdateUI();
   CounterManager* counter = GetCounterManager();
   if (counter && counter->cashSpawner) counter->cashSpawner->DestroySpawnedCash();
@@ -63,14 +57,12 @@ void CashSystem::ResetCalculations() {
 void CashSystem::PayBill() {
   changeToGive = cashReceived - totalBill;
   UpdateUI();
-  if (!ApproximatelyEqual(changeToGive, cashGiven, kMatchTolerance)) {
-    engine::Log::Info("The amount entered does not match the total bill." +
-                      engine::ui::FormatGeneral(totalBill));
-    if (wrongAmountLine) wrongAmountLine->Show("Change due: $" + Format0_00(changeToGive));
+  if (changeToGive != cashGiven) {
+    engine::Log::Info("The amount entered does not match the total bill." + totalBill.ToShort());
+    if (wrongAmountLine) wrongAmountLine->Show("Change due: $" + changeToGive.ToF2());
     return;
   }
   HUDHandler* hud = HUDHandler::Instance;
-  if (hud) hud->SetPlayerCash();
   if (AudioManager::Instance) AudioManager::Instance->PlayCheckoutSound();
   ResetCalculations();
   if (hud && hud->counterManager)
@@ -79,18 +71,18 @@ void CashSystem::PayBill() {
   engine::Log::Info("Payment successful.");
 }
 
-void CashSystem::AddCash(float amount) {
+void CashSystem::AddCash(Money amount) {
   cashReceived += amount;
   UpdateUI();
 }
 
 void CashSystem::AddItem(const Item& item) {
-  totalBill += item.sellPrice;
+  totalBill += Money::FromDollars(item.sellPrice);
   UpdateUI();
 }
 
-void CashSystem::AddRandomBill(float billAmount) {
-  engine::Log::Info("billAmount " + engine::ui::FormatGeneral(billAmount));
+void CashSystem::AddRandomBill(Money billAmount) {
+  engine::Log::Info("billAmount " + billAmount.ToShort());
   totalBill += billAmount;
   UpdateUI();
 }

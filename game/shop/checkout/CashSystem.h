@@ -1,13 +1,14 @@
 #pragma once
 // The cash register: the customer has handed over more than the bill and the
 // player composes the change from bills and coins. The amount given shows
-// green once it equals the change; only then is the payment taken.
+// green once it equals the change; only then is the payment taken. Whole
+// cents throughout, so the comparison is exact.
 #include <array>
-#include <cmath>
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/shared/Money.h"
 
 namespace engine::ui {
 class Text;
@@ -21,11 +22,13 @@ class NoticeLine;
 
 class CashSystem : public engine::Component {
  public:
-  float totalBill = 0;
-  float cashReceived = 0;
-  float cashGiven = 0;
-  float changeToGive = 0;
-  std::array<float, 10> cashDenominations{1, 5, 10, 20, 50, 0.01f, 0.05f, 0.10f, 0.20f, 0.50f};
+  Money totalBill;
+  Money cashReceived;
+  Money cashGiven;
+  Money changeToGive;
+  std::array<Money, 10> cashDenominations{
+      Money::Cents(100), Money::Cents(500), Money::Cents(1000), Money::Cents(2000), Money::Cents(5000),
+      Money::Cents(1),   Money::Cents(5),   Money::Cents(10),   Money::Cents(20),   Money::Cents(50)};
   engine::Ref<CounterManager> counterManager;
   engine::Ref<engine::ui::Text> totalBillText, cashReceivedText, cashGivenText, changeToGiveText;
   glm::vec4 greenColor{0, 1, 0, 1};
@@ -33,22 +36,18 @@ class CashSystem : public engine::Component {
   // Says what change is due when Pay is pressed with another amount.
   engine::Ref<NoticeLine> wrongAmountLine;
 
-  static constexpr float kMatchTolerance = 0.0001f;
-
   void OnEnable() override;
 
-  void SetTotalBill(float bill);
-  void AddCashGiven(float amount);
+  void SetTotalBill(Money bill);
+  void AddCashGiven(Money amount);
   void PayBill();
   void ResetCalculations();
-  void SetReceived(float amount) { cashReceived = amount; }
-  void AddCash(float amount);
+  void SetReceived(Money amount) { cashReceived = amount; }
+  void AddCash(Money amount);
   void AddItem(const Item& item);
-  void AddRandomBill(float billAmount);
+  void AddRandomBill(Money billAmount);
   void CalculateChange();
   CounterManager* GetCounterManager();
-
-  static bool ApproximatelyEqual(float a, float b, float epsilon) { return std::abs(a - b) < epsilon; }
 
  private:
   void UpdateUI();

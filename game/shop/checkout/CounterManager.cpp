@@ -10,11 +10,11 @@
 #include "engine/physics/BoxShape.h"
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
-#include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
 #include "game/cards/TableCard.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
+#include "game/shell/CashLedger.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
@@ -324,8 +324,7 @@ void CounterManager::AddItemToCollectedItems(Item& item) {
       }
     }
     tally.revenueCents += ToCents(totalBill);
-    PlayerPrefManager::AddCash(totalBill);
-    if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
+    CashLedger::Add(totalBill, CashReason::Sale);
   }
   engine::Log::Info("Added item to collected items: " + item.ItemName());
 }
@@ -344,9 +343,10 @@ bool CounterManager::IsBaggingDone() const {
 }
 
 void CounterManager::CalculateTotalBill() {
-  totalBill = 0;
+  // Each item at the cents its label shows, so the credit is what is keyed.
+  totalBill = Money();
   for (auto& item : collectedItems)
-    if (item) totalBill += item->sellPrice;
+    if (item) totalBill += Money::FromDollars(item->sellPrice);
 }
 
 // ---- Payment ----
@@ -368,10 +368,10 @@ void CounterManager::ProcessPayment(bool useCash) {
 void CounterManager::ShowCashSystem(StoreNPCController& customer) {
   currentCustomer = customer;
   CashSystem* cash = GetCashSystem();
-  randomDollars = static_cast<float>(engine::Random::Range(0, 100));
-  randomCents = static_cast<float>(engine::Random::Range(0, 100));
-  const float received = (totalBill + randomDollars) + randomCents / 100.0f;
-  engine::Log::Info("Cash received: {}", engine::ui::FormatGeneral(received));
+  randomDollars = engine::Random::Range(0, 100);
+  randomCents = engine::Random::Range(0, 100);
+  const Money received = totalBill + Money::WholeDollars(randomDollars) + Money::Cents(randomCents);
+  engine::Log::Info("Cash received: {}", received.ToShort());
   if (cash) {
     cash->cashReceived = received;
     cash->SetTotalBill(totalBill);
@@ -398,8 +398,7 @@ void CounterManager::ShowCalculator(StoreNPCController& customer) {
 void CounterManager::UpdateComputerScreenForCalculator() {
   if (computerScreen) computerScreen->SetActive(true);
   Calculator* keypad = GetCalculator();
-  if (calculatorTotalText && keypad)
-    calculatorTotalText->text = "Total: " + engine::ui::FormatGeneral(keypad->GetTotalBill());
+  if (calculatorTotalText && keypad) calculatorTotalText->text = "Total: " + keypad->GetTotalBill().ToShort();
 }
 
 void CounterManager::HideCalculator() {
@@ -512,7 +511,7 @@ void CounterManager::AddCustomerToQueue(StoreNPCController& customer) {
 
 void CounterManager::ClearItems() {
   collectedItems.clear();
-  totalBill = 0;
+  totalBill = Money();
 }
 
 }  // namespace game

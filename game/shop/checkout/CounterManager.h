@@ -12,6 +12,7 @@
 #include "engine/core/RunState.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformRef.h"
+#include "game/shared/Money.h"
 #include "game/shop/floor/IInteractable.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ class CounterManager : public engine::Component, public IInteractable {
   engine::Ref<engine::BoxShape> boxCollider;
   std::vector<engine::Ref<Item>> collectedItems;
   std::vector<engine::Ref<Item>> itemOnCounter;
-  float totalBill = 0;
+  Money totalBill;
   engine::Ref<StoreNPCController> currentCustomer;
   engine::Ref<engine::SceneObject> bagModel;
   engine::Ref<engine::SceneObject> pickitemArrow;
@@ -61,8 +62,8 @@ class CounterManager : public engine::Component, public IInteractable {
   bool lastResult = false;
   int sameCount = 0;
   int customerServed = 0;
-  float randomDollars = 0;
-  float randomCents = 0;
+  int randomDollars = 0;
+  int randomCents = 0;
 
   static constexpr float kBagFlightSeconds = 0.5f;
   static constexpr float kQueueMoveDelay = 1.0f;
@@ -114,7 +115,7 @@ class CounterManager : public engine::Component, public IInteractable {
   void AddCustomerToQueue(StoreNPCController& customer);
   void MoveCustomersToCounter() { UpdateQueuePositions(); }
   void ClearItems();
-  float TotalBill() const { return totalBill; }
+  Money TotalBill() const { return totalBill; }
 
   // The bagged items are paid for and the payment is not taken yet.
   bool isAwaitingPayment() const { return awaitingPayment_; }

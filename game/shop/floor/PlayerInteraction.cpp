@@ -58,7 +58,6 @@ void PlayerInteraction::OnCreate() {
 
 void PlayerInteraction::OnStart() {
   if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
-  if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
 }
 
 void PlayerInteraction::OnUpdate() {

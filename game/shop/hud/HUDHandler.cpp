@@ -8,7 +8,7 @@
 #include "engine/input/TouchControls.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AdsManager.h"
+#include "game/shell/CashLedger.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/floor/Box.h"
@@ -32,11 +32,12 @@ bool Visible(const engine::Ref<engine::SceneObject>& o) {
 void HUDHandler::OnCreate() {
   if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
   if (!playerInteraction) playerInteraction = scene().FindObjectOfType<PlayerInteraction>(true);
+  CashLedger::cashChanged.Listen(*this, [this](const CashChanged&) { SetPlayerCash(); });
 }
 
 void HUDHandler::OnStart() {
   UpdateCustomerServedCounter();
-  AdsManager::ListenForCashChange(*this, [this] { SetPlayerCash(); });
+  SetPlayerCash();
 }
 
 void HUDHandler::OnUpdate() {
@@ -68,7 +69,7 @@ void HUDHandler::OnDestroy() {
 }
 
 void HUDHandler::SetPlayerCash() {
-  if (playerCashText) playerCashText->text = engine::ui::Format0_hash_hash(PlayerPrefManager::GetCash());
+  if (playerCashText) playerCashText->text = PlayerPrefManager::GetCash().ToShort();
 }
 
 void HUDHandler::UpdateCustomerServedCounter() {

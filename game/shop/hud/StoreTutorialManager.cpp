@@ -40,10 +40,6 @@ void StoreTutorialManager::OnCreate() {
   WatchForTouches();
 }
 
-void StoreTutorialManager::RefreshCashLabel() {
-  if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
-}
-
 void StoreTutorialManager::StoreCompletion() {
   PlayerPrefManager::SetIsShopTutorialPlayed(1);
 }

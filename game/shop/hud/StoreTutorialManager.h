@@ -46,7 +46,6 @@ class StoreTutorialManager : public ModeTutorial<StoreTutorialManager> {
   bool& StepDone(int index) override;
 
  protected:
-  void RefreshCashLabel() override;
   void StoreCompletion() override;
   void OnStepShown() override { Show(objectivePanel, true); }
 

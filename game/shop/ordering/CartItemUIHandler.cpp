@@ -21,7 +21,7 @@ void CartItemUIHandler::UpdateUI() {
   if (itemNameText) itemNameText->text = cartItem.item.itemName;
   if (unitPriceText) unitPriceText->text = "Unit Price $" + engine::ui::FormatF2(cartItem.item.costPrice);
   if (quantityText) quantityText->text = std::to_string(cartItem.quantity);
-  if (costPriceText) costPriceText->text = "Cost Per Box $" + engine::ui::FormatF2(BoxPrice(cartItem.item));
+  if (costPriceText) costPriceText->text = "Cost Per Box $" + BoxPrice(cartItem.item).ToF2();
 }
 
 }  // namespace game

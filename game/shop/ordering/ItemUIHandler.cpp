@@ -35,8 +35,7 @@ void ItemUIHandler::UpdateUI() {
   if (itemNameText) itemNameText->text = item.itemName;
   if (unitPriceText) unitPriceText->text = "Unit Price $" + engine::ui::FormatF2(item.costPrice);
   if (quantityText) quantityText->text = std::to_string(currentQuantity);
-  if (costPriceText)
-    costPriceText->text = "Cost Price <color=#FF7600>$" + engine::ui::FormatF2(BoxPrice(item)) + "</color>";
+  if (costPriceText) costPriceText->text = "Cost Price <color=#FF7600>$" + BoxPrice(item).ToF2() + "</color>";
 }
 
 void ItemUIHandler::IncrementQuantity() {

@@ -11,7 +11,7 @@
 #include "engine/tween/Tween.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
-#include "game/shell/PlayerPrefManager.h"
+#include "game/shell/CashLedger.h"
 #include "game/shop/ShopWorld.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/hud/HUDHandler.h"
@@ -24,12 +24,6 @@ namespace {
 
 AudioManager* Audio() {
   return AudioManager::Instance;
-}
-
-// Money compared for payment is held to whole cents, so that an order of
-// exactly the cash is not refused for a float's last bit.
-long Cents(float amount) {
-  return std::lround(static_cast<double>(amount) * 100.0);
 }
 
 void ScalePanel(engine::SceneObject& panel, float to) {
@@ -120,21 +114,21 @@ void OrderManager::RemoveItemToCart(const StockItem& /*item*/, int itemID) {
 }
 
 void OrderManager::CartChanged() {
-  if (refusalShown_ && (GetTotalCost() <= 0 || CanAffordOrder())) SetStatus("");
+  if (refusalShown_ && (GetTotalCost() <= Money() || CanAffordOrder())) SetStatus("");
 }
 
-float OrderManager::GetTotalCost() const {
-  float total = 0;
+Money OrderManager::GetTotalCost() const {
+  Money total;
   for (int row = 0; row < kRows; ++row) {
     const auto& list = *CartList(row);
-    if (!list.empty()) total += BoxPrice(list.front()) * static_cast<float>(list.size());
+    if (!list.empty()) total += BoxPrice(list.front()) * static_cast<int64_t>(list.size());
   }
   return total;
 }
 
 bool OrderManager::CanAffordOrder() const {
-  const long total = Cents(GetTotalCost());
-  return total > 0 && total <= Cents(PlayerPrefManager::GetCash());
+  const Money total = GetTotalCost();
+  return total > Money() && total <= CashLedger::Balance();
 }
 
 void OrderManager::SetStatus(const char* text) {
@@ -154,8 +148,7 @@ void OrderManager::PlaceOrder() {
   ShopTally& tally = ShopTally::Current();
   for (int row = 0; row < kRows; ++row) tally.boxesBought += static_cast<int64_t>(CartList(row)->size());
   tally.spentCents += ToCents(GetTotalCost());
-  PlayerPrefManager::SubtractCash(GetTotalCost());
-  if (HUDHandler::Instance) HUDHandler::Instance->SetPlayerCash();
+  CashLedger::Take(GetTotalCost(), CashReason::Order);
   SetStatus("Order placed successfully!");
   HidePanel();
   ShowTimerPanel();

@@ -67,7 +67,7 @@ class OrderManager : public engine::Component,
   void HideTimerPanel();
   void AddItemToCart(const StockItem& item, int itemID);
   void RemoveItemToCart(const StockItem& item, int itemID);
-  float GetTotalCost() const;
+  Money GetTotalCost() const;
   bool CanAffordOrder() const;
   void PlaceOrder();
   // An order already paid for, brought back from the kept shop: boxes per

@@ -6,6 +6,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
+#include "game/shell/CashLedger.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/ordering/ItemUIHandler.h"
 #include "game/shop/ordering/OrderManager.h"
@@ -23,7 +24,8 @@ void CollectRows(const engine::Transform& parent, std::vector<ItemUIHandler*>& r
 }  // namespace
 
 void OrderMenuUI::OnCreate() {
-  ClaimInstance(this, engine::Duplicate::RemoveObject);
+  if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
+  CashLedger::cashChanged.Listen(*this, [this](const CashChanged&) { UpdateCashDisplay(); });
 }
 
 void OrderMenuUI::OnStart() {
@@ -39,8 +41,8 @@ void OrderMenuUI::OnDestroy() {
 }
 
 void OrderMenuUI::UpdateTotalCost() {
-  const float total = OrderManager::Instance ? OrderManager::Instance->GetTotalCost() : 0.0f;
-  if (totalCostText) totalCostText->text = "$" + engine::ui::FormatF2(total);
+  const Money total = OrderManager::Instance ? OrderManager::Instance->GetTotalCost() : Money();
+  if (totalCostText) totalCostText->text = "$" + total.ToF2();
   UpdateCashDisplay();
 }
 
@@ -75,17 +77,15 @@ void OrderMenuUI::ClearCartButton() {
 }
 
 void OrderMenuUI::UpdateCashDisplay() {
-  if (playerCashText) playerCashText->text = engine::ui::Format0_hash_hash(PlayerPrefManager::GetCash());
+  if (playerCashText) playerCashText->text = PlayerPrefManager::GetCash().ToShort();
 }
 
 void OrderMenuUI::AddMoney(int amount) {
-  PlayerPrefManager::AddCash(static_cast<float>(amount));
-  UpdateCashDisplay();
+  CashLedger::Add(Money::WholeDollars(amount), CashReason::MenuAdjust);
 }
 
 void OrderMenuUI::SubtractMoney(int amount) {
-  PlayerPrefManager::SubtractCash(static_cast<float>(amount));
-  UpdateCashDisplay();
+  CashLedger::Take(Money::WholeDollars(amount), CashReason::MenuAdjust);
 }
 
 }  // namespace game

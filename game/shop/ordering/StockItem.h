@@ -3,6 +3,7 @@
 // itself (kind, name, cost). The menu orders whole delivery boxes of it.
 #include <string>
 
+#include "game/shared/Money.h"
 #include "game/shop/floor/ItemType.h"
 
 namespace game {
@@ -15,8 +16,8 @@ struct StockItem {
 
 // A delivery box holds a dozen items and is priced at a dozen.
 inline constexpr int kItemsPerOrderedBox = 12;
-inline float BoxPrice(const StockItem& item) {
-  return kItemsPerOrderedBox * item.costPrice;
+inline Money BoxPrice(const StockItem& item) {
+  return Money::FromDollars(item.costPrice) * kItemsPerOrderedBox;
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AdsManager.h"
+#include "game/shell/CashLedger.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
@@ -18,6 +19,7 @@ namespace game {
 
 void HudHandler::OnCreate() {
   if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
+  CashLedger::cashChanged.Listen(*this, [this](const CashChanged&) { UpdatePlayerCash(); });
   if (vPlayerCam) {
     defaultCameraPosition = vPlayerCam->transform().position();
     defaultCameraRotation = vPlayerCam->transform().rotation();

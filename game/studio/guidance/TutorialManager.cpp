@@ -27,10 +27,6 @@ void TutorialManager::OnCreate() {
   WatchForTouches();
 }
 
-void TutorialManager::RefreshCashLabel() {
-  if (HudHandler::Instance) HudHandler::Instance->UpdatePlayerCash();
-}
-
 void TutorialManager::StoreCompletion() {
   PlayerPrefManager::SetIsTutorialPlayed(1);
 }

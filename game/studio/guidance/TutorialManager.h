@@ -35,7 +35,6 @@ class TutorialManager : public ModeTutorial<TutorialManager> {
   bool& StepDone(int index) override;
 
  protected:
-  void RefreshCashLabel() override;
   void StoreCompletion() override;
   void OnLastStepDone() override { Show(sidePanel, false); }
 };

@@ -58,6 +58,7 @@ TEST_F(KeyValueStoreTest, ValuesComeBackExactlyAfterReopening) {
     store.SetFloat("huge", 3.0e38f);
     store.SetFloat("inf", std::numeric_limits<float>::infinity());
     store.SetFloat("nan", std::numeric_limits<float>::quiet_NaN());
+    store.SetDouble("cash", 1000000000000.13);
     store.SetString("empty", "");
     store.SetString("unicode", "Karten \xe2\x9c\xa8 \xc3\xa9t\xc3\xa9");
     store.SetString("nul", withNul);
@@ -71,12 +72,15 @@ TEST_F(KeyValueStoreTest, ValuesComeBackExactlyAfterReopening) {
   EXPECT_EQ(store.GetFloat("huge"), 3.0e38f);
   EXPECT_TRUE(std::isinf(store.GetFloat("inf")));
   EXPECT_TRUE(std::isnan(store.GetFloat("nan")));
+  // A double keeps all its bits; a float is kept as its shortest decimal.
+  EXPECT_EQ(store.GetDouble("cash"), 1000000000000.13);
+  EXPECT_EQ(store.GetDouble("tenth"), 0.1);
   EXPECT_TRUE(store.HasKey("empty"));
   EXPECT_EQ(store.GetString("empty", "default"), "");
   EXPECT_EQ(store.GetString("unicode"), "Karten \xe2\x9c\xa8 \xc3\xa9t\xc3\xa9");
   EXPECT_EQ(store.GetString("nul"), withNul);
   EXPECT_EQ(store.GetString(hostile), hostile);  // bound, never spliced into SQL
-  EXPECT_EQ(store.Keys().size(), 13u);
+  EXPECT_EQ(store.Keys().size(), 14u);
 }
 
 TEST_F(KeyValueStoreTest, MissingKeysAndOtherKindsReadAsTheDefault) {

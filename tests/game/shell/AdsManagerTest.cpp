@@ -8,6 +8,7 @@
 #include "game/shell/AdPanel.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -114,17 +115,17 @@ TEST_F(AdsManagerTest, ClosingAnInterstitialLoadsTheNextAtOnce) {
 }
 
 TEST_F(AdsManagerTest, ACoinsRewardOf50WatchedToTheEndRaisesCashByExactly50) {
-  PlayerPrefManager::SetCash(12.34f);
+  testsupport::SetCash(12.34f);
   int hudUpdates = 0;
   Start();
   auto& hud = world.scene().CreateObject("HUD").AddComponent<engine::Component>();
-  AdsManager::ListenForCashChange(hud, [&] { ++hudUpdates; });
+  CashLedger::cashChanged.Listen(hud, [&](const CashChanged&) { ++hudUpdates; });
   FinishLoads();
 
   manager->ShowRewardedAd(RewardType::Coins, 50);
   world.Advance(3.1f);
   EXPECT_EQ(manager->adPanel->countdown->text, "Reward earned");
-  EXPECT_EQ(PlayerPrefManager::GetCash(), 12.34f + 50.0f);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(12.34f + 50.0f));
   EXPECT_EQ(hudUpdates, 1);
   EXPECT_TRUE(world.log().Contains("Rewarded ad rewarded the user. Type: Reward, amount: 1."));
   manager->adPanel->Close();
@@ -133,18 +134,18 @@ TEST_F(AdsManagerTest, ACoinsRewardOf50WatchedToTheEndRaisesCashByExactly50) {
   EXPECT_EQ(world.log().Count("Loading the rewarded ad."), 2);
   // Shown once, granted once.
   world.Advance(5.0f);
-  EXPECT_EQ(PlayerPrefManager::GetCash(), 12.34f + 50.0f);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(12.34f + 50.0f));
 }
 
 TEST_F(AdsManagerTest, ARewardedAdClosedEarlyGrantsNothing) {
-  PlayerPrefManager::SetCash(10.0f);
+  testsupport::SetCash(10.0f);
   Start();
   FinishLoads();
   manager->ShowRewardedAd(RewardType::Coins, 50);
   world.Advance(1.0f);
   manager->adPanel->Close();
   world.Advance(4.0f);
-  EXPECT_EQ(PlayerPrefManager::GetCash(), 10.0f);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(10.0f));
   EXPECT_FALSE(world.log().ContainsSubstring("rewarded the user"));
 }
 
@@ -156,18 +157,18 @@ TEST_F(AdsManagerTest, ASkipTimerRewardReachesTheListenersThatStillExist) {
   AdsManager::ListenForSkipTimer(orders, [&] { ++ordersSkipped; });
   AdsManager::ListenForSkipTimer(building, [&] { ++buildingSkipped; });
   world.scene().Destroy(building.object());
-  PlayerPrefManager::SetCash(5.0f);
+  testsupport::SetCash(5.0f);
   FinishLoads();
 
   manager->ShowRewardedAd(RewardType::SkipTimer, 0);
   world.Advance(3.1f);
   EXPECT_EQ(ordersSkipped, 1);
   EXPECT_EQ(buildingSkipped, 0);
-  EXPECT_EQ(PlayerPrefManager::GetCash(), 5.0f);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(5.0f));
 }
 
 TEST_F(AdsManagerTest, ARewardedAdThatIsNotReadyDoesNothingSilently) {
-  PlayerPrefManager::SetCash(1.0f);
+  testsupport::SetCash(1.0f);
   Start(AdFill::NoFill);
   FinishLoads();
   world.log().Clear();
@@ -175,7 +176,7 @@ TEST_F(AdsManagerTest, ARewardedAdThatIsNotReadyDoesNothingSilently) {
   manager->ShowRewardedAd();
   world.Advance(4.0f);
   EXPECT_EQ(ads().shownAd(), nullptr);
-  EXPECT_EQ(PlayerPrefManager::GetCash(), 1.0f);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(1.0f));
   EXPECT_TRUE(world.log().Lines().empty());
 }
 

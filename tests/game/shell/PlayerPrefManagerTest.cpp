@@ -6,6 +6,7 @@
 #include "game/cards/CardCatalogue.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace game {
@@ -53,7 +54,7 @@ class PlayerPrefManagerTest : public ::testing::Test {
 
 TEST_F(PlayerPrefManagerTest, FirstRunReadsDefaults) {
   TestWorld world;
-  EXPECT_EQ(PlayerPrefManager::GetCash(), 0.0f);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(0.0f));
   EXPECT_EQ(PlayerPrefManager::GetIsTutorialPlayed(), 0);
   EXPECT_EQ(PlayerPrefManager::GetIsShopTutorialPlayed(), 0);
   EXPECT_EQ(PlayerPrefManager::GetServedCustomer(), 0.0f);
@@ -68,7 +69,7 @@ TEST_F(PlayerPrefManagerTest, FirstRunReadsDefaults) {
 
 TEST_F(PlayerPrefManagerTest, KeysAreStoredUnderTheirNamesAndKinds) {
   TestWorld world;
-  PlayerPrefManager::SetCash(12.5f);
+  testsupport::SetCash(12.5f);
   PlayerPrefManager::SetIsTutorialPlayed(1);
   PlayerPrefManager::SetIsShopTutorialPlayed(1);
   PlayerPrefManager::SetServedCustomer(3);
@@ -95,17 +96,17 @@ TEST_F(PlayerPrefManagerTest, CashArithmeticWorksOnTheStoredBalance) {
   };
   for (const auto& c : cases) {
     TestWorld world;
-    PlayerPrefManager::SetCash(c.start);
-    PlayerPrefManager::AddCash(c.add);
-    PlayerPrefManager::SubtractCash(c.subtract);
-    EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), c.expected) << c.what;
+    testsupport::SetCash(c.start);
+    game::CashLedger::Add(testsupport::Dollars(c.add), game::CashReason::Sale);
+    game::CashLedger::Take(testsupport::Dollars(c.subtract), game::CashReason::Order);
+    EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(c.expected)) << c.what;
   }
   // No cached copy: a write behind the manager's back is what the next change starts from.
   TestWorld world;
-  PlayerPrefManager::SetCash(100.0f);
+  testsupport::SetCash(100.0f);
   engine::Store().SetFloat("PlayerCash", 730.0f);
-  PlayerPrefManager::AddCash(1.0f);
-  EXPECT_EQ(PlayerPrefManager::GetCash(), 731.0f);
+  game::CashLedger::Add(testsupport::Dollars(1.0f), game::CashReason::Sale);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(731.0f));
 }
 
 TEST_F(PlayerPrefManagerTest, SameCardTwiceRemovedOnceLeavesOneInOrder) {
@@ -146,13 +147,13 @@ TEST_F(PlayerPrefManagerTest, CollectionCarriesIntoTheNextRun) {
     PlayerPrefManager::AddPurchasedCard(wizard);
     PlayerPrefManager::AddPurchasedCard(dragon);
     PlayerPrefManager::AddPurchasedCard(knight);
-    PlayerPrefManager::SetCash(42.0f);
+    testsupport::SetCash(42.0f);
     GameConstants::isPlayerCanInteract = false;
     GameConstants::totalCustomerServed = 9;
   }
   {
     TestWorld second(InFolder(folder));
-    EXPECT_EQ(PlayerPrefManager::GetCash(), 42.0f);
+    EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(42.0f));
     EXPECT_TRUE(GameConstants::isPlayerCanInteract);
     EXPECT_EQ(GameConstants::totalCustomerServed, 0);
     EXPECT_EQ(Ids(PlayerPrefManager::GetPurchasedCards()),

@@ -5,6 +5,7 @@
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 namespace {
@@ -52,14 +53,14 @@ class CheckoutSceneTest : public CheckoutFixture {
 
   // Bags, takes the payment and gives the change or keys the bill, all by
   // taps and panel buttons. Returns whether it was paid in cash.
-  bool ServeTheCustomerAtTheCounter(float& bill) {
+  bool ServeTheCustomerAtTheCounter(game::Money& bill) {
     std::vector<engine::Ref<Item>> items(counter->itemOnCounter.begin(), counter->itemOnCounter.end());
     for (auto& item : items)
       if (item) TapItem(*item);
     world->Advance(0.6f);
     EXPECT_TRUE(counter->isAwaitingPayment());
     bill = counter->totalBill;
-    EXPECT_NEAR(bill, kPrice * static_cast<float>(items.size()), 0.001f);
+    EXPECT_EQ(bill, testsupport::Dollars(kPrice) * static_cast<int64_t>(items.size()));
     StoreNPCController* customer = counter->currentCustomer.get();
     EXPECT_NE(customer, nullptr);
     engine::SceneObject* payment = customer ? PaymentItem(*customer) : nullptr;
@@ -71,13 +72,13 @@ class CheckoutSceneTest : public CheckoutFixture {
       EXPECT_TRUE(RegisterShown());
       const char* names[] = {"50", "20", "10", "5", "1", "0.5", "0.2", "0.1", "0.05", "0.01"};
       const int cents[] = {5000, 2000, 1000, 500, 100, 50, 20, 10, 5, 1};
-      int left = static_cast<int>(std::lround(cash->changeToGive * 100));
+      auto left = cash->changeToGive.cents();
       for (int i = 0; i < 10; ++i)
         for (; left >= cents[i]; left -= cents[i]) Give(names[i]);
       Press("HUD/Register/Pay");
     } else {
       EXPECT_TRUE(KeypadShown());
-      KeyIn(engine::ui::FormatGeneral(keypad->totalBill));
+      KeyIn(keypad->totalBill.ToShort());
       Deduct();
     }
     EXPECT_FALSE(RegisterShown());
@@ -98,19 +99,19 @@ TEST_F(CheckoutSceneTest, AStockedOpenShopIsServedFromTheCounter) {
   SitAtTheCounterByHand();
   ASSERT_TRUE(CounterManager::isPlayerOnCounter);
 
-  const float cashAtStart = PlayerPrefManager::GetCash();
-  float credited = 0;
+  const game::Money cashAtStart = PlayerPrefManager::GetCash();
+  game::Money credited;
   int byCash = 0, byCard = 0;
   for (int served = 0; served < 6 && (served < 3 || byCash == 0 || byCard == 0); ++served) {
     SCOPED_TRACE(served);
     ASSERT_TRUE(world->RunUntil([&] { return !counter->itemOnCounter.empty(); }, 240.0f))
         << "no customer laid out its items";
-    float bill = 0;
+    game::Money bill;
     (ServeTheCustomerAtTheCounter(bill) ? byCash : byCard) += 1;
     credited += bill;
     EXPECT_EQ(GameConstants::totalCustomerServed, served + 1);
     EXPECT_EQ(hud->customerServedText->text, std::to_string(served + 1));
-    EXPECT_NEAR(PlayerPrefManager::GetCash(), cashAtStart + credited, 0.01f);
+    EXPECT_EQ(PlayerPrefManager::GetCash(), cashAtStart + credited);
   }
   EXPECT_GE(byCash, 1);
   EXPECT_GE(byCard, 1);

@@ -11,6 +11,7 @@
 #include "game/shop/hud/StoreTutorialManager.h"
 #include "game/shop/tables/TableSlot.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 namespace {
@@ -26,7 +27,7 @@ class CounterTest : public CheckoutFixture {
     ASSERT_NE(card, nullptr);
     TapAt(card->transform().position());
     ASSERT_TRUE(KeypadShown());
-    KeyIn(engine::ui::FormatGeneral(keypad->totalBill));
+    KeyIn(keypad->totalBill.ToShort());
     Deduct();
     ASSERT_FALSE(KeypadShown());
   }
@@ -112,7 +113,7 @@ TEST_F(CounterTest, TwoItemsAreBaggedOneByOneAndCreditedWithTheSecond) {
   EXPECT_TRUE(Outlined(second));
   EXPECT_TRUE(counter->pickitemArrow->activeSelf());
   EXPECT_TRUE(counter->bagModel->activeSelf());
-  const float cashBefore = PlayerPrefManager::GetCash();
+  const game::Money cashBefore = PlayerPrefManager::GetCash();
 
   TapItem(first);
   world->Advance(0.6f);
@@ -124,9 +125,9 @@ TEST_F(CounterTest, TwoItemsAreBaggedOneByOneAndCreditedWithTheSecond) {
   TapItem(second);
   EXPECT_NE(PaymentItem(customer), nullptr);
   EXPECT_EQ(customer.currentAnimation, "GiveCash");
-  EXPECT_FLOAT_EQ(counter->totalBill, 7.75f);
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), cashBefore + 7.75f);
-  EXPECT_EQ(hud->playerCashText->text, engine::ui::Format0_hash_hash(PlayerPrefManager::GetCash()));
+  EXPECT_EQ(counter->totalBill, testsupport::Dollars(7.75f));
+  EXPECT_EQ(PlayerPrefManager::GetCash(), cashBefore + testsupport::Dollars(7.75));
+  EXPECT_EQ(hud->playerCashText->text, PlayerPrefManager::GetCash().ToShort());
   EXPECT_FALSE(counter->pickitemArrow->activeSelf());
   EXPECT_TRUE(counter->itemOnCounter.empty());
   EXPECT_TRUE(world->log().Contains("Added item to collected items: " + second.ItemName()));
@@ -154,7 +155,7 @@ TEST_F(CounterTest, ACustomerWhoCouldTakeFewerItemsThanItMeantIsDoneWithThoseItH
   BagAll(customer);
   EXPECT_TRUE(counter->isAwaitingPayment());
   EXPECT_NE(PaymentItem(customer), nullptr);
-  EXPECT_FLOAT_EQ(counter->totalBill, 6.0f);
+  EXPECT_EQ(counter->totalBill, testsupport::Dollars(6.0f));
 }
 
 TEST_F(CounterTest, TheQueueMovesUpOneSecondAfterAPayment) {
@@ -214,7 +215,7 @@ TEST_F(CounterTest, StandingUpMidSaleKeepsTheSaleForWhenThePlayerSitsAgain) {
   EXPECT_TRUE(counter->pickitemArrow->activeSelf());
   TapItem(second);
   EXPECT_TRUE(counter->isAwaitingPayment());
-  EXPECT_FLOAT_EQ(counter->totalBill, 5.0f);
+  EXPECT_EQ(counter->totalBill, testsupport::Dollars(5.0f));
 }
 
 // Escape with the register or the keypad up: the screen goes away with the
@@ -230,7 +231,7 @@ TEST_F(CounterTest, StandingUpAtAnOpenPaymentPutsItAwayUntilThePlayerSitsAgain) 
     ASSERT_NE(payment, nullptr);
     TapAt(payment->transform().position());
     ASSERT_TRUE(byCash ? RegisterShown() : KeypadShown());
-    const float received = cash->cashReceived;
+    const Money received = cash->cashReceived;
     if (byCash)
       Give("0.01");
     else
@@ -261,7 +262,7 @@ TEST_F(CounterTest, StandingUpAtAnOpenPaymentPutsItAwayUntilThePlayerSitsAgain) 
       EXPECT_EQ(cash->cashReceived, received);
       EXPECT_EQ(cash->cashGivenText->text, "Giving: $0.01");
       Press("HUD/Register/Reset");
-      int left = static_cast<int>(std::lround(cash->changeToGive * 100));
+      auto left = cash->changeToGive.cents();
       for (; left >= 100; left -= 100) Give("1");
       for (; left > 0; --left) Give("0.01");
       Press("HUD/Register/Pay");
@@ -282,7 +283,7 @@ TEST_F(CounterTest, StandingUpAtAnOpenPaymentPutsItAwayUntilThePlayerSitsAgain) 
 
 TEST_F(CounterTest, ACustomerWithNothingToBagIsSentOnAndTheQueueMovesUp) {
   SitDown();
-  const float cashBefore = PlayerPrefManager::GetCash();
+  const game::Money cashBefore = PlayerPrefManager::GetCash();
   StoreNPCController& empty = MakeCustomer("Empty Handed", {});
   JoinQueue(empty);
   StoreNPCController& next = MakeCustomer("Next", {2.0f});
@@ -323,7 +324,7 @@ TEST_F(CounterTest, ACustomerWhoStepsUpAgainLaysOutNothingTwice) {
   EXPECT_EQ(counter->itemOnCounter[0].get(), customer.itemList[1].get());
   TapItem(*customer.itemList[1]);
   EXPECT_TRUE(counter->isAwaitingPayment());
-  EXPECT_FLOAT_EQ(counter->totalBill, 5.0f);
+  EXPECT_EQ(counter->totalBill, testsupport::Dollars(5.0f));
   ASSERT_NE(counter->BillOf(customer), nullptr);
   EXPECT_EQ(counter->BillOf(customer)->size(), 2u);
 }

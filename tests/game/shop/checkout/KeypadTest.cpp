@@ -1,7 +1,7 @@
 #include <optional>
 
+#include "game/shared/Money.h"
 #include "game/shop/GameConstants.h"
-#include "game/shop/checkout/Cents.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
 
 namespace game::testing {
@@ -12,20 +12,34 @@ constexpr glm::vec4 kWhite{1, 1, 1, 1}, kGreen{0, 1, 0, 1}, kRed{1, 0, 0, 1};
 TEST(AmountEntry, ReadsWhatTheKeysCanWriteAndNothingElse) {
   struct Case {
     const char* text;
-    std::optional<float> value;
+    std::optional<double> value;
+    std::optional<int64_t> exactCents;  // what a payment takes
   };
   const Case cases[] = {
-      {"12.5", 12.5f},         {"12.50", 12.5f},
-      {"012.5", 12.5f},        {".5", 0.5f},
-      {"12.", 12.0f},          {"7", 7.0f},
-      {"12.50001", 12.50001f}, {"", std::nullopt},
-      {".", std::nullopt},     {"1.2.3", std::nullopt},
-      {"1e2", std::nullopt},   {"-1", std::nullopt},
-      {" 1", std::nullopt},    {"1,5", std::nullopt},
+      {"12.5", 12.5, 1250},
+      {"12.50", 12.5, 1250},
+      {"012.5", 12.5, 1250},
+      {".5", 0.5, 50},
+      {"12.", 12.0, 1200},
+      {"7", 7.0, 700},
+      {"6.02", 6.02, 602},
+      {"6.0200", 6.02, 602},
+      {"12.50001", 12.50001, std::nullopt},
+      {"200000.13", 200000.13, 20000013},
+      {"", std::nullopt, std::nullopt},
+      {".", std::nullopt, std::nullopt},
+      {"1.2.3", std::nullopt, std::nullopt},
+      {"1e2", std::nullopt, std::nullopt},
+      {"-1", std::nullopt, std::nullopt},
+      {" 1", std::nullopt, std::nullopt},
+      {"1,5", std::nullopt, std::nullopt},
+      {"99999999999999999999", 1e20, std::nullopt},  // past any cash: never a bill
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ParseAmount(c.text), c.value);
+    const std::optional<Money> exact = ParseExactAmount(c.text);
+    EXPECT_EQ(exact ? std::optional<int64_t>(exact->cents()) : std::nullopt, c.exactCents);
   }
 }
 

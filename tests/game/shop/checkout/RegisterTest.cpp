@@ -1,5 +1,6 @@
 #include "game/shop/GameConstants.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 namespace {
@@ -23,7 +24,7 @@ class RegisterTest : public CheckoutFixture {
   }
   // The customer hands over the bill plus this much, as a scene control would set it.
   void Receives(float extra) {
-    cash->SetReceived(cash->totalBill + extra);
+    cash->SetReceived(cash->totalBill + testsupport::Dollars(extra));
     cash->CalculateChange();
   }
   std::vector<engine::Ref<engine::SceneObject>> LivePieces() {
@@ -41,14 +42,14 @@ class RegisterTest : public CheckoutFixture {
 
 TEST_F(RegisterTest, TheCustomerHandsOverTheBillPlusTheDrawnExtra) {
   PayingCash(7.25f);
-  const float extra = counter->randomDollars + counter->randomCents / 100.0f;
-  EXPECT_EQ(cash->totalBill, 7.25f);
-  EXPECT_EQ(cash->cashReceived, (7.25f + counter->randomDollars) + counter->randomCents / 100.0f);
-  EXPECT_NEAR(cash->changeToGive, extra, 0.0001f);
+  const game::Money extra = game::Money::Cents(counter->randomDollars * 100 + counter->randomCents);
+  EXPECT_EQ(cash->totalBill, testsupport::Dollars(7.25));
+  EXPECT_EQ(cash->cashReceived, testsupport::Dollars(7.25) + extra);
+  EXPECT_EQ(cash->changeToGive, extra);
   EXPECT_EQ(cash->totalBillText->text, "Total $7.25");
-  EXPECT_EQ(cash->cashReceivedText->text, "Received $" + engine::ui::Format0_00(cash->cashReceived));
+  EXPECT_EQ(cash->cashReceivedText->text, "Received $" + cash->cashReceived.ToF2());
   EXPECT_EQ(cash->cashGivenText->text, "Giving: $0.00");
-  EXPECT_EQ(cash->changeToGiveText->text, "Changes: $" + engine::ui::Format0_00(extra));
+  EXPECT_EQ(cash->changeToGiveText->text, "Changes: $" + extra.ToF2());
   EXPECT_TRUE(counter->cashSystemCanvas->activeSelf());
   EXPECT_FALSE(counter->thankYouScreen->activeSelf());
 }
@@ -92,7 +93,7 @@ TEST_F(RegisterTest, EachDenominationDropsItsPieceWithItsSound) {
     EXPECT_EQ(Sounds(c.sound), sounds + 1);
   }
   // 0.01 + 0.05 + 0.10 + 0.20 + 0.50 + 1 + 5 + 10 + 20 + 50, held to cents.
-  EXPECT_EQ(cash->cashGiven, 86.86f);
+  EXPECT_EQ(cash->cashGiven, testsupport::Dollars(86.86f));
   EXPECT_EQ(cash->cashGivenText->text, "Giving: $86.86");
   EXPECT_EQ(GivingColor(), kRed);
 }
@@ -113,7 +114,7 @@ TEST_F(RegisterTest, ThreeDimesMakeExactlyThirtyCents) {
   PayingCash(2.0f);
   Receives(0.30f);
   for (int i = 0; i < 3; ++i) Give("0.1");
-  EXPECT_EQ(cash->cashGiven, 0.30f);
+  EXPECT_EQ(cash->cashGiven, testsupport::Dollars(0.30f));
   EXPECT_EQ(cash->cashGivenText->text, "Giving: $0.30");
   EXPECT_EQ(GivingColor(), kGreen);
 }
@@ -130,13 +131,13 @@ TEST_F(RegisterTest, ChangeComposedFromEightPiecesIsTakenAndThePiecesVanish) {
   EXPECT_EQ(pieces.size(), 8u);
   world->Advance(2.0f);
   EXPECT_EQ(LivePieces().size(), 8u) << "the change lies on the counter until it is taken";
-  const float cashBefore = PlayerPrefManager::GetCash();
+  const game::Money cashBefore = PlayerPrefManager::GetCash();
   Press("HUD/Register/Pay");
   world->Step();
   for (auto& piece : pieces) EXPECT_FALSE(piece);
   EXPECT_TRUE(counter->cashSpawner->coinSpawned.empty());
   EXPECT_EQ(PlayerPrefManager::GetCash(), cashBefore) << "the sale was credited when it was bagged";
-  EXPECT_EQ(cash->cashGiven, 0.0f);
+  EXPECT_EQ(cash->cashGiven, testsupport::Dollars(0.0f));
   EXPECT_FALSE(RegisterShown());
 }
 

@@ -12,6 +12,7 @@
 #include "game/shop/hud/StoreTutorialManager.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -24,7 +25,7 @@ class GuidanceFixture : public ::testing::Test {
   void OpenShop(float cash = -1, int tutorialPlayed = 0) {
     world.reset();  // one world at a time
     world = std::make_unique<engine::testing::TestWorld>();
-    if (cash >= 0) PlayerPrefManager::SetCash(cash);
+    if (cash >= 0) testsupport::SetCash(cash);
     if (tutorialPlayed) PlayerPrefManager::SetIsShopTutorialPlayed(tutorialPlayed);
     ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
   }

@@ -23,6 +23,7 @@
 #include "game/shop/ordering/OrderMenuUI.h"
 #include "tests/game/shop/PlayerDriver.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 
@@ -72,7 +73,7 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
     engine::testing::TestWorld::Options options;
     options.dataDir = dataDir;
     world = std::make_unique<engine::testing::TestWorld>(options);
-    PlayerPrefManager::SetCash(35);
+    testsupport::SetCash(35);
     world->Step();
     ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
     world->Step();
@@ -82,7 +83,7 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
     Press(engine::Key::Space);
     world->Step(2);
     ASSERT_TRUE(Shown("Player"));
-    EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 500);
+    EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(500));
     ExpectStep(0);
 
     // 0, 1: the mouse turns the view (the pointer is captured), WASD walks.
@@ -175,7 +176,8 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
     // 13: up from the counter, and new stock ordered on the laptop; the delivery ends the tutorial.
     if (Shown("HUD/Gameplay/Exit")) PressButton("HUD/Gameplay/Exit");
     world->Advance(0.3f);
-    PlayerPrefManager::AddCash(18.5f);  // the day's takings, replaced at the end
+    game::CashLedger::Add(testsupport::Dollars(18.5f),
+                          game::CashReason::Sale);  // the day's takings, replaced at the end
     const glm::vec3 laptop = At("Desk/Laptop", {0, 0.15f, 0});
     StandBefore(laptop, laptop + glm::vec3(0, 0, 1.2f));
     Press(engine::Key::F);
@@ -189,17 +191,17 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
                                                        "Laptop/Screen/Bottom Bar/Place Order");
     ASSERT_NE(place, nullptr);
     ASSERT_TRUE(place->Press());
-    EXPECT_LT(PlayerPrefManager::GetCash(), 500);
+    EXPECT_LT(PlayerPrefManager::GetCash(), testsupport::Dollars(500));
     world->Advance(29.0f);
     EXPECT_EQ(Step(), 13) << "the stock is still on its way";
     ASSERT_TRUE(world->RunUntil([&] { return TutorialText() == "Tutorial Completed!"; }, 3.0f));
     world->Advance(3.1f);
     EXPECT_TRUE(Shown("HUD/Tutorial Complete"));
-    EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 500);
+    EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(500));
     EXPECT_EQ(PlayerPrefManager::GetIsShopTutorialPlayed(), 1);
     PressButton("HUD/Tutorial Complete/Window/Keep Playing");
     EXPECT_FALSE(Shown("HUD/Tutorial Complete"));
-    PlayerPrefManager::AddCash(12);
+    game::CashLedger::Add(testsupport::Dollars(12), game::CashReason::Sale);
     objectiveLeft = Objective();
   }
   world.reset();
@@ -214,7 +216,7 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
   EXPECT_EQ(scene().FindIncludingInactive("Opening Cutscene"), nullptr);
   EXPECT_EQ(tutorial(), nullptr);
   EXPECT_FALSE(Shown("HUD/Gameplay/Tutorial"));
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 512);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(512));
   EXPECT_EQ(TextAt("HUD/Gameplay/Cash/Amount"), "512");
   // The shop goes on where it was left, the objective line with it.
   EXPECT_EQ(Objective(), objectiveLeft);

@@ -19,6 +19,7 @@
 #include "game/shop/hud/HUDHandler.h"
 #include "tests/game/shop/PlayerDriver.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
+#include "tests/support/Cash.h"
 #include "tests/support/LayoutCheck.h"
 
 namespace game::testing {
@@ -200,11 +201,11 @@ TEST_F(TutorialTest, TheCardAndTheArrowStandClearOfWhatTheStepIsAbout) {
 TEST_F(TutorialTest, CashIsFiveHundredAtTheStartAndAgainAtTheEnd) {
   OpenShop(730);
   world->Step();
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 500);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(500));
   EXPECT_EQ(TextAt("HUD/Gameplay/Cash/Amount"), "500");
 
-  PlayerPrefManager::SubtractCash(120);  // an order
-  PlayerPrefManager::AddCash(42.5f);     // a sale
+  game::CashLedger::Take(testsupport::Dollars(120), game::CashReason::Order);  // an order
+  game::CashLedger::Add(testsupport::Dollars(42.5f), game::CashReason::Sale);  // a sale
   CompleteUpTo(13);
   EXPECT_EQ(TutorialText(), "Tutorial Completed!");
   EXPECT_FALSE(Shown("HUD/Tutorial Complete"));
@@ -215,7 +216,7 @@ TEST_F(TutorialTest, CashIsFiveHundredAtTheStartAndAgainAtTheEnd) {
   EXPECT_FALSE(Shown("HUD/Tutorial Complete"));
   world->Advance(0.2f);
   EXPECT_TRUE(Shown("HUD/Tutorial Complete"));
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 500);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(500));
   EXPECT_EQ(TextAt("HUD/Gameplay/Cash/Amount"), "500");
   EXPECT_EQ(PlayerPrefManager::GetIsShopTutorialPlayed(), 1);
   EXPECT_EQ(world->log().Count("Tutorial Completed"), 1);
@@ -238,7 +239,7 @@ TEST_F(TutorialTest, AStoredCompletionShowsNoTutorialAndLeavesTheCash) {
   EXPECT_FALSE(Shown("HUD/Gameplay/Tutorial"));
   for (const char* arrow : {"Arrow Delivery", "Arrow Shelf", "Arrow Door", "Arrow Laptop"})
     EXPECT_FALSE(Shown(arrow)) << arrow;
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 730);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(730));
   // Other parts' reports go nowhere.
   Tut::isLookAround = true;
   world->Step();

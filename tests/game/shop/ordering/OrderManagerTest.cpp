@@ -10,6 +10,7 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/hud/HUDHandler.h"
 #include "tests/game/shop/ordering/OrderingFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 namespace {
@@ -50,7 +51,7 @@ class OrderAffordability : public OrderManagerTest, public ::testing::WithParamI
 
 TEST_P(OrderAffordability, PlacesWhatTheCashCoversAndRefusesTheRest) {
   const AffordCase& c = GetParam();
-  PlayerPrefManager::SetCash(c.cash);
+  testsupport::SetCash(c.cash);
   orders->availableItems[1].costPrice = c.cost;
   OpenMenu();
   Plus(1, c.boxes);
@@ -59,7 +60,7 @@ TEST_P(OrderAffordability, PlacesWhatTheCashCoversAndRefusesTheRest) {
   cues->Clear();
   PlaceOrder();
   EXPECT_EQ(orders->isOrderPlaced, c.placed);
-  EXPECT_NEAR(PlayerPrefManager::GetCash(), c.cashAfter, 1e-4f);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(c.cashAfter));
   if (c.placed) {
     EXPECT_EQ(Status(), "Order placed successfully!");
     EXPECT_FALSE(LaptopShapeOn());
@@ -104,7 +105,7 @@ TEST_F(OrderManagerTest, MinusAtZeroStaysZeroAndBadRowsChangeNothing) {
     orders->AddItemToCart(kTwoDollarPack, bad);
     orders->RemoveItemToCart(kTwoDollarPack, bad);
   }
-  EXPECT_EQ(orders->GetTotalCost(), 48.0f);
+  EXPECT_EQ(orders->GetTotalCost(), testsupport::Dollars(48.0f));
   EXPECT_EQ(Total(), "$48.00");
 }
 
@@ -113,7 +114,7 @@ TEST_F(OrderManagerTest, ClearEmptiesTheCartAndTheMenuShowsIt) {
   Plus(0, 2);
   Plus(5);
   MenuButton("Laptop/Screen/Bottom Bar/Clear").Press();
-  EXPECT_EQ(orders->GetTotalCost(), 0.0f);
+  EXPECT_EQ(orders->GetTotalCost(), testsupport::Dollars(0.0f));
   EXPECT_TRUE(orders->ItemOne.empty() && orders->ItemSix.empty());
   EXPECT_EQ(Row(0).quantityText->text, "0");
   EXPECT_EQ(Row(5).quantityText->text, "0");
@@ -124,7 +125,7 @@ TEST_F(OrderManagerTest, ClearEmptiesTheCartAndTheMenuShowsIt) {
 // The refusal speaks of the cart it refused: it stays while the cart is still
 // too dear and goes once the cart is cleared or comes within the cash.
 TEST_F(OrderManagerTest, TheRefusalGoesWithTheCartItWasAbout) {
-  PlayerPrefManager::SetCash(50);  // two boxes of basic packs: 48.00
+  testsupport::SetCash(50);  // two boxes of basic packs: 48.00
   const char* refusal = "Not enough money to place the order.";
   struct Step {
     const char* name;
@@ -175,7 +176,7 @@ TEST_F(OrderManagerTest, TheCartSurvivesClosingAndReopeningTheMenu) {
 }
 
 TEST_F(OrderManagerTest, CountdownShows29AtOnceAndDeliversOnTheFrameAfterItRunsOut) {
-  PlayerPrefManager::SetCash(500);
+  testsupport::SetCash(500);
   OpenMenu();
   Plus(0);
   const auto before = Boxes();
@@ -200,7 +201,7 @@ TEST_F(OrderManagerTest, CountdownShows29AtOnceAndDeliversOnTheFrameAfterItRunsO
 }
 
 TEST_F(OrderManagerTest, BoxesStandInMenuOrderAlongXAndTheCartIsEmptiedAfterwards) {
-  PlayerPrefManager::SetCash(5000);
+  testsupport::SetCash(5000);
   orders->packageSpawnDistance = 5;
   orders->boxesPerRow = 0;
   OpenMenu();
@@ -223,7 +224,7 @@ TEST_F(OrderManagerTest, BoxesStandInMenuOrderAlongXAndTheCartIsEmptiedAfterward
     EXPECT_EQ(boxes[i]->itemCount(), 12) << i;
   }
   for (int row = 0; row < 8; ++row) EXPECT_TRUE(orders->CartList(row)->empty()) << row;
-  EXPECT_EQ(orders->GetTotalCost(), 0.0f);
+  EXPECT_EQ(orders->GetTotalCost(), testsupport::Dollars(0.0f));
 
   // The next order holds only what was ordered since, and the rows count from 0 again.
   OpenMenu();
@@ -240,7 +241,7 @@ TEST_F(OrderManagerTest, BoxesStandInMenuOrderAlongXAndTheCartIsEmptiedAfterward
 }
 
 TEST_F(OrderManagerTest, ALongDeliveryStartsANewRowWhereTheSceneSaysSo) {
-  PlayerPrefManager::SetCash(5000);
+  testsupport::SetCash(5000);
   orders->packageSpawnDistance = 1;
   orders->boxesPerRow = 3;
   orders->rowSpacing = 2;
@@ -260,7 +261,7 @@ TEST_F(OrderManagerTest, ALongDeliveryStartsANewRowWhereTheSceneSaysSo) {
 // Boxes not yet taken keep their spots: the next delivery fills the free
 // spots around them, one box to a spot, never inside another box.
 TEST_F(OrderManagerTest, ADeliveryTakesTheFreeSpotsBesideTheBoxesStillWaiting) {
-  PlayerPrefManager::SetCash(5000);
+  testsupport::SetCash(5000);
   OpenMenu();
   Plus(0, 5);
   PlaceOrder();
@@ -307,7 +308,7 @@ class OrderSkipTest : public OrderManagerTest {
   void SetUp() override {
     OrderManagerTest::SetUp();
     world->Advance(0.6f);  // the rewarded ad has loaded
-    PlayerPrefManager::SetCash(500);
+    testsupport::SetCash(500);
   }
   engine::ui::Button& Skip() {
     return *engine::ui::Find<engine::ui::Button>(orders->timerPanel->transform(), "Skip");
@@ -319,7 +320,7 @@ TEST_F(OrderSkipTest, WatchingTheAdDeliversOnTheNextFrameAndCostsNothing) {
   Plus(1, 2);
   const auto before = Boxes();
   PlaceOrder();
-  const float cash = PlayerPrefManager::GetCash();
+  const game::Money cash = PlayerPrefManager::GetCash();
   ASSERT_TRUE(Skip().Press());
   EXPECT_TRUE(world->log().Contains("Skip Timer"));
   // Delivered within a frame of the reward, long before the countdown ends.
@@ -328,7 +329,7 @@ TEST_F(OrderSkipTest, WatchingTheAdDeliversOnTheNextFrameAndCostsNothing) {
   EXPECT_EQ(NewBoxes(before).size(), 2u);
   EXPECT_GT(orders->timeRemaining(), 20.0f);
   EXPECT_FALSE(orders->isTimerSkipped);
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), cash);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), cash);
 }
 
 TEST_F(OrderSkipTest, ARewardWithNoDeliveryOnItsWayDoesNotCutTheNextCountdown) {

@@ -2,14 +2,15 @@
 
 #include <cmath>
 
-#include "tests/game/shop/PlayerDriver.h"
 #include "engine/camera/Camera.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/hud/HUDHandler.h"
+#include "tests/game/shop/PlayerDriver.h"
 #include "tests/game/shop/ordering/OrderingFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 namespace {
@@ -33,7 +34,7 @@ class OrderingSceneTest : public OrderingFixture {
 };
 
 TEST_F(OrderingSceneTest, OrderTwoBoxesAtTheLaptopWaitForThemAndPickOneUp) {
-  PlayerPrefManager::SetCash(500);
+  testsupport::SetCash(500);
   const glm::vec3 laptop = orders->transform().position() + glm::vec3(0, 0.15f, 0);
   StandBefore(laptop, laptop + glm::vec3(0, 0, 1.2f));
   Press(engine::Key::F);
@@ -45,7 +46,7 @@ TEST_F(OrderingSceneTest, OrderTwoBoxesAtTheLaptopWaitForThemAndPickOneUp) {
   EXPECT_EQ(Total(), "$48.00");
   const auto before = Boxes();
   PlaceOrder();
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 452);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(452));
   EXPECT_EQ(HUDHandler::Instance->playerCashText->text, "452");
   EXPECT_TRUE(scene().Find("HUD/Ordering/Delivery Timer/Time") != nullptr);
 

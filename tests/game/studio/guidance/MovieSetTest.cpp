@@ -12,6 +12,7 @@
 #include "game/studio/guidance/TutorialManager.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/studio/StudioScene.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace scenes::testing {
@@ -29,7 +30,7 @@ class MovieSetTest : public ::testing::Test {
     TestWorld::Options options;
     options.scene = scene;
     world = std::make_unique<TestWorld>(options);
-    game::PlayerPrefManager::SetCash(cash);
+    testsupport::SetCash(cash);
     world->Step(2);
   }
   std::string Text(const std::string& path) {
@@ -53,7 +54,7 @@ TEST_F(MovieSetTest, TheTutorialLotStartsAtItsFirstStepWithTheArrowOverTheBuildi
   Tut* tutorial = Tut::Instance;
   ASSERT_NE(tutorial, nullptr);
   EXPECT_EQ(tutorial->tutorialSteps.size(), 8u);
-  EXPECT_EQ(game::PlayerPrefManager::GetCash(), 500.0f);
+  EXPECT_EQ(game::PlayerPrefManager::GetCash(), testsupport::Dollars(500.0f));
   EXPECT_EQ(Text("HUD/Tutorial Card/Tutorial Text"), tutorial->tutorialSteps[0].objectiveText);
   EXPECT_EQ(Text("HUD/Tutorial Card/Tutorial Side Panel/Caption"), "TUTORIAL  1 / 8");
   EXPECT_TRUE(Shown("Arrow Building"));

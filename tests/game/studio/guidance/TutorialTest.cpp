@@ -4,6 +4,7 @@
 #include "game/shell/ModeSelectionManager.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/studio/guidance/TutorialManager.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -49,10 +50,10 @@ class StudioTutorialTest : public ::testing::Test {
 TEST_F(StudioTutorialTest, EnteringSetsTheCashTo500WhateverItWas) {
   for (float before : {0.0f, 12.5f, 9000.0f}) {
     engine::testing::TestWorld fresh;
-    PlayerPrefManager::SetCash(before);
+    testsupport::SetCash(before);
     fresh.scene().CreateObject("Tutorial").AddComponent<TutorialManager>();
     fresh.Step();
-    EXPECT_EQ(PlayerPrefManager::GetCash(), 500.0f) << before;
+    EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(500.0f)) << before;
   }
 }
 
@@ -99,14 +100,14 @@ TEST_F(StudioTutorialTest, TheLastStepAnnouncesThenShowsTheEndPanelAndStoresTheF
   EXPECT_FALSE(sidePanel->activeSelf());
   EXPECT_TRUE(ShownArrows(tutorial).empty());
   EXPECT_TRUE(world.log().Contains("return so"));
-  PlayerPrefManager::SetCash(77);
+  testsupport::SetCash(77);
   world.Advance(2.9f);
   EXPECT_FALSE(endPanel->activeSelf());
   EXPECT_EQ(PlayerPrefManager::GetIsTutorialPlayed(), 0);
   world.Advance(0.2f);
   EXPECT_TRUE(endPanel->activeSelf());
   EXPECT_EQ(PlayerPrefManager::GetIsTutorialPlayed(), 1);
-  EXPECT_EQ(PlayerPrefManager::GetCash(), 500.0f);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(500.0f));
   EXPECT_TRUE(world.log().Contains("Tutorial Completed"));
 }
 

@@ -27,6 +27,7 @@
 #include "game/studio/staff/StaffSpawner.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/studio/StudioScene.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace scenes::testing {
@@ -45,7 +46,7 @@ class StaffSceneTest : public ::testing::Test {
     TestWorld::Options options;
     options.scene = kStudioScene;
     world = std::make_unique<TestWorld>(options);
-    game::PlayerPrefManager::SetCash(250);
+    testsupport::SetCash(250);
     world->Step(2);
     staff = game::StaffManager::Instance;
     rooms = game::StaffRoomManager::Instance;
@@ -142,7 +143,7 @@ TEST_F(StaffSceneTest, TheWritersComeWithTheirOfficeAndAllFourKindsAreHiredIntoT
     EXPECT_TRUE(shown->isHired);
     EXPECT_EQ(Spawner(order[k]).hiredStaff.get(), shown);
   }
-  EXPECT_EQ(game::PlayerPrefManager::GetCash(), 250.0f);
+  EXPECT_EQ(game::PlayerPrefManager::GetCash(), testsupport::Dollars(250.0f));
   // The production hire brings no row; the movie camera is live.
   EXPECT_TRUE(selection->characters.empty());
   EXPECT_EQ(game::HudHandler::Instance->currentCam.get(), game::HudHandler::Instance->vMovieCam.get());
