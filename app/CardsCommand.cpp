@@ -48,11 +48,6 @@ bool ParseMix(const std::string& text, std::array<int, 4>& counts, std::string& 
   return true;
 }
 
-// Prices as whole cents, so the file reads 0.19 and not 0.1899999976.
-double Cents(float v) {
-  return std::round(static_cast<double>(v) * 100.0) / 100.0;
-}
-
 nlohmann::ordered_json Record(const game::CardData& c) {
   nlohmann::ordered_json j;
   j["id"] = c.id;
@@ -60,9 +55,9 @@ nlohmann::ordered_json Record(const game::CardData& c) {
   j["cardType"] = static_cast<int>(c.cardType);
   j["power"] = c.power;
   j["health"] = c.health;
-  j["costPrice"] = Cents(c.costPrice);
-  j["sellPrice"] = Cents(c.sellPrice);
-  j["marketPrice"] = Cents(c.marketPrice);
+  j["costPrice"] = c.costPrice.Dollars();
+  j["sellPrice"] = c.sellPrice.Dollars();
+  j["marketPrice"] = c.marketPrice.Dollars();
   return j;
 }
 

@@ -33,6 +33,11 @@ void Slider::SetWholeNumbers(bool on) {
   Set(value_, false);
 }
 
+void Slider::SetStep(float step) {
+  step_ = std::isfinite(step) && step > 0 ? step : 0.0f;
+  Set(value_, false);
+}
+
 void Slider::SetValue(float v) {
   Set(v, false);
 }
@@ -51,6 +56,10 @@ void Slider::Set(float v, bool notify) {
   v = std::clamp(v, lo, hi);
   // Rounding may step past a bound that is not a whole number; never outside the range.
   if (wholeNumbers_) v = std::clamp(std::round(v), lo, hi);
+  if (step_ > 0 && v < hi) {
+    const double steps = std::round((static_cast<double>(v) - lo) / step_);
+    v = std::clamp(static_cast<float>(lo + steps * step_), lo, hi);
+  }
   if (v == value_) {
     UpdateVisuals();
     return;

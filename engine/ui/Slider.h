@@ -35,6 +35,7 @@ class Slider : public Component, public PointerTarget {
   float minValue() const { return minValue_; }
   float maxValue() const { return maxValue_; }
   bool wholeNumbers() const { return wholeNumbers_; }
+  float step() const { return step_; }
   float value() const { return value_; }
   float normalizedValue() const;
 
@@ -43,6 +44,9 @@ class Slider : public Component, public PointerTarget {
   void SetMaxValue(float v);
   void SetRange(float min, float max);
   void SetWholeNumbers(bool on);
+  // Values go in steps of `step` up from the minimum (0: any value); the
+  // maximum stays reachable when it is not on a step. A price slider steps by 0.01.
+  void SetStep(float step);
   void SetValue(float v);
 
   // The player's move (what a press or drag does; scripts and the bot play
@@ -66,6 +70,7 @@ class Slider : public Component, public PointerTarget {
   float minValue_ = 0.0f;
   float maxValue_ = 1.0f;
   bool wholeNumbers_ = false;
+  float step_ = 0.0f;
   float value_ = 0.0f;
 };
 

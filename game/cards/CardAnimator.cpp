@@ -26,7 +26,7 @@ void CardAnimator::SetCardData(const CardRef& card) {
   if (cardNameText) cardNameText->text = cardData->cardName;
   if (powerText) powerText->text = std::to_string(cardData->power);
   if (healthText) healthText->text = std::to_string(cardData->health);
-  if (priceText) priceText->text = "$" + engine::ui::FormatGeneral(cardData->sellPrice);
+  if (priceText) priceText->text = "$" + cardData->sellPrice.ToShort();
 }
 
 void CardAnimator::FlipCardAndShowNext() {

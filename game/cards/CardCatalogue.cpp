@@ -14,9 +14,13 @@ std::vector<CardRef>& Storage() {
 }
 }  // namespace
 
-const std::vector<CardRef>& CardCatalogue::Cards() { return Storage(); }
+const std::vector<CardRef>& CardCatalogue::Cards() {
+  return Storage();
+}
 
-void CardCatalogue::Set(std::vector<CardRef> cards) { Storage() = std::move(cards); }
+void CardCatalogue::Set(std::vector<CardRef> cards) {
+  Storage() = std::move(cards);
+}
 
 bool CardCatalogue::LoadFromJson(std::string_view text) {
   auto doc = nlohmann::json::parse(text, nullptr, false);
@@ -32,9 +36,9 @@ bool CardCatalogue::LoadFromJson(std::string_view text) {
       card->cardName = c.at("cardName").get<std::string>();
       card->power = c.at("power").get<int>();
       card->health = c.at("health").get<int>();
-      card->costPrice = c.at("costPrice").get<float>();
-      card->sellPrice = c.at("sellPrice").get<float>();
-      card->marketPrice = c.at("marketPrice").get<float>();
+      card->costPrice = Money::FromDollars(c.at("costPrice").get<double>());
+      card->sellPrice = Money::FromDollars(c.at("sellPrice").get<double>());
+      card->marketPrice = Money::FromDollars(c.at("marketPrice").get<double>());
       int type = c.at("cardType").get<int>();
       if (type < 0 || type > 3) throw std::out_of_range("cardType");
       card->cardType = static_cast<CardType>(type);

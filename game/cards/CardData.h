@@ -7,6 +7,7 @@
 
 #include "engine/core/Image.h"
 #include "game/cards/CardType.h"
+#include "game/shared/Money.h"
 #include "game/shop/floor/ItemType.h"
 
 namespace game {
@@ -16,9 +17,9 @@ struct CardData {
   int power = 1;
   int health = 1;
   std::shared_ptr<engine::Image> cardImage;
-  float sellPrice = 0;
-  float marketPrice = 0;
-  float costPrice = 0;
+  Money sellPrice;
+  Money marketPrice;
+  Money costPrice;
   CardType cardType = CardType::Common;
   std::string id;
 

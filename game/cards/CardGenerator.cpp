@@ -56,10 +56,10 @@ void CardGenerator::CostRange(CardType type, float& min, float& max) {
   min = 0.1f, max = 1.0f;
 }
 
-float CardGenerator::ToWholeCents(float value) {
+Money CardGenerator::ToWholeCents(float value) {
   // nearbyint rounds halves to even under the default rounding mode.
   const float cents = value * 100.0f;
-  return std::nearbyint(cents) / 100.0f;
+  return Money::Cents(static_cast<int64_t>(std::nearbyint(cents)));
 }
 
 void CardGenerator::SetPricesFromCost(CardData& card, float cost) {

@@ -32,7 +32,7 @@ class CardGenerator : public engine::Component {
   // Sets cost, sell (1.5x) and market (2x) from an unrounded cost, each then
   // brought to whole cents with halves to even.
   static void SetPricesFromCost(CardData& card, float cost);
-  static float ToWholeCents(float value);
+  static Money ToWholeCents(float value);
   // The cost range of a rarity, both ends included.
   static void CostRange(CardType type, float& min, float& max);
 };

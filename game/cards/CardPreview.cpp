@@ -16,7 +16,7 @@ void CardPreview::ShowCardData(const CardRef& cardData) {
   if (!cardData) return;
   if (healthText) healthText->text = std::to_string(cardData->health);
   if (powerText) powerText->text = std::to_string(cardData->power);
-  if (priceText) priceText->text = "$" + engine::ui::FormatGeneral(cardData->sellPrice);
+  if (priceText) priceText->text = "$" + cardData->sellPrice.ToShort();
   if (cardImage) cardImage->texture = cardData->cardImage;
   Invoke(kPauseSeconds, [this] { RotateAndMoveLoop(); });
 }

@@ -14,7 +14,7 @@ void CardUI::SetCardData(const CardRef& card) {
   if (cardNameText) cardNameText->text = card->cardName;
   if (powerText) powerText->text = std::to_string(card->power);
   if (healthText) healthText->text = std::to_string(card->health);
-  if (priceText) priceText->text = "$" + engine::ui::FormatGeneral(card->sellPrice);
+  if (priceText) priceText->text = "$" + card->sellPrice.ToShort();
 }
 
 }  // namespace game

@@ -24,7 +24,7 @@ void TableCard::UpdateCardUI() {
   if (powerText) powerText->text = std::to_string(cardData->power);
   if (healthText) healthText->text = std::to_string(cardData->health);
   if (cardImage) cardImage->material.texture = cardData->cardImage;
-  if (priceText) priceText->text = "Price: " + engine::ui::FormatGeneral(cardData->sellPrice);
+  if (priceText) priceText->text = "Price: " + cardData->sellPrice.ToShort();
 
   if (item) {
     item->sellPrice = cardData->sellPrice;

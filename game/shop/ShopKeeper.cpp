@@ -193,7 +193,8 @@ void ShopKeeper::Restore() {
     if (!box) continue;
     box->isKept = true;
     box->keptSellPrices.clear();
-    for (int64_t cents : kept.sellCents) box->keptSellPrices.push_back(cents < 0 ? -1.0f : FromCents(cents));
+    for (int64_t cents : kept.sellCents)
+      box->keptSellPrices.push_back(cents < 0 ? Money::Cents(-1) : FromCents(cents));
     if (kept.inHand) {
       toHand_ = *box;
       framesToHand_ = 1;
@@ -263,7 +264,7 @@ ShopWorld ShopKeeper::GatherShop() {
   }
   if (ShelfManager* shelves = ShelfManager::Instance)
     for (int k = 1; k < 9; ++k)
-      if (const float* price = shelves->PriceOf(static_cast<ItemType>(k))) w.kindPrices[k] = ToCents(*price);
+      if (const Money* price = shelves->PriceOf(static_cast<ItemType>(k))) w.kindPrices[k] = ToCents(*price);
 
   PlayerInteraction* player = scene().FindObjectOfType<PlayerInteraction>();
   for (Box* box : scene().FindObjectsOfType<Box>(true)) {
@@ -277,7 +278,8 @@ ShopWorld ShopKeeper::GatherShop() {
     if (!box->hasMadeItems()) {
       // Just arrived or brought back: it holds what it will make.
       if (box->isKept)
-        for (float price : box->keptSellPrices) kept.sellCents.push_back(price < 0 ? -1 : ToCents(price));
+        for (Money price : box->keptSellPrices)
+          kept.sellCents.push_back(price < Money() ? -1 : ToCents(price));
       else
         kept.sellCents.assign(box->itemSlots.size(), -1);
     }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -120,12 +121,12 @@ ItemType ItemTypeFromName(const std::string& name) {
   return ItemType::None;
 }
 
-int64_t ToCents(float dollars) {
-  return std::llround(static_cast<double>(dollars) * 100.0);
+int64_t ToCents(Money amount) {
+  return amount.cents();
 }
 
-float FromCents(int64_t cents) {
-  return static_cast<float>(static_cast<double>(cents) / 100.0);
+Money FromCents(int64_t cents) {
+  return Money::Cents(std::clamp(cents, -Money::kLimit, Money::kLimit));
 }
 
 std::vector<StoreTable> ShopWorldTables(const ShopWorld& w) {
@@ -196,7 +197,7 @@ std::vector<std::string> CheckKeptShop(engine::KeyValueStore& store, int starter
     faults.push_back("a row does not read: " + row.source + " " + row.reason);
   const ShopWorld& w = read.world;
   const ShopTally& t = w.tally;
-  const int64_t cash = ToCents(store.GetFloat("PlayerCash", 0));
+  const int64_t cash = Money::FromDollars(store.GetDouble("PlayerCash", 0)).cents();
   if (cash != t.startCents + t.revenueCents - t.spentCents)
     faults.push_back(fmt::format("the cash is {} cents, but the start {} + sales {} - orders {} is {}", cash,
                                  t.startCents, t.revenueCents, t.spentCents,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/services/KeyValueStore.h"
+#include "game/shared/Money.h"
 #include "game/shell/WorldKeeper.h"
 #include "game/shop/floor/ItemType.h"
 
@@ -107,7 +108,8 @@ std::vector<std::string> CheckKeptShop(engine::KeyValueStore& store, int starter
 
 // "BasicPack" and the rest; None for a name the game does not have.
 ItemType ItemTypeFromName(const std::string& name);
-int64_t ToCents(float dollars);
-float FromCents(int64_t cents);
+int64_t ToCents(Money amount);
+// A kept amount past any the game makes is held at the limit.
+Money FromCents(int64_t cents);
 
 }  // namespace game

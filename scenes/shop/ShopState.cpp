@@ -112,9 +112,9 @@ void Player(engine::Scene& scene, State& state) {
 // One item with what it cost, what it is worth and what it sells for.
 State ItemPrices(const game::Item& item) {
   return {{"name", item.itemName.empty() ? game::ItemTypeName(item.type) : item.itemName},
-          {"cost", item.costPrice},
-          {"market", item.marketPrice},
-          {"sell", item.sellPrice}};
+          {"cost", item.costPrice.Dollars()},
+          {"market", item.marketPrice.Dollars()},
+          {"sell", item.sellPrice.Dollars()}};
 }
 
 State HeldObject(game::PlayerInteraction& player) {
@@ -168,7 +168,7 @@ void ShopFloor(engine::Scene& scene, State& state) {
     const game::CardData* card = onSale ? onSale->cardData.get() : nullptr;
     t["card"] = card ? State(card->cardName) : item ? State(item->ItemName()) : State(nullptr);
     t["id"] = card ? State(card->id) : State(nullptr);
-    t["sell"] = item ? State(item->sellPrice) : State(nullptr);
+    t["sell"] = item ? State(item->sellPrice.Dollars()) : State(nullptr);
     t["price"] = TextOf(slot->priceTagText);
     tables[PathOf(slot->object())] = std::move(t);
   }
@@ -179,7 +179,7 @@ void ShopFloor(engine::Scene& scene, State& state) {
   }
   if (auto* panel = scene.FindObjectOfType<game::ItemInfoManager>()) {
     State p;
-    p["sell"] = panel->sellPriceSlider ? panel->sellPriceSlider->value() : panel->sellPrice;
+    p["sell"] = panel->sellPriceSlider ? panel->sellPriceSlider->value() : panel->sellPrice.DollarsFloat();
     p["text"] = TextOf(panel->sellPriceText);
     p["profit"] = TextOf(panel->profitText);
     shop["pricePanel"] = std::move(p);

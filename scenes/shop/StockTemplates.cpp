@@ -17,7 +17,9 @@ namespace p = scenes::props;
 
 namespace {
 
-int Grade(ItemType type) { return (static_cast<int>(type) - 1) % 4; }
+int Grade(ItemType type) {
+  return (static_cast<int>(type) - 1) % 4;
+}
 
 // Common grey, rare blue, epic purple, legendary gold.
 glm::vec4 GradeColor(int grade) {
@@ -34,8 +36,10 @@ void BuildItem(engine::SceneObject& root, ItemType type) {
   if (game::IsPack(type)) {
     // A sealed pack standing upright: foil body, crimped ends and a band.
     p::Draw(root, engine::MeshShape::RoundedBox({0.085f, 0.13f, 0.02f}, 0.006f, 2), color);
-    p::Block(scene, "Crimp Top", {0, 0.068f, 0}, {0.088f, 0.01f, 0.016f}, color * 0.8f, p::Collide::None, &root);
-    p::Block(scene, "Crimp Bottom", {0, -0.068f, 0}, {0.088f, 0.01f, 0.016f}, color * 0.8f, p::Collide::None, &root);
+    p::Block(scene, "Crimp Top", {0, 0.068f, 0}, {0.088f, 0.01f, 0.016f}, color * 0.8f, p::Collide::None,
+             &root);
+    p::Block(scene, "Crimp Bottom", {0, -0.068f, 0}, {0.088f, 0.01f, 0.016f}, color * 0.8f, p::Collide::None,
+             &root);
     p::Block(scene, "Band", {0, 0.012f, 0.011f}, {0.085f, 0.034f, 0.002f}, p::Hex(0xfdf6e3), p::Collide::None,
              &root);
     p::Sphere(scene, "Emblem", {0, 0.012f, 0.013f}, 0.012f, color * 0.6f, &root);
@@ -43,7 +47,8 @@ void BuildItem(engine::SceneObject& root, ItemType type) {
     // A box of packs: a small carton with a window of packs showing.
     p::Draw(root, engine::MeshShape::RoundedBox({0.14f, 0.09f, 0.1f}, 0.006f, 2), color);
     p::Block(scene, "Lid", {0, 0.047f, 0}, {0.143f, 0.005f, 0.103f}, color * 0.75f, p::Collide::None, &root);
-    p::Block(scene, "Window", {0, 0.0f, 0.051f}, {0.09f, 0.045f, 0.003f}, p::Hex(0xfdf6e3), p::Collide::None, &root);
+    p::Block(scene, "Window", {0, 0.0f, 0.051f}, {0.09f, 0.045f, 0.003f}, p::Hex(0xfdf6e3), p::Collide::None,
+             &root);
   }
   root.AddComponent<game::ChangeLayerToExamine>();
 }
@@ -55,21 +60,21 @@ void BuildDeliveryBox(engine::SceneObject& root, ItemType type) {
   const glm::vec4 cardboard = p::Hex(0xc89b62);
   scenes::kit::Interactable(root, "Box");
   p::Draw(root, engine::MeshShape::Cube({size.x, 0.02f, size.z}), cardboard * 0.9f);
-  p::Block(scene, "Front", {0, size.y * 0.5f, size.z * 0.5f}, {size.x, size.y, 0.02f}, cardboard, p::Collide::None,
-           &root);
-  p::Block(scene, "Back", {0, size.y * 0.5f, -size.z * 0.5f}, {size.x, size.y, 0.02f}, cardboard, p::Collide::None,
-           &root);
-  p::Block(scene, "Left", {-size.x * 0.5f, size.y * 0.5f, 0}, {0.02f, size.y, size.z}, cardboard, p::Collide::None,
-           &root);
-  p::Block(scene, "Right", {size.x * 0.5f, size.y * 0.5f, 0}, {0.02f, size.y, size.z}, cardboard, p::Collide::None,
-           &root);
+  p::Block(scene, "Front", {0, size.y * 0.5f, size.z * 0.5f}, {size.x, size.y, 0.02f}, cardboard,
+           p::Collide::None, &root);
+  p::Block(scene, "Back", {0, size.y * 0.5f, -size.z * 0.5f}, {size.x, size.y, 0.02f}, cardboard,
+           p::Collide::None, &root);
+  p::Block(scene, "Left", {-size.x * 0.5f, size.y * 0.5f, 0}, {0.02f, size.y, size.z}, cardboard,
+           p::Collide::None, &root);
+  p::Block(scene, "Right", {size.x * 0.5f, size.y * 0.5f, 0}, {0.02f, size.y, size.z}, cardboard,
+           p::Collide::None, &root);
   p::Block(scene, "Label", {0, size.y * 0.55f, size.z * 0.5f + 0.012f}, {0.22f, 0.08f, 0.004f},
            GradeColor(Grade(type)), p::Collide::None, &root);
   // Flaps hinge on the long edges; each turns about its own z axis.
   auto flap = [&](const char* name, float side) {
     engine::SceneObject& hinge = p::Node(scene, name, {side * size.x * 0.5f, size.y, 0}, &root);
-    p::Block(scene, "Flap", {-side * size.x * 0.25f, 0, 0}, {size.x * 0.5f, 0.015f, size.z}, cardboard * 1.05f,
-             p::Collide::None, &hinge);
+    p::Block(scene, "Flap", {-side * size.x * 0.25f, 0, 0}, {size.x * 0.5f, 0.015f, size.z},
+             cardboard * 1.05f, p::Collide::None, &hinge);
     return &hinge.transform();
   };
   engine::Transform* left = flap("Flap Left", -1);
@@ -98,19 +103,28 @@ void BuildDeliveryBox(engine::SceneObject& root, ItemType type) {
 
 }  // namespace
 
-float CostPrice(ItemType type) {
+game::Money CostPrice(ItemType type) {
   switch (type) {
-    case ItemType::BasicPack: return 2.00f;
-    case ItemType::RarePack: return 5.00f;
-    case ItemType::EpicPack: return 12.00f;
-    case ItemType::LegendaryPack: return 30.00f;
-    case ItemType::BasicBox: return 20.00f;
-    case ItemType::RareBox: return 50.00f;
-    case ItemType::EpicBox: return 120.00f;
-    case ItemType::LegendaryBox: return 300.00f;
-    case ItemType::None: break;
+    case ItemType::BasicPack:
+      return game::Money::WholeDollars(2);
+    case ItemType::RarePack:
+      return game::Money::WholeDollars(5);
+    case ItemType::EpicPack:
+      return game::Money::WholeDollars(12);
+    case ItemType::LegendaryPack:
+      return game::Money::WholeDollars(30);
+    case ItemType::BasicBox:
+      return game::Money::WholeDollars(20);
+    case ItemType::RareBox:
+      return game::Money::WholeDollars(50);
+    case ItemType::EpicBox:
+      return game::Money::WholeDollars(120);
+    case ItemType::LegendaryBox:
+      return game::Money::WholeDollars(300);
+    case ItemType::None:
+      break;
   }
-  return 0.0f;
+  return game::Money();
 }
 
 const engine::Template& ItemTemplate(ItemType type) {

@@ -1,12 +1,13 @@
 #pragma once
 // The eight stock items and a delivery box for each, with their cost prices.
 #include "engine/core/Template.h"
+#include "game/shared/Money.h"
 #include "game/shop/floor/ItemType.h"
 
 namespace scenes::shop {
 
 // What one unit of stock costs the shop.
-float CostPrice(game::ItemType type);
+game::Money CostPrice(game::ItemType type);
 // Items a delivery box holds.
 inline constexpr int kItemsPerBox = 12;
 

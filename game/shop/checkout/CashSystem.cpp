@@ -77,7 +77,7 @@ void CashSystem::AddCash(Money amount) {
 }
 
 void CashSystem::AddItem(const Item& item) {
-  totalBill += Money::FromDollars(item.sellPrice);
+  totalBill += item.sellPrice;
   UpdateUI();
 }
 

@@ -343,10 +343,9 @@ bool CounterManager::IsBaggingDone() const {
 }
 
 void CounterManager::CalculateTotalBill() {
-  // Each item at the cents its label shows, so the credit is what is keyed.
   totalBill = Money();
   for (auto& item : collectedItems)
-    if (item) totalBill += Money::FromDollars(item->sellPrice);
+    if (item) totalBill += item->sellPrice;
 }
 
 // ---- Payment ----

@@ -44,10 +44,10 @@ void Box::OnStart() {
     item.transform().SetLocalPosition(glm::vec3(0));
     item.transform().SetLocalRotation(glm::quat(1, 0, 0, 0));
     if (const Item* made = item.GetComponent<Item>(); made && kind_ == ItemType::None) kind_ = made->type;
-    if (isKept && keptSellPrices[filled] >= 0)
+    if (isKept && keptSellPrices[filled] >= Money())
       if (Item* kept = item.GetComponent<Item>()) {
         kept->sellPrice = keptSellPrices[filled];
-        kept->marketPrice = kept->costPrice * 1.2f;
+        kept->marketPrice = Money::FromDollars(kept->costPrice.Dollars() * 1.2);
         kept->isPriceKept = true;
       }
     ++filled;

@@ -7,6 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/TransformRef.h"
+#include "game/shared/Money.h"
 #include "game/shop/floor/IInteractable.h"
 #include "game/shop/floor/ItemType.h"
 
@@ -25,7 +26,7 @@ class Box : public engine::Component, public IInteractable, public IPickable {
   engine::TransformRef topRight;
   // A box brought back from the kept shop: the sell price of each item it
   // still holds, first slot first (a negative one sells at the cost).
-  std::vector<float> keptSellPrices;
+  std::vector<Money> keptSellPrices;
   bool isKept = false;
   // Its items are made when it starts; until then it holds what it will hold.
   bool hasMadeItems() const { return itemsMade_; }

@@ -9,7 +9,7 @@ void Item::UpdateName() {
   object().name = itemName;
   if (isTradingCard || isPriceKept) return;
   sellPrice = costPrice;
-  marketPrice = costPrice * 1.2f;
+  marketPrice = Money::FromDollars(costPrice.Dollars() * 1.2);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/shared/Money.h"
 #include "game/shop/floor/ItemType.h"
 
 namespace game {
@@ -18,9 +19,9 @@ class Item : public engine::Component {
   engine::Ref<ItemForCounter> counterItem;
   ItemType type = ItemType::None;
   std::string itemName;
-  float marketPrice = 0;
-  float costPrice = 0;
-  float sellPrice = 0;
+  Money marketPrice;
+  Money costPrice;
+  Money sellPrice;
   // A price brought back from the kept shop survives the item's start.
   bool isPriceKept = false;
   // The shelf it was last taken from, where an unpaid item goes back to.

@@ -1,6 +1,7 @@
 #include "game/shop/floor/ItemInfoManager.h"
 
-#include "engine/ui/Format.h"
+#include <algorithm>
+
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/shop/floor/Item.h"
@@ -8,8 +9,6 @@
 #include "game/shop/hud/HUDHandler.h"
 
 namespace game {
-
-using engine::ui::FormatF2;
 
 void ItemInfoManager::OnStart() {
   if (sellPriceSlider && !listening_) {
@@ -41,30 +40,36 @@ void ItemInfoManager::SetItemInfo(Item& item, PriceTag& priceTag) {
   currentPriceTag = priceTag;
 }
 
-void ItemInfoManager::SetItemInfo(float market, float cost) {
+void ItemInfoManager::SetItemInfo(Money market, Money cost) {
   currentSellPrice = cost;
   sellPrice = cost;
   marketPrice = market;
   costPrice = cost;
-  if (marketPriceText) marketPriceText->text = "Market Price: $" + FormatF2(market);
-  if (costPriceText) costPriceText->text = "Cost Price: $" + FormatF2(cost);
+  if (marketPriceText) marketPriceText->text = "Market Price: $" + market.ToF2();
+  if (costPriceText) costPriceText->text = "Cost Price: $" + cost.ToF2();
   if (sellPriceSlider) {
-    sellPriceSlider->SetRange(cost, cost * 1.3f);
-    sellPriceSlider->SetValue(cost);
+    sellPriceSlider->SetStep(0.01f);
+    sellPriceSlider->SetRange(cost.DollarsFloat(), TopPrice().DollarsFloat());
+    sellPriceSlider->SetValue(cost.DollarsFloat());
   }
   UpdateProfit();
 }
 
 void ItemInfoManager::OnSellPriceSliderChanged(float value) {
-  sellPrice = value;
+  sellPrice = std::clamp(Money::FromDollars(value), costPrice, TopPrice());
   UpdateProfit();
+}
+
+Money ItemInfoManager::TopPrice() const {
+  // The last whole cent at or below 1.3 times the cost.
+  return std::max(costPrice, Money::Cents(costPrice.cents() * 13 / 10));
 }
 
 void ItemInfoManager::UpdateProfit() {
   profit = sellPrice - costPrice;
   currentSellPrice = sellPrice;
-  if (profitText) profitText->text = "Profit: $" + FormatF2(profit);
-  if (sellPriceText) sellPriceText->text = "Sell Price: $" + FormatF2(sellPrice);
+  if (profitText) profitText->text = "Profit: $" + profit.ToF2();
+  if (sellPriceText) sellPriceText->text = "Sell Price: $" + sellPrice.ToF2();
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunState.h"
+#include "game/shared/Money.h"
 
 namespace engine::ui {
 class Text;
@@ -22,11 +23,11 @@ class ItemInfoManager : public engine::Component {
   engine::Ref<engine::ui::Text> profitText;
   engine::Ref<engine::ui::Slider> sellPriceSlider;
   engine::Ref<engine::ui::Text> sellPriceText;
-  float marketPrice = 0;
-  float costPrice = 0;
-  float sellPrice = 0;
-  float profit = 0;
-  static inline engine::RunValue<float> currentSellPrice{0.0f};
+  Money marketPrice;
+  Money costPrice;
+  Money sellPrice;
+  Money profit;
+  static inline engine::RunValue<Money> currentSellPrice{Money()};
   engine::Ref<PriceTag> currentPriceTag;
   bool isTradingCard = false;
 
@@ -35,9 +36,11 @@ class ItemInfoManager : public engine::Component {
   void OnDisable() override;
 
   void SetItemInfo(Item& item, PriceTag& priceTag);
-  void SetItemInfo(float marketPrice, float costPrice);
+  // The slider steps by whole cents; its value is taken as the cents it shows.
+  void SetItemInfo(Money marketPrice, Money costPrice);
   void OnSellPriceSliderChanged(float value);
   void UpdateProfit();
+  Money TopPrice() const;
 
  private:
   bool listening_ = false;

@@ -25,7 +25,7 @@ void PriceTag::OnPointerDown() {
 }
 
 void PriceTag::UpdateSellPrices() {
-  const float price = ItemInfoManager::currentSellPrice;
+  const Money price = ItemInfoManager::currentSellPrice;
   if (ShelfManager* shelves = ShelfManager::Instance) {
     shelves->SetPriceOf(itemTypeToUpdate, price);
     for (auto& s : shelves->shelves) {
@@ -46,7 +46,7 @@ void PriceTag::UpdateSellPricesForCard() {
   if (StoreTutorialManager::Instance && StoreTutorialManager::isSetCardOnTable)
     StoreTutorialManager::isSetTableCardPrice = true;
   if (!shelf) return;
-  const float price = ItemInfoManager::currentSellPrice;
+  const Money price = ItemInfoManager::currentSellPrice;
   if (Item* top = shelf->TopItem()) top->sellPrice = price;
   shelf->UpdatePriceTag(price);
 }

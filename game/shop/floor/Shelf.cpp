@@ -74,7 +74,7 @@ void Shelf::AddItem(Item& item) {
   // New stock of a kind the player has priced sells at that price, like the
   // rest of the kind, so the label never shows a price nobody pays.
   if (!item.isTradingCard && ShelfManager::Instance)
-    if (const float* price = ShelfManager::Instance->PriceOf(item.type)) item.sellPrice = *price;
+    if (const Money* price = ShelfManager::Instance->PriceOf(item.type)) item.sellPrice = *price;
   itemStack.emplace_back(item);
   if (itemCount() == 1) itemType = item.type;
   UpdatePriceTag(item.sellPrice);
@@ -160,16 +160,16 @@ Item* Shelf::RemoveItem() {
 
 void Shelf::AfterTopItemLeft() {
   Item* top = TopItem();
-  UpdatePriceTag(top ? top->sellPrice : 0.0f);
+  UpdatePriceTag(top ? top->sellPrice : Money());
   if (!HasItem()) itemType = ItemType::None;
 }
 
-void Shelf::UpdatePriceTag(float price) {
+void Shelf::UpdatePriceTag(Money price) {
   if (priceTag) {
     priceTag->isReadyToUpdate = true;
     priceTag->itemTypeToUpdate = itemType;
   }
-  if (priceTagText) priceTagText->text = "Price: $" + engine::ui::FormatF2(price);
+  if (priceTagText) priceTagText->text = "Price: $" + price.ToF2();
 }
 
 void ShelfManager::OnCreate() {
@@ -186,11 +186,11 @@ void ShelfManager::RegisterShelf(Shelf& shelf) {
   shelves.emplace_back(shelf);
 }
 
-void ShelfManager::SetPriceOf(ItemType type, float price) {
+void ShelfManager::SetPriceOf(ItemType type, Money price) {
   kindPrices_[static_cast<size_t>(type)] = price;
 }
 
-const float* ShelfManager::PriceOf(ItemType type) const {
+const Money* ShelfManager::PriceOf(ItemType type) const {
   const auto& price = kindPrices_.at(static_cast<size_t>(type));
   return price ? &*price : nullptr;
 }

@@ -9,6 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/TransformRef.h"
+#include "game/shared/Money.h"
 #include "game/shop/floor/ItemType.h"
 
 namespace engine::ui {
@@ -42,7 +43,7 @@ class Shelf : public engine::Component {
   void PutItemBackToBox(Box& box);
   void PutItemBackToBox(CardHolder& cardHolder);
   Item* RemoveItem();
-  void UpdatePriceTag(float price);
+  void UpdatePriceTag(Money price);
   bool IsAvailable() const { return isAvailable; }
   void SetAvailability(bool available) { isAvailable = available; }
 
@@ -65,11 +66,11 @@ class ShelfManager : public engine::Component, public engine::SingleInstance<She
   void RegisterShelf(Shelf& shelf);
   void UnregisterShelf(Shelf& shelf);
   // The sell price the player last set for a kind in this scene; null until then.
-  void SetPriceOf(ItemType type, float price);
-  const float* PriceOf(ItemType type) const;
+  void SetPriceOf(ItemType type, Money price);
+  const Money* PriceOf(ItemType type) const;
 
  private:
-  std::array<std::optional<float>, 9> kindPrices_{};
+  std::array<std::optional<Money>, 9> kindPrices_{};
 };
 
 }  // namespace game

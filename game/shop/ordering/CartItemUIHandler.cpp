@@ -19,7 +19,7 @@ void CartItemUIHandler::UpdateCartItem(const CartItem& item) {
 
 void CartItemUIHandler::UpdateUI() {
   if (itemNameText) itemNameText->text = cartItem.item.itemName;
-  if (unitPriceText) unitPriceText->text = "Unit Price $" + engine::ui::FormatF2(cartItem.item.costPrice);
+  if (unitPriceText) unitPriceText->text = "Unit Price $" + cartItem.item.costPrice.ToF2();
   if (quantityText) quantityText->text = std::to_string(cartItem.quantity);
   if (costPriceText) costPriceText->text = "Cost Per Box $" + BoxPrice(cartItem.item).ToF2();
 }

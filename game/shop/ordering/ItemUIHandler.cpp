@@ -33,7 +33,7 @@ void ItemUIHandler::Initialize(const StockItem& stockItem) {
 
 void ItemUIHandler::UpdateUI() {
   if (itemNameText) itemNameText->text = item.itemName;
-  if (unitPriceText) unitPriceText->text = "Unit Price $" + engine::ui::FormatF2(item.costPrice);
+  if (unitPriceText) unitPriceText->text = "Unit Price $" + item.costPrice.ToF2();
   if (quantityText) quantityText->text = std::to_string(currentQuantity);
   if (costPriceText) costPriceText->text = "Cost Price <color=#FF7600>$" + BoxPrice(item).ToF2() + "</color>";
 }

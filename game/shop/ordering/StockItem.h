@@ -11,13 +11,13 @@ namespace game {
 struct StockItem {
   ItemType type = ItemType::None;
   std::string itemName;
-  float costPrice = 0;
+  Money costPrice;
 };
 
 // A delivery box holds a dozen items and is priced at a dozen.
 inline constexpr int kItemsPerOrderedBox = 12;
 inline Money BoxPrice(const StockItem& item) {
-  return Money::FromDollars(item.costPrice) * kItemsPerOrderedBox;
+  return item.costPrice * kItemsPerOrderedBox;
 }
 
 }  // namespace game

@@ -85,12 +85,12 @@ void TableSlot::CheckForInterstitialAds() {
   ++placed;
 }
 
-void TableSlot::UpdatePriceTag(float price) {
+void TableSlot::UpdatePriceTag(Money price) {
   if (priceTag) {
     priceTag->isReadyToUpdate = true;
     priceTag->itemTypeToUpdate = itemType;
   }
-  if (priceTagText) priceTagText->text = "Price: $" + engine::ui::FormatF2(price);
+  if (priceTagText) priceTagText->text = "Price: $" + price.ToF2();
 }
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TransformRef.h"
 #include "game/cards/CardData.h"
+#include "game/shared/Money.h"
 #include "game/shop/floor/ItemType.h"
 
 namespace engine::ui {
@@ -44,7 +45,7 @@ class TableSlot : public engine::Component {
   bool IsAvailable() const { return isAvailable; }
   bool HasItem() const;
   void CheckForInterstitialAds();
-  void UpdatePriceTag(float price);
+  void UpdatePriceTag(Money price);
 
  private:
   bool Place(const CardRef& card, bool kept);

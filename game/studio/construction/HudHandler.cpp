@@ -34,13 +34,10 @@ void HudHandler::OnStart() {
   if (!cameraController) cameraController = scene().FindObjectOfType<CameraController>();
   if (hirePanel) hirePanel->SetActive(true);
   ShowCash();
-  // A rewarded ad's coins land after the ad has been watched.
-  AdsManager::ListenForCashChange(*this, [this] { ShowCash(); });
 }
 
 void HudHandler::ShowCash() {
-  if (playerCashText)
-    playerCashText->text = "$" + engine::ui::Format0_hash_hash(PlayerPrefManager::GetCash());
+  if (playerCashText) playerCashText->text = "$" + PlayerPrefManager::GetCash().ToShort();
 }
 
 void HudHandler::OnDestroy() {

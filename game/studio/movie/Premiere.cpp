@@ -9,7 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextPainter.h"
-#include "game/shell/PlayerPrefManager.h"
+#include "game/shell/CashLedger.h"
 #include "game/studio/construction/HudHandler.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
@@ -97,8 +97,7 @@ void Premiere::OnMovieSaved(const MovieSaved& saved) {
   earnings_ = OpeningWeekend(score_, crew);
   title_ = MovieTitle(crew, MovieNumberOf(file));
   // Credited once, here, to the cash both modes spend.
-  PlayerPrefManager::AddCash(static_cast<float>(earnings_));
-  if (HudHandler::Instance) HudHandler::Instance->ShowCash();
+  CashLedger::Add(Money::WholeDollars(earnings_), CashReason::BoxOffice);
   engine::Log::Info("Premiere of {}: {:.2f} stars, {} at the box office", title_, score_,
                     DollarsText(earnings_));
   MovieArchive::Save(file.filename().string(), {title_, reviews_, score_, earnings_});

@@ -10,6 +10,7 @@
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardGenerator.h"
 #include "scenes/SceneRegistry.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -35,22 +36,23 @@ TEST(CardGenerator, RarityShares) {
 
 TEST(CardGenerator, PricesComeFromTheUnroundedCostAndRoundHalvesToEven) {
   struct Case {
-    float cost, costPrice, sellPrice, marketPrice;
+    float cost;
+    int64_t costCents, sellCents, marketCents;
   };
-  for (const Case& c : {Case{0.125f, 0.12f, 0.19f, 0.25f}, Case{0.105f, 0.10f, 0.16f, 0.21f},
-                        Case{1.0f, 1.0f, 1.5f, 2.0f}, Case{300.0f, 300.0f, 450.0f, 600.0f}}) {
+  for (const Case& c : {Case{0.125f, 12, 19, 25}, Case{0.105f, 10, 16, 21}, Case{1.0f, 100, 150, 200},
+                        Case{300.0f, 30000, 45000, 60000}}) {
     CardData card;
     CardGenerator::SetPricesFromCost(card, c.cost);
-    EXPECT_FLOAT_EQ(card.costPrice, c.costPrice) << c.cost;
-    EXPECT_FLOAT_EQ(card.sellPrice, c.sellPrice) << c.cost;
-    EXPECT_FLOAT_EQ(card.marketPrice, c.marketPrice) << c.cost;
+    EXPECT_EQ(card.costPrice, Money::Cents(c.costCents)) << c.cost;
+    EXPECT_EQ(card.sellPrice, Money::Cents(c.sellCents)) << c.cost;
+    EXPECT_EQ(card.marketPrice, Money::Cents(c.marketCents)) << c.cost;
   }
 }
 
 TEST(CardGenerator, RangesOfPowerHealthAndCostByRarity) {
   engine::Random::InitState(11);
   std::set<int> powers, healths;
-  std::map<CardType, std::pair<float, float>> costs;
+  std::map<CardType, std::pair<Money, Money>> costs;
   for (int i = 0; i < 20000; ++i) {
     CardRef card = CardGenerator::GenerateRandomCard(nullptr);
     ASSERT_GE(card->power, 1);
@@ -65,21 +67,21 @@ TEST(CardGenerator, RangesOfPowerHealthAndCostByRarity) {
   }
   EXPECT_EQ(powers.size(), 100u);
   EXPECT_EQ(healths.size(), 100u);
-  EXPECT_GE(costs[CardType::Common].first, 0.10f);
-  EXPECT_LE(costs[CardType::Common].second, 1.00f);
-  EXPECT_GE(costs[CardType::Rare].first, 1.00f);
-  EXPECT_LE(costs[CardType::Rare].second, 4.00f);
-  EXPECT_GE(costs[CardType::Epic].first, 5.00f);
-  EXPECT_LE(costs[CardType::Epic].second, 50.00f);
-  EXPECT_GE(costs[CardType::Legendary].first, 100.00f);
-  EXPECT_LE(costs[CardType::Legendary].second, 300.00f);
+  EXPECT_GE(costs[CardType::Common].first, testsupport::Dollars(0.10));
+  EXPECT_LE(costs[CardType::Common].second, testsupport::Dollars(1.00));
+  EXPECT_GE(costs[CardType::Rare].first, testsupport::Dollars(1.00));
+  EXPECT_LE(costs[CardType::Rare].second, testsupport::Dollars(4.00));
+  EXPECT_GE(costs[CardType::Epic].first, testsupport::Dollars(5.00));
+  EXPECT_LE(costs[CardType::Epic].second, testsupport::Dollars(50.00));
+  EXPECT_GE(costs[CardType::Legendary].first, testsupport::Dollars(100.00));
+  EXPECT_LE(costs[CardType::Legendary].second, testsupport::Dollars(300.00));
   // The top of the common range and the bottom of the rare one are both 1.00.
   float min = 0, max = 0;
   CardGenerator::CostRange(CardType::Common, min, max);
-  EXPECT_FLOAT_EQ(
-      CardGenerator::ToWholeCents(engine::Random::RealAtStep(min, max, engine::Random::kRealSteps)), 1.0f);
+  EXPECT_EQ(CardGenerator::ToWholeCents(engine::Random::RealAtStep(min, max, engine::Random::kRealSteps)),
+            Money::WholeDollars(1));
   CardGenerator::CostRange(CardType::Rare, min, max);
-  EXPECT_FLOAT_EQ(CardGenerator::ToWholeCents(engine::Random::RealAtStep(min, max, 0)), 1.0f);
+  EXPECT_EQ(CardGenerator::ToWholeCents(engine::Random::RealAtStep(min, max, 0)), Money::WholeDollars(1));
 }
 
 TEST(CardGenerator, NamesAreTwoSyllablesAndIdsAreAllDifferent) {

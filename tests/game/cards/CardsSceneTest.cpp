@@ -19,6 +19,7 @@
 #include "scenes/shop/ShopParts.h"
 #include "tests/game/cards/CardsFixture.h"
 #include "tests/game/shop/PlayerDriver.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 
@@ -76,7 +77,7 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   EXPECT_EQ(slot.tableCard->cardData, chosen);
   Item* item = slot.shelf->TopItem();
   ASSERT_NE(item, nullptr);
-  EXPECT_FLOAT_EQ(item->sellPrice, chosen->sellPrice);
+  EXPECT_EQ(item->sellPrice, chosen->sellPrice);
 
   // Price it at the slot's tag: the card alone takes the new price.
   LookAt(slot.priceTag->transform().position());
@@ -84,15 +85,15 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
   auto* slider = engine::ui::Find<engine::ui::Slider>(scene(), "HUD/PricePanel/Window/Sell");
   ASSERT_NE(slider, nullptr);
   ASSERT_TRUE(scene().Find("HUD/PricePanel") != nullptr);
-  const float price = chosen->costPrice * 1.3f;
-  slider->Slide(price);
+  const Money price = Money::Cents(chosen->costPrice.cents() * 13 / 10);
+  slider->Slide(price.DollarsFloat());
   auto* done = engine::ui::Find<engine::ui::Button>(scene(), "HUD/PricePanel/Window/Done");
   ASSERT_NE(done, nullptr) << "the price panel did not open; looking at "
                            << (player->interactedItem ? player->interactedItem->name : "nothing");
   done->Press();
   world->Step(2);
-  EXPECT_NEAR(item->sellPrice, price, 1e-4f);
-  EXPECT_EQ(slot.priceTagText->text, "Price: $" + engine::ui::FormatF2(price));
+  EXPECT_EQ(item->sellPrice, price);
+  EXPECT_EQ(slot.priceTagText->text, "Price: $" + price.ToF2());
 
   // A card buyer at that table takes it to the counter; the slot is free for the next card.
   TableManager* station = scene().Find("Display Table 1")->GetComponentInChildren<TableManager>();
@@ -118,7 +119,7 @@ TEST_F(CardsSceneTest, FromARackPackToACardOnSaleAtAPriceOfOurOwn) {
          }();
   ASSERT_EQ(buyer->itemList.size(), 1u);
   EXPECT_EQ(buyer->itemList.front().get(), item);
-  EXPECT_NEAR(buyer->itemList.front()->sellPrice, price, 1e-4f);
+  EXPECT_EQ(buyer->itemList.front()->sellPrice, price);
   EXPECT_TRUE(slot.IsAvailable());
   EXPECT_TRUE(slot.TryPlace(Collection().front()));
 }

@@ -11,6 +11,7 @@
 #include "game/cards/CardUI.h"
 #include "game/cards/TableCard.h"
 #include "tests/game/cards/CardsFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 
@@ -65,7 +66,7 @@ TEST_F(CollectionTest, ViewingOnlyShowsEveryCardWithoutPickButtons) {
   ASSERT_EQ(tiles.size(), 3u);
   for (CardUI* tile : tiles) EXPECT_FALSE(tile->cardButton->object().activeSelf());
   EXPECT_EQ(tiles[0]->cardNameText->text, rare->cardName);
-  EXPECT_EQ(tiles[0]->priceText->text, "$" + engine::ui::FormatGeneral(rare->sellPrice));
+  EXPECT_EQ(tiles[0]->priceText->text, "$" + rare->sellPrice.ToShort());
   EXPECT_EQ(tiles[0]->BGImage->texture, tiles[0]->bgSprite[1]);
   EXPECT_EQ(tiles[1]->cardData, common);
   // Closing brings the crosshair back.
@@ -124,8 +125,7 @@ TEST_F(CollectionTest, ThePreviewSlidesAndTurnsOnceAfterAPause) {
   engine::Transform& t = card.transform();
   auto roll = [&] { return engine::EulerFromQuat(t.localRotation()).z; };
   preview.ShowCardData(CatalogueCard(CardType::Rare));
-  EXPECT_EQ(preview.priceText->text,
-            "$" + engine::ui::FormatGeneral(CatalogueCard(CardType::Rare)->sellPrice));
+  EXPECT_EQ(preview.priceText->text, "$" + CatalogueCard(CardType::Rare)->sellPrice.ToShort());
   world->Advance(2.95f);
   EXPECT_FLOAT_EQ(t.localPosition().x, 0.0f);
   world->Advance(0.2f);

@@ -7,6 +7,7 @@
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
 #include "tests/game/cards/CardsFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 
@@ -29,10 +30,10 @@ TEST_F(TableSlotTest, ALaidCardIsOnSaleAtItsOwnPrices) {
   EXPECT_TRUE(item->isTradingCard);
   EXPECT_EQ(item->type, ItemType::None);
   // The item's own start kept the card's prices: a buyer pays the card's sell price.
-  EXPECT_FLOAT_EQ(item->sellPrice, card->sellPrice);
-  EXPECT_FLOAT_EQ(item->marketPrice, card->marketPrice);
-  EXPECT_FLOAT_EQ(item->costPrice, card->costPrice);
-  EXPECT_EQ(slot.priceTagText->text, "Price: $" + engine::ui::FormatF2(card->sellPrice));
+  EXPECT_EQ(item->sellPrice, card->sellPrice);
+  EXPECT_EQ(item->marketPrice, card->marketPrice);
+  EXPECT_EQ(item->costPrice, card->costPrice);
+  EXPECT_EQ(slot.priceTagText->text, "Price: $" + card->sellPrice.ToF2());
   EXPECT_TRUE(slot.priceTag->isReadyToUpdate);
   EXPECT_EQ(slot.tableCard->cardImage->material.texture, card->cardImage);
 }

@@ -2,6 +2,7 @@
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/hud/HUDHandler.h"
 #include "tests/game/shop/ShopFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 
@@ -62,13 +63,44 @@ TEST_F(PriceTest, TheSliderSetsThePriceOfTheWholeKindWhenThePanelCloses) {
   Close();
 
   for (Shelf* s : {&first, &second})
-    for (auto& item : s->itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.50f);
-  for (auto& item : other.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 5.00f);
+    for (auto& item : s->itemStack) EXPECT_EQ(item->sellPrice, testsupport::Dollars(2.50f));
+  for (auto& item : other.itemStack) EXPECT_EQ(item->sellPrice, testsupport::Dollars(5.00f));
   // Every repriced shelf shows the new price at once; the other kind keeps its own.
   EXPECT_EQ(Label(first), "Price: $2.50");
   EXPECT_EQ(Label(second), "Price: $2.50");
   EXPECT_EQ(Label(other), "Price: $5.00");
   EXPECT_TRUE(world->log().Contains("Updated sell prices for all BasicPack items in all shelves."));
+}
+
+// What the slider lands on is a whole cent, and that cent is what the label
+// shows and what every item of the kind then costs.
+TEST_F(PriceTest, ThePriceSliderStepsByWholeCents) {
+  struct Case {
+    int64_t costCents;
+    float slid;
+    int64_t sellCents;
+    int64_t topCents;
+  } const cases[] = {
+      {500, 6.0218f, 602, 650},  // between cents: the cent it shows
+      {500, 6.026f, 603, 650},  {200, 2.5f, 250, 260}, {200, 9.0f, 260, 260},  // past the top: the top
+      {237, 3.081f, 308, 308},  // 1.3 x 2.37 is 3.081: the top is the cent below
+      {237, 2.0f, 237, 308},    // below the cost: the cost
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.slid);
+    Shelf& shelf = StockedShelf(ItemType::RarePack, 2, {static_cast<float>(c.costCents), 0, 0});
+    for (auto& item : shelf.itemStack) item->costPrice = Money::Cents(c.costCents);
+    Open(shelf);
+    EXPECT_FLOAT_EQ(manager->sellPriceSlider->maxValue(), Money::Cents(c.topCents).DollarsFloat());
+    manager->sellPriceSlider->Slide(c.slid);
+    const Money sell = Money::Cents(c.sellCents);
+    EXPECT_FLOAT_EQ(manager->sellPriceSlider->value(), sell.DollarsFloat());
+    EXPECT_EQ(manager->sellPriceText->text, "Sell Price: $" + sell.ToF2());
+    EXPECT_EQ(manager->profitText->text, "Profit: $" + (sell - Money::Cents(c.costCents)).ToF2());
+    Close();
+    for (auto& item : shelf.itemStack) EXPECT_EQ(item->sellPrice, sell);
+    EXPECT_EQ(Label(shelf), "Price: $" + sell.ToF2());
+  }
 }
 
 TEST_F(PriceTest, NewStockOfAPricedKindSellsAtThatPrice) {
@@ -84,10 +116,10 @@ TEST_F(PriceTest, NewStockOfAPricedKindSellsAtThatPrice) {
   empty.AddItem(elsewhere);
   Item& rare = MakeItem(ItemType::RarePack);
   MakeShelf(12, 4, {6, 0, 0}).AddItem(rare);
-  EXPECT_FLOAT_EQ(more.sellPrice, 2.40f);
-  EXPECT_FLOAT_EQ(elsewhere.sellPrice, 2.40f);
+  EXPECT_EQ(more.sellPrice, testsupport::Dollars(2.40f));
+  EXPECT_EQ(elsewhere.sellPrice, testsupport::Dollars(2.40f));
   EXPECT_EQ(Label(empty), "Price: $2.40");
-  EXPECT_FLOAT_EQ(rare.sellPrice, 5.00f);
+  EXPECT_EQ(rare.sellPrice, testsupport::Dollars(5.00f));
 }
 
 TEST_F(PriceTest, ThePanelOpensAtTheCostWhateverKindItShowedBefore) {
@@ -103,8 +135,8 @@ TEST_F(PriceTest, ThePanelOpensAtTheCostWhateverKindItShowedBefore) {
   EXPECT_EQ(manager->sellPriceText->text, "Sell Price: $2.00");
   EXPECT_EQ(manager->profitText->text, "Profit: $0.00");
   Close();
-  for (auto& item : basic.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.00f);
-  for (auto& item : rare.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 6.00f);
+  for (auto& item : basic.itemStack) EXPECT_EQ(item->sellPrice, testsupport::Dollars(2.00f));
+  for (auto& item : rare.itemStack) EXPECT_EQ(item->sellPrice, testsupport::Dollars(6.00f));
 }
 
 TEST_F(PriceTest, ReopeningStartsFromTheCostAgain) {
@@ -116,22 +148,22 @@ TEST_F(PriceTest, ReopeningStartsFromTheCostAgain) {
   EXPECT_FLOAT_EQ(manager->sellPriceSlider->value(), 2.00f);
   EXPECT_EQ(manager->profitText->text, "Profit: $0.00");
   Close();
-  for (auto& item : shelf.itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.00f);
+  for (auto& item : shelf.itemStack) EXPECT_EQ(item->sellPrice, testsupport::Dollars(2.00f));
 }
 
 TEST_F(PriceTest, ATableCardIsPricedAlone) {
   Shelf& shelf = MakeShelf(1, 0);
   Item& card = MakeItem(ItemType::BasicPack);
   card.isTradingCard = true;
-  card.costPrice = 4.0f;
-  card.marketPrice = 5.0f;
+  card.costPrice = testsupport::Dollars(4.0f);
+  card.marketPrice = testsupport::Dollars(5.0f);
   shelf.AddItem(card);
   Shelf& rack = StockedShelf(ItemType::BasicPack, 1, {3, 0, 0});
   Open(shelf);
   manager->sellPriceSlider->Slide(5.0f);
   Close();
-  EXPECT_FLOAT_EQ(card.sellPrice, 5.0f);
-  EXPECT_FLOAT_EQ(rack.itemStack[0]->sellPrice, 2.0f);
+  EXPECT_EQ(card.sellPrice, testsupport::Dollars(5.0f));
+  EXPECT_EQ(rack.itemStack[0]->sellPrice, testsupport::Dollars(2.0f));
 }
 
 TEST_F(PriceTest, AnEmptyShelfOpensNoPanel) {

@@ -1,4 +1,5 @@
 #include "tests/game/shop/ShopFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 
@@ -43,7 +44,7 @@ TEST_F(ShelfTest, TheLabelShowsTheSellPriceOfTheItemsLeft) {
   Shelf& shelf = MakeShelf(4, 2);
   for (int i = 0; i < 3; ++i) {
     Item& pack = MakeItem(ItemType::BasicPack);
-    pack.sellPrice = 2.40f;
+    pack.sellPrice = testsupport::Dollars(2.40f);
     shelf.AddItem(pack);
   }
   EXPECT_EQ(Label(shelf), "Price: $2.40");
@@ -85,10 +86,10 @@ TEST_F(ShelfTest, ABoxArrivesFullAndEmptiesOntoTheShelf) {
 
 TEST_F(ShelfTest, AnItemDerivesItsPricesFromItsCost) {
   Item& item = MakeItem(ItemType::RarePack);
-  item.costPrice = 2.50f;
+  item.costPrice = testsupport::Dollars(2.50f);
   item.UpdateName();
-  EXPECT_FLOAT_EQ(item.sellPrice, 2.50f);
-  EXPECT_FLOAT_EQ(item.marketPrice, 3.00f);
+  EXPECT_EQ(item.sellPrice, testsupport::Dollars(2.50f));
+  EXPECT_EQ(item.marketPrice, testsupport::Dollars(3.00f));
   EXPECT_EQ(item.object().name, "Rare Pack");
 }
 

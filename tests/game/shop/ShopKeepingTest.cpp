@@ -20,6 +20,7 @@
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "tests/game/shop/PlayerDriver.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 
@@ -66,7 +67,7 @@ TEST_F(ShopKeepingTest, AShopStockedPricedAndLeftIsTheSameShopOnTheNextRun) {
   Start();
   EXPECT_FALSE(Keeper().wasKept());
   EXPECT_EQ(Boxes(), 2) << "a new shop has its two starter boxes";
-  PlayerPrefManager::SetCash(500);
+  testsupport::SetCash(500);
 
   // Five packs on a shelf, priced on the panel; the box with the rest in hand.
   Box* box = PickUpBox(*world, ItemType::BasicPack);
@@ -92,7 +93,7 @@ TEST_F(ShopKeepingTest, AShopStockedPricedAndLeftIsTheSameShopOnTheNextRun) {
   ShopManager::Instance->OpenShop();
   world->Advance(1.5f);
   const ShopWorld before = Keeper().GatherShop();
-  const float cash = PlayerPrefManager::GetCash();
+  const Money cash = PlayerPrefManager::GetCash();
   ASSERT_EQ(before.shelves.size(), 12u);
 
   world.reset();  // quitting
@@ -122,13 +123,13 @@ TEST_F(ShopKeepingTest, AShopStockedPricedAndLeftIsTheSameShopOnTheNextRun) {
   PlayerInteraction& player = *world->scene().FindObjectOfType<PlayerInteraction>();
   ASSERT_NE(player.heldBox(), nullptr);
   EXPECT_EQ(player.heldBox()->itemCount(), 7);
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), cash);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), cash);
 
   // The order paid for arrives when its time is up, and is not paid again;
   // the box in hand goes on stocking.
   world->Advance(after.orderSecondsLeft + 1);
   EXPECT_EQ(Boxes(), static_cast<int>(before.boxes.size()) + 2);
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), cash);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), cash);
   const glm::vec3 again =
       world->scene().Find("Rack 1/Shelf 2")->transform().position() + glm::vec3(0, 0.2f, 0);
   StandBefore(*world, again, again + glm::vec3(0, 0, 1.6f));
@@ -187,7 +188,7 @@ namespace game::testing {
 // the shop; Start over brings a new one, with the cash and cards as they were.
 TEST_F(ShopKeepingTest, StartingTheShopOverFromTheSettingsBringsANewShopAndKeepsTheCash) {
   Start();
-  PlayerPrefManager::SetCash(321);
+  testsupport::SetCash(321);
   PickUpBox(*world, ItemType::BasicPack);
   const glm::vec3 shelfAt =
       world->scene().Find("Rack 1/Shelf 2")->transform().position() + glm::vec3(0, 0.2f, 0);
@@ -214,7 +215,7 @@ TEST_F(ShopKeepingTest, StartingTheShopOverFromTheSettingsBringsANewShopAndKeeps
   world->Step(4);
   EXPECT_EQ(ShelfAt("Rack 1/Shelf 2").itemCount(), 0);
   EXPECT_EQ(Boxes(), 2) << "a new shop has its starter boxes";
-  EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 321);
+  EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(321));
   EXPECT_FALSE(ShopManager::isShopOpen);
   world.reset();
   Start();

@@ -22,6 +22,7 @@
 #include "scenes/shop/ShopScene.h"
 #include "scenes/shop/StockTemplates.h"
 #include "tests/game/shop/PlayerDriver.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -84,7 +85,7 @@ TEST_F(ShopSceneTest, StockAShelfPriceItAndThrowTheBoxAway) {
   done->Press();
   world->Step(2);
   EXPECT_EQ(shelf->priceTagText->text, "Price: $2.50");
-  for (auto& item : shelf->itemStack) EXPECT_FLOAT_EQ(item->sellPrice, 2.5f);
+  for (auto& item : shelf->itemStack) EXPECT_EQ(item->sellPrice, testsupport::Dollars(2.5f));
 
   engine::Ref<engine::SceneObject> boxRef = box->object();
   Press(engine::Key::Q);

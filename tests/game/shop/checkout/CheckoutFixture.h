@@ -35,6 +35,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
 #include "scenes/shop/StockTemplates.h"
+#include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -96,7 +97,7 @@ class CheckoutFixture : public ::testing::Test {
           scene().Spawn(scenes::shop::ItemTemplate(ItemType::BasicPack), {-8, 1, -6});
       world->Step();
       Item* item = itemObject.GetComponent<Item>();
-      item->sellPrice = price;
+      item->sellPrice = testsupport::Dollars(price);
       item->transform().SetParent(&hand.transform(), false);
       customer.itemList.emplace_back(item);
     }

@@ -26,7 +26,7 @@ class CheckoutSceneTest : public CheckoutFixture {
           engine::SceneObject& o = scene().Spawn(scenes::shop::ItemTemplate(ItemType::RarePack), {0, 5, 0});
           world->Step();
           Item* item = o.GetComponent<Item>();
-          item->sellPrice = kPrice;
+          item->sellPrice = testsupport::Dollars(kPrice);
           shelf->AddItem(*item);
         }
       }

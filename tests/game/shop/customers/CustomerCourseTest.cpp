@@ -20,6 +20,7 @@
 #include "game/shop/tables/TableManager.h"
 #include "game/shop/tables/TableSlot.h"
 #include "tests/game/shop/customers/CustomersFixture.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 
@@ -53,8 +54,8 @@ class CustomerCourseTest : public CustomersFixture {
   static CardRef Card() {
     auto card = std::make_shared<CardData>();
     card->cardName = "Test Dragon";
-    card->sellPrice = card->marketPrice = 3.5f;
-    card->costPrice = 2.0f;
+    card->sellPrice = card->marketPrice = testsupport::Dollars(3.5f);
+    card->costPrice = testsupport::Dollars(2.0f);
     return card;
   }
   float DistanceTo(const StoreNPCController& c, const engine::Transform& marker) {

@@ -20,7 +20,7 @@ using engine::AudioChannel;
 class OrderManagerTest : public OrderingFixture {};
 
 // A rare pack that costs 2.00, so that one box of it costs 24.00.
-const StockItem kTwoDollarPack{ItemType::RarePack, "Rare Pack", 2.00f};
+const StockItem kTwoDollarPack{ItemType::RarePack, "Rare Pack", Money::WholeDollars(2)};
 
 TEST_F(OrderManagerTest, RowsShowTheEightKindsInMenuOrderWithBoxPrices) {
   OpenMenu();
@@ -52,7 +52,7 @@ class OrderAffordability : public OrderManagerTest, public ::testing::WithParamI
 TEST_P(OrderAffordability, PlacesWhatTheCashCoversAndRefusesTheRest) {
   const AffordCase& c = GetParam();
   testsupport::SetCash(c.cash);
-  orders->availableItems[1].costPrice = c.cost;
+  orders->availableItems[1].costPrice = testsupport::Dollars(c.cost);
   OpenMenu();
   Plus(1, c.boxes);
   EXPECT_EQ(Total(), c.total);

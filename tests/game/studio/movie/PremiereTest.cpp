@@ -26,6 +26,7 @@
 #include "scenes/SceneRegistry.h"
 #include "scenes/studio/StudioScene.h"
 #include "tests/game/studio/movie/MovieKit.h"
+#include "tests/support/Cash.h"
 
 namespace game::testing {
 namespace {
@@ -163,7 +164,7 @@ TEST(PremiereTest, ASavedTakeHasItsPremiereItsEarningsInTheCashItsPosterAndItsRo
   int64_t earnings = 0;
   {
     Studio s(options);
-    PlayerPrefManager::SetCash(500.0f);
+    testsupport::SetCash(500.0f);
     s.OpenTheShoot();
     auto* premiere = s.world.scene().FindObjectOfType<Premiere>(true);
     ASSERT_NE(premiere, nullptr);
@@ -179,9 +180,9 @@ TEST(PremiereTest, ASavedTakeHasItsPremiereItsEarningsInTheCashItsPosterAndItsRo
     earnings = premiere->earnings();
     EXPECT_EQ(earnings, OpeningWeekend(premiere->score(), {}));
     // Credited once, to the cash the shop spends too.
-    EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 500.0f + static_cast<float>(earnings));
+    EXPECT_EQ(PlayerPrefManager::GetCash(), Money::WholeDollars(500 + earnings));
     s.world.Advance(1.0f);
-    EXPECT_FLOAT_EQ(PlayerPrefManager::GetCash(), 500.0f + static_cast<float>(earnings));
+    EXPECT_EQ(PlayerPrefManager::GetCash(), Money::WholeDollars(500 + earnings));
     EXPECT_EQ(engine::ui::Find<engine::ui::Text>(s.world.scene(), "HUD/Cash/Amount")->text,
               "$" + std::to_string(500 + earnings));
     EXPECT_EQ(
