@@ -93,8 +93,8 @@ class NavAgent : public Component {
   float stalledFor_ = 0.0f;     // seconds without getting closer
   bool placeTried_ = false;
   uint64_t placeTriedVersion_ = 0;
-  float applied_[5] = {-1, -1, -1, -1, -1};  // speed, acceleration, radius, height, stopped
-  mutable int remainingAt_ = -1;             // update tick of the cached distance
+  float applied_[6] = {-1, -1, -1, -1, -1, -1};  // speed, acceleration, radius, height, stopped, drives
+  mutable int remainingAt_ = -1;                 // update tick of the cached distance
   mutable float remaining_ = 0.0f;
 };
 

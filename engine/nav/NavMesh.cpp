@@ -195,19 +195,26 @@ struct NavMesh::Impl {
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
     p.separationWeight = 2.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                    DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // An agent standing still (stopped, or arrived) is held in place after
+    // every step and its desired speed is 0, so sampling velocities and
+    // separation could only give it 0: it is spared both and stays an
+    // obstacle for those walking around it.
+    if (Drives(a)) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = 0;
     p.queryFilterType = 0;
     return p;
   }
+  static constexpr int kParams = 6;
   void RememberParams(NavAgent& a) {
-    float now[5] = {a.speed, a.acceleration, a.radius, a.height, a.isStopped_ ? 1.0f : 0.0f};
-    std::copy(now, now + 5, a.applied_);
+    float now[kParams] = {
+        a.speed, a.acceleration, a.radius, a.height, a.isStopped_ ? 1.0f : 0.0f, Drives(a) ? 1.0f : 0.0f};
+    std::copy(now, now + kParams, a.applied_);
   }
   bool ParamsChanged(const NavAgent& a) const {
-    float now[5] = {a.speed, a.acceleration, a.radius, a.height, a.isStopped_ ? 1.0f : 0.0f};
-    return !std::equal(now, now + 5, a.applied_);
+    float now[kParams] = {
+        a.speed, a.acceleration, a.radius, a.height, a.isStopped_ ? 1.0f : 0.0f, Drives(a) ? 1.0f : 0.0f};
+    return !std::equal(now, now + kParams, a.applied_);
   }
 
   // A new crowd with room for `cap` agents of up to `radius`; every
