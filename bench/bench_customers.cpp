@@ -3,6 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -50,6 +51,20 @@ void ShopFrames(benchmark::State& state) {
   state.counters["customers"] = game::CustomerSpawner::Instance->currentCustomerCount;
 }
 
+// Ten game minutes of a full shop nobody serves: the queue fills, the rest
+// wait where they picked or leave. `stuck` counts the customers the 20 s
+// safety net had to put back on their way.
+void ShopTenMinutes(benchmark::State& state) {
+  auto world = BusyShop(static_cast<int>(state.range(0)));
+  world->log().Clear();
+  for (auto _ : state) world->Step();
+  state.counters["customers"] = game::CustomerSpawner::Instance->currentCustomerCount;
+  int stuck = 0;
+  for (const auto& line : world->log().Lines())
+    if (line.text.find("made no progress") != std::string::npos) ++stuck;
+  state.counters["stuck"] = stuck;
+}
+
 }  // namespace
 
 // 1200 frames = the 20 s in which they walk in, pick and queue.
@@ -59,7 +74,15 @@ BENCHMARK(ShopFrames)
     ->Arg(5)
     ->Arg(20)
     ->Arg(50)
+    ->Arg(100)
     ->Iterations(1200)
+    ->Unit(benchmark::kMicrosecond);
+
+// 36000 frames = 10 game minutes.
+BENCHMARK(ShopTenMinutes)
+    ->Name("BM_ShopTenMinutesWithCustomers")
+    ->Arg(100)
+    ->Iterations(36000)
     ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();
