@@ -47,7 +47,7 @@ void BuildCameras(Studio& studio) {
   // The movie camera stands inside the sound stage, looking at its set low
   // enough to have the actor's feet in the picture.
   SceneObject* stage = studio.soundStage;
-  studio.movieCamera = &Virtual(scene, "Movie Camera", {0, 1.45f, 1.9f}, {-8, 0, 0}, false, stage);
+  studio.movieCamera = &Virtual(scene, "Movie Camera", {0, 1.45f, 1.5f}, {-8, 0, 0}, false, stage);
   if (stage) {
     SceneObject& rig = p::Node(scene, "Movie Camera Rig", {0, 0, 2.5f}, stage);
     p::Block(scene, "Tripod", {0, 0.7f, 0}, {0.1f, 1.4f, 0.1f}, p::Hex(0x2a2d33), p::Collide::None, &rig);

@@ -11,6 +11,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
+#include "game/studio/construction/Building.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/movie/Premiere.h"
 #include "game/studio/movie/ShotDirector.h"
@@ -65,6 +66,10 @@ TEST(ShotsWindowTest, TheLitSetAndTheActorInEachShot) {
   rs.SetRenderer(std::move(renderer));
   world.Step(2);
 
+  // The shoot opens once the sound stage stands, its walls and roof round the set.
+  auto* stage = world.scene().Find("Sound Stage")->GetComponent<Building>();
+  for (size_t i = 0; i < stage->stageObjects.size(); ++i) stage->stageObjects[i]->SetActive(i == 2);
+  world.Step(2);
   // An actor is cast, as the actor hire does, and the shoot opens.
   StaffSpawner& actors = *StaffManager::Instance->actorSpawner;
   actors.SpawnStaffs(1);
@@ -166,6 +171,9 @@ TEST(ShotsWindowTest, ThePremiereShowsAPosterOfTheTake) {
   ASSERT_TRUE(renderer) << error;
   auto& rs = world.runtime().Get<engine::RenderSystem>();
   rs.SetRenderer(std::move(renderer));
+  world.Step(2);
+  auto* stage = world.scene().Find("Sound Stage")->GetComponent<Building>();
+  for (size_t i = 0; i < stage->stageObjects.size(); ++i) stage->stageObjects[i]->SetActive(i == 2);
   world.Step(2);
   StaffSpawner& actors = *StaffManager::Instance->actorSpawner;
   actors.SpawnStaffs(1);
