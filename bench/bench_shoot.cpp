@@ -4,7 +4,12 @@
 // the swap, not the pacing sleep) is measured for a stretch without recording
 // and then for the 5 s take of the same run; then the recorder's figures.
 //
+// The window shows the movie camera's own picture (VirtualCamera::lens), so the
+// scene is drawn once a frame; --draw-twice takes the lens off, so the window
+// draws the scene itself and the take a second time, for comparison.
+//
 //   xvfb-run -a -s "-screen 0 1280x720x24" build/bench/bench_shoot [--idle SECONDS] [--cores N]
+//   [--draw-twice]
 #include <sched.h>
 #include <time.h>
 
@@ -18,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/RunState.h"
 #include "engine/core/Runtime.h"
@@ -62,18 +68,20 @@ double Percentile(std::vector<double> v, double p) {
 
 struct Stretch {
   std::vector<double> wall, cpu;
+  int fewestDraws = 1 << 30, mostDraws = 0;  // scene passes a frame
   std::string Describe(const char* name) const {
     return fmt::format(
         "{:<13} {:4} frames: frame time median {:6.2f} ms, p99 {:6.2f} ms; processor time median "
-        "{:6.2f} ms, p99 {:6.2f} ms\n",
+        "{:6.2f} ms, p99 {:6.2f} ms; scene draws a frame {}..{}\n",
         name, wall.size(), Percentile(wall, 0.5), Percentile(wall, 0.99), Percentile(cpu, 0.5),
-        Percentile(cpu, 0.99));
+        Percentile(cpu, 0.99), fewestDraws, mostDraws);
   }
 };
 
 struct Loop {
   engine::Runtime& runtime;
   engine::Window& window;
+  const engine::GlRenderer& gl;
   Clock::time_point last = Clock::now();
 
   // One paced frame of the desktop loop; the frame and the swap are timed.
@@ -88,6 +96,8 @@ struct Loop {
     if (into) {
       into->wall.push_back(spent);
       into->cpu.push_back(ThreadCpuMs() - cpu);
+      into->fewestDraws = std::min(into->fewestDraws, gl.lastStats().scenePasses);
+      into->mostDraws = std::max(into->mostDraws, gl.lastStats().scenePasses);
     }
     if (spent < 1000.0 / 60)
       std::this_thread::sleep_for(std::chrono::duration<double, std::milli>(1000.0 / 60 - spent));
@@ -112,6 +122,9 @@ int CountFrames(const std::string& path) {
 int main(int argc, char** argv) {
   double idleSeconds = 5;
   int cores = 2;
+  bool drawTwice = false;
+  for (int i = 1; i < argc; ++i)
+    if (std::string(argv[i]) == "--draw-twice") drawTwice = true;
   for (int i = 1; i + 1 < argc; ++i) {
     if (std::string(argv[i]) == "--idle") idleSeconds = std::max(1.0, std::atof(argv[i + 1]));
     if (std::string(argv[i]) == "--cores") cores = std::max(1, std::atoi(argv[i + 1]));
@@ -154,6 +167,7 @@ int main(int argc, char** argv) {
       return 1;
     }
     auto& rs = runtime.Get<engine::RenderSystem>();
+    const engine::GlRenderer& renderer = *gl;
     rs.SetRenderer(std::move(gl));
     // As the desktop loop does on software GL.
     const std::string& driver = window->glDescription();
@@ -162,7 +176,16 @@ int main(int argc, char** argv) {
     auto& ui = runtime.Get<engine::ui::UiSystem>();
     rs.AddOverlaySource([&ui]() -> const engine::ui::DrawList& { return ui.BuildDrawList(); });
     runtime.LoadSceneNow(scenes::kStudioScene);
-    Loop loop{runtime, *window};
+    if (drawTwice) {
+      engine::SceneObject* movie = runtime.scene().FindIncludingInactive("Movie Camera");
+      auto* vcam = movie ? movie->GetComponent<engine::VirtualCamera>() : nullptr;
+      if (!vcam) {
+        std::fprintf(stderr, "bench_shoot: the scene has no movie camera\n");
+        return 1;
+      }
+      vcam->lens.reset();
+    }
+    Loop loop{runtime, *window, renderer};
     loop.For(1, nullptr);
 
     // Where hiring the production team leaves the studio: the shoot's screens open.
@@ -185,10 +208,11 @@ int main(int argc, char** argv) {
     const std::string path = recorder.lastSavedPath();
     const int encoded = path.empty() ? -1 : CountFrames(path);
 
-    std::printf("studio 1280x720, %d cores, %s\n", cores, driver.c_str());
+    std::printf("studio 1280x720, %d cores, %s, the scene drawn %s\n", cores, driver.c_str(),
+                drawTwice ? "twice (no lens shown)" : "once (the lens shown)");
     std::fputs(idle.Describe("not recording").c_str(), stdout);
     std::fputs(recording.Describe("recording").c_str(), stdout);
-    std::printf("median difference %+.2f ms (target within 2 ms)\n",
+    std::printf("median difference %+.2f ms (target within 0.5 ms, no more scene draws)\n",
                 Percentile(recording.wall, 0.5) - Percentile(idle.wall, 0.5));
     std::printf(
         "recorder: committed %d, encoded %d (frames in the file), dropped %d (target 0); saved %.0f ms "

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <ctime>
 
 #include "engine/core/Log.h"
@@ -124,6 +125,11 @@ void GlRenderer::Render(const RenderFrame& frame) {
   glm::mat4 lightViewProj(1.0f);
   for (const CameraPass& pass : frame.passes) {
     if (!window && !pass.target) continue;
+    if (pass.picture) {
+      ShowPicture(*pass.picture, g.screenWidth, g.screenHeight);
+      continue;
+    }
+    ++stats_.scenePasses;
     GLuint fbo = 0, drawingInto = 0;
     if (pass.target) {
       GpuTarget* t = g.resources.TargetFor(pass.target);
@@ -168,6 +174,20 @@ void GlRenderer::Render(const RenderFrame& frame) {
     reportedGlError_ = true;
     ++stats_.glErrors;
   }
+}
+
+void GlRenderer::ShowPicture(const RenderTarget& picture, int width, int height) {
+  const GpuTarget* t = impl_->resources.FindTarget(picture);
+  if (!t) return;  // never drawn: the window keeps its clear colour
+  // Fitted whole, centred: bars of the window's clear colour where the shapes differ.
+  const float scale = std::min(static_cast<float>(width) / t->width, static_cast<float>(height) / t->height);
+  const int w = std::max(1, static_cast<int>(std::lround(t->width * scale)));
+  const int h = std::max(1, static_cast<int>(std::lround(t->height * scale)));
+  const int x = (width - w) / 2, y = (height - h) / 2;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, t->fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, t->width, t->height, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 void GlRenderer::Finish() {

@@ -59,6 +59,8 @@ class GlRenderer : public Renderer {
  private:
   GlRenderer();
   void MakeCurrent();
+  // A target drawn earlier in the frame, fitted to the window.
+  void ShowPicture(const RenderTarget& picture, int width, int height);
   // Before impl_: the GL objects go while their context still exists.
   std::unique_ptr<OffscreenContext> offscreen_;
   std::string description_;

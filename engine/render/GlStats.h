@@ -5,6 +5,7 @@ namespace engine {
 
 struct GlStats {
   int drawCalls = 0;
+  int scenePasses = 0;  // cameras that drew the scene (a shown picture is not one)
   int triangles = 0;
   int culled = 0;    // items outside their camera's view
   int glErrors = 0;  // GL errors raised while drawing the frame (a bug if ever non-zero)

@@ -4,6 +4,8 @@
 #include <unordered_map>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Screen.h"
@@ -177,21 +179,41 @@ RenderFrame RenderSystem::Build(bool readTargetsOnly) {
 
   auto skip = [readTargetsOnly](const RenderTarget& t) { return readTargetsOnly && !IsRead(t); };
   std::vector<Camera*> cameras = Camera::allCameras();
+  Camera* main = Camera::main();
+  Camera* lens = ShownLens(main);
   for (Camera* c : cameras) {
     if (c->isOverlay || !c->targetTexture) continue;
     auto rt = std::dynamic_pointer_cast<RenderTarget>(c->targetTexture);
     if (!rt || skip(*rt)) continue;
     f.passes.push_back(MakePass(*c, rt, rt->width(), rt->height(), f.items));
   }
+  // A lens the window shows draws for it even while its own object is off.
+  std::shared_ptr<RenderTarget> shown =
+      lens ? std::dynamic_pointer_cast<RenderTarget>(lens->targetTexture) : nullptr;
+  if (lens && std::find(cameras.begin(), cameras.end(), lens) == cameras.end() && !skip(*shown))
+    f.passes.push_back(MakePass(*lens, shown, shown->width(), shown->height(), f.items));
   std::erase_if(captures_, [](const Capture& c) { return !c.camera; });
   for (const Capture& cap : captures_)
     if (!skip(*cap.target))
       f.passes.push_back(
           MakePass(*cap.camera, cap.target, cap.target->width(), cap.target->height(), f.items));
   if (readTargetsOnly) return f;
-  Camera* main = Camera::main();
-  if (main && !main->targetTexture)
+  if (shown) {
+    // The main camera stands where the lens does: its picture is the lens's.
+    CameraPass p;
+    p.width = std::max(f.screenWidth, 1);
+    p.height = std::max(f.screenHeight, 1);
+    p.clearColor = false;
+    p.picture = shown;
+    if (main) {
+      p.view = main->viewMatrix();
+      p.projection = main->ProjectionMatrix(static_cast<float>(p.width) / p.height);
+      p.position = main->transform().position();
+    }
+    f.passes.push_back(std::move(p));
+  } else if (main && !main->targetTexture) {
     f.passes.push_back(MakePass(*main, nullptr, f.screenWidth, f.screenHeight, f.items));
+  }
   for (Camera* c : cameras) {
     if (!c->isOverlay) continue;
     auto rt = std::dynamic_pointer_cast<RenderTarget>(c->targetTexture);
@@ -238,11 +260,21 @@ void RenderSystem::OnRenderStage() {
   };
   for (Camera* c : cameras)
     if (auto rt = std::dynamic_pointer_cast<RenderTarget>(c->targetTexture)) mark(*c, *rt);
+  if (Camera* lens = ShownLens(Camera::main())) mark(*lens, static_cast<RenderTarget&>(*lens->targetTexture));
   std::erase_if(captures_, [](const Capture& c) { return !c.camera; });
   // A handler may remove its capture.
   std::vector<Capture> captures = captures_;
   for (const Capture& cap : captures)
     if (cap.camera) mark(*cap.camera, *cap.target);
+}
+
+Camera* RenderSystem::ShownLens(Camera* main) {
+  if (!main || main->targetTexture) return nullptr;
+  auto* brain = main->GetComponent<CameraBrain>();
+  if (!brain || brain->isBlending() || !brain->liveCamera()) return nullptr;
+  Camera* lens = brain->liveCamera()->lens.get();
+  if (!lens || lens == main || lens->isOverlay) return nullptr;
+  return std::dynamic_pointer_cast<RenderTarget>(lens->targetTexture) ? lens : nullptr;
 }
 
 bool RenderSystem::AnyTargetRead(const std::vector<Camera*>& cameras) const {

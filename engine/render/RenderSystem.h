@@ -78,6 +78,9 @@ class RenderSystem {
  private:
   void OnRenderStage();
   RenderFrame Build(bool readTargetsOnly);
+  // The lens of the live virtual camera whose picture the window shows instead
+  // of the main camera's (VirtualCamera::lens), or null.
+  static Camera* ShownLens(Camera* main);
   bool AnyTargetRead(const std::vector<Camera*>& cameras) const;
 
   Runtime& runtime_;

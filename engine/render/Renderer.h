@@ -60,6 +60,9 @@ struct CameraPass {
   bool isOverlay = false;
   std::vector<int> items;      // indices into RenderFrame::items that this camera draws
   uint32_t cullingMask = ~0u;  // the layers it draws (particles are picked by it)
+  // Set on the window's pass: it draws no scene but shows this target (drawn
+  // by an earlier pass of the frame), fitted to the window, over clearColorValue.
+  std::shared_ptr<RenderTarget> picture;
 };
 
 struct DirectionalLight {

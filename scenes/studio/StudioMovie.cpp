@@ -113,6 +113,9 @@ engine::Camera& BuildRecorder(Studio& studio, SceneObject& root, game::CinemaCon
   camera.fieldOfView = 50;
   camera.clearColor = {0.08f, 0.08f, 0.10f, 1};
   camera.targetTexture = engine::RenderTarget::Create(640, 360);
+  // The screen shows the movie through this lens: the scene is drawn once, and
+  // what the player sees is what the take records.
+  if (studio.movieCamera) studio.movieCamera->lens = camera;
 
   SceneObject& holder = scene.CreateObject("Camera Recorder");
   auto& recorder = holder.AddComponent<game::CameraRecorder>();

@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -343,6 +345,42 @@ TEST_F(TargetFixture, ATargetShowsTheRightWayUpOnAMaterialAndAUiImage) {
   EXPECT_TRUE(Near(At(*img, static_cast<int>(bottom.x), static_cast<int>(bottom.y)), {34, 34, 221}, 20));
   EXPECT_TRUE(Near(At(*img, 40, 20), {34, 221, 34}, 20));
   EXPECT_TRUE(Near(At(*img, 40, 60), {34, 34, 221}, 20));
+}
+
+TEST_F(TargetFixture, AShownLensIsFittedToTheWindowOnceWithTheUiOverIt) {
+  // A square movie picture of a red board, far from the window camera's own view.
+  Add("Board", MeshShape::Quad(6, 6), 0xdd2222, {100, 0, 0});
+  world.scene().Find("Board")->GetComponent<MeshRenderer>()->material.unlit = true;
+  auto square = RenderTarget::Create(180, 180);
+  {
+    Scene::BuildScope scope(world.scene());
+    camera->object().AddComponent<CameraBrain>().style = BlendStyle::Cut;
+    SceneObject& pose = world.scene().CreateObject("Movie Pose");
+    pose.transform().SetPosition({100, 0, 2});
+    auto& vcam = pose.AddComponent<VirtualCamera>();
+    SceneObject& o = world.scene().CreateObject("Lens", &pose.transform());
+    auto& lens = o.AddComponent<Camera>();
+    lens.targetTexture = square;
+    vcam.lens = lens;
+  }
+  rs().windowClearColor = {0.1f, 0.6f, 0.1f, 1};
+  ui::DrawList list;
+  ui::DrawCommand& cmd = list.commands.emplace_back();
+  glm::vec4 blue{0.1f, 0.1f, 0.9f, 1};
+  auto v = [&](float x, float y) { return ui::DrawVertex{{x, y}, {0, 0}, blue}; };
+  cmd.vertices = {v(300, 160), v(340, 160), v(340, 200), v(300, 160), v(340, 200), v(300, 200)};
+  rs().AddOverlaySource([&]() -> const ui::DrawList& { return list; });
+
+  world.Step();  // the lens is drawn into its target first, then shown
+  auto img = Draw();
+  Keep(*img, "shown-lens.png");
+  EXPECT_EQ(gl->lastStats().scenePasses, 1);
+  // 180 x 180 fitted into 640 x 360: 360 x 360 in the middle, bars either side.
+  EXPECT_TRUE(Reddish(At(*img, 200, 100)));
+  EXPECT_TRUE(Reddish(At(*img, 460, 300)));
+  EXPECT_TRUE(Near(At(*img, 130, 180), {26, 153, 26}, 12));
+  EXPECT_TRUE(Near(At(*img, 520, 180), {26, 153, 26}, 12));
+  EXPECT_TRUE(Near(At(*img, 320, 180), {26, 26, 230}, 12));
 }
 
 TEST_F(TargetFixture, ATargetCameraIsShadowedAsTheWindowsCameraAndShowsNoOutline) {

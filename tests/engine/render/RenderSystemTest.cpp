@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Layers.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
@@ -216,6 +218,68 @@ TEST_F(RenderFixture, CaptureDrawsTheMainCameraIntoATargetTooAndEndsWithIt) {
   world.Step(2);
   EXPECT_TRUE(null->lastFrame().passes.empty());
   EXPECT_EQ(target->frameCount(), 2);
+}
+
+TEST_F(RenderFixture, TheWindowShowsALiveLensOnceTheBlendIsDoneAndTheSceneIsDrawnOnce) {
+  Box("Set");
+  Camera& main = AddCamera("Main");
+  VirtualCamera *player, *movie;
+  Camera* lens;
+  auto target = RenderTarget::Create(640, 360);
+  {
+    Scene::BuildScope scope(world.scene());
+    main.object().AddComponent<CameraBrain>().blendTime = 0.5f;
+    player = &world.scene().CreateObject("Player").AddComponent<VirtualCamera>();
+    SceneObject& stage = world.scene().CreateObject("Movie");
+    stage.transform().SetPosition({0, 1, 8});
+    movie = &stage.AddComponent<VirtualCamera>();
+    movie->SetEnabled(false);
+    // Off, as a recorder keeps its lens between takes: it still draws for the screen.
+    SceneObject& o = world.scene().CreateObject("Lens", &stage.transform());
+    lens = &o.AddComponent<Camera>();
+    lens->targetTexture = target;
+    movie->lens = *lens;
+    o.SetActive(false);
+  }
+  auto scenePasses = [&] {
+    int n = 0;
+    for (const CameraPass& p : null->lastFrame().passes) n += !p.picture && !p.items.empty();
+    return n;
+  };
+  world.Step();
+  ASSERT_EQ(null->lastFrame().passes.size(), 1u);
+  EXPECT_FALSE(null->lastFrame().passes[0].picture);
+
+  movie->SetEnabled(true);
+  world.Step();  // blending there: the main camera draws, the lens not yet
+  ASSERT_EQ(null->lastFrame().passes.size(), 1u);
+  EXPECT_FALSE(null->lastFrame().passes[0].picture);
+  world.Advance(0.6f);
+  const RenderFrame& f = null->lastFrame();
+  ASSERT_EQ(f.passes.size(), 2u);
+  EXPECT_EQ(f.passes[0].target, target);
+  EXPECT_EQ(f.passes[0].position, glm::vec3(0, 1, 8));
+  EXPECT_EQ(f.passes[1].target, nullptr);
+  EXPECT_EQ(f.passes[1].picture, target);
+  EXPECT_TRUE(f.passes[1].items.empty());
+  EXPECT_EQ(scenePasses(), 1);
+  const int drawn = target->frameCount();
+  EXPECT_GT(drawn, 0);
+
+  // Recording turns the lens on: still one scene pass.
+  lens->object().SetActive(true);
+  world.Step();
+  EXPECT_EQ(null->lastFrame().passes.size(), 2u);
+  EXPECT_EQ(scenePasses(), 1);
+  EXPECT_EQ(target->frameCount(), drawn + 1);
+
+  // Back to the player's view: the main camera draws again.
+  movie->SetEnabled(false);
+  player->SetEnabled(true);
+  world.Advance(0.6f);
+  ASSERT_EQ(null->lastFrame().passes.size(), 2u);  // the lens is still on, into its target
+  EXPECT_EQ(null->lastFrame().passes[1].target, nullptr);
+  EXPECT_FALSE(null->lastFrame().passes[1].picture);
 }
 
 TEST_F(RenderFixture, CaptureWithoutTargetIsRefused) {
