@@ -367,9 +367,11 @@ void BuildMovie(Studio& studio) {
   SceneObject& root = Group(*studio.canvas, "Cinema");
   auto& cinema = root.AddComponent<game::CinemaController>();
   if (studio.performanceSpot) cinema.castSpot = *studio.performanceSpot;
+  if (!studio.buildings.empty()) cinema.soundStage = studio.buildings.back();
   auto& open = Button(
-      root, "Open Recorder", "Shoot the movie", Alignment::Bottom, {0, -40}, {300, 76},
+      root, "Open Recorder", game::CinemaController::kOpenRecordText, Alignment::Bottom, {0, -40}, {380, 76},
       [&cinema] { cinema.ShowRecorderPanel(true); }, colors::kRed, 28);
+  cinema.openRecordLabel = ButtonLabel(open);
   open.object().SetActive(false);
   cinema.openRecordButton = open.object();
   studio.openRecordButton = &open.object();

@@ -3,10 +3,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/studio/construction/AnimationController.h"
 #include "game/studio/construction/AnimationState.h"
+#include "game/studio/construction/Building.h"
 #include "game/studio/construction/HudHandler.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/guidance/TutorialManager.h"
@@ -90,8 +93,24 @@ void CinemaController::OnDisable() {
   if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(false);
 }
 
+bool CinemaController::IsStageReady() const {
+  return !soundStage || soundStage->isBuildingBuilt;
+}
+
+void CinemaController::RefreshOpenRecordButton() {
+  if (!openRecordButton || !openRecordButton->activeSelf()) return;
+  const bool ready = IsStageReady();
+  if (auto* button = openRecordButton->GetComponent<engine::ui::Button>()) button->interactable = ready;
+  if (openRecordLabel) openRecordLabel->text = ready ? kOpenRecordText : kWaitForStageText;
+}
+
+void CinemaController::OnUpdate() {
+  RefreshOpenRecordButton();
+}
+
 void CinemaController::ShowOpenRecordButton(bool isActive) {
   Show(openRecordButton, isActive);
+  RefreshOpenRecordButton();
   if (!isActive || !openRecordButton) return;
   engine::Transform& t = openRecordButton->transform();
   engine::Tweens::Kill(t);
@@ -100,6 +119,8 @@ void CinemaController::ShowOpenRecordButton(bool isActive) {
 }
 
 void CinemaController::ShowRecorderPanel(bool isActive) {
+  // A take in a half-built sound stage films sand and an open wall.
+  if (isActive && !IsStageReady()) return;
   Click();
   if (isActive) PlaceCastOnSet();
   if (isActive && _hudHandler) {

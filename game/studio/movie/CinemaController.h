@@ -10,8 +10,14 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/SingleInstance.h"
 
+namespace engine::ui {
+class Button;
+class Text;
+}  // namespace engine::ui
+
 namespace game {
 
+class Building;
 class CameraRecorder;
 class HudHandler;
 class MyVideoPlayer;
@@ -41,12 +47,19 @@ class CinemaController : public engine::Component, public engine::SingleInstance
   // Where the cast actor performs on the sound stage, facing the movie camera;
   // the actor steps onto it when the recorder opens.
   engine::Ref<engine::SceneObject> castSpot;
+  // The building the movie is shot in: until it stands the open-record button
+  // says so and cannot be pressed. None: the shoot needs no building.
+  engine::Ref<Building> soundStage;
+  engine::Ref<engine::ui::Text> openRecordLabel;
+  static constexpr const char* kOpenRecordText = "Shoot the movie";
+  static constexpr const char* kWaitForStageText = "Sound stage not built yet";
 
   void OnCreate() override;
   void OnStart() override;
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void OnUpdate() override;
 
   void ShowOpenRecordButton(bool isActive);
   void ShowRecorderPanel(bool isActive);
@@ -65,6 +78,8 @@ class CinemaController : public engine::Component, public engine::SingleInstance
   void FindRecorder();
   void PlaceCastOnSet();
   void ShowObjectivePanel(bool show);
+  bool IsStageReady() const;
+  void RefreshOpenRecordButton();
 };
 
 }  // namespace game

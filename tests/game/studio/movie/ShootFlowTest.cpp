@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
+#include "engine/ui/Text.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/movie/CameraRecorder.h"
@@ -53,14 +54,18 @@ class ShootFlowTest : public ::testing::Test {
     auto* lot = world->scene().FindObjectOfType<BuildingManager>();
     return lot && !lot->buildings.empty() && lot->buildings.back()->isBuildingBuilt;
   }
-  // Five laborers build the lot; a writer, a director, an actor and a
-  // production team are hired through the panel, as the objective asks.
-  void StaffTheStudio() {
+  // The laborers build the lot (all of it first, unless told not to wait); a
+  // writer, a director, an actor and a production team are hired through the
+  // panel, as the objective asks.
+  void StaffTheStudio(int laborers = 5, bool waitForTheLot = true) {
     ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Labor Hire Panel"); }, 5));
-    for (int i = 0; i < 5; ++i) ASSERT_TRUE(Press("HUD/Hire Panel/Labor Hire Panel/Hire")) << "laborer " << i;
-    ASSERT_TRUE(world->RunUntil([&] { return SoundStageBuilt(); }, 300)) << "the lot was not built";
+    for (int i = 0; i < laborers; ++i)
+      ASSERT_TRUE(Press("HUD/Hire Panel/Labor Hire Panel/Hire")) << "laborer " << i;
+    if (waitForTheLot) {
+      ASSERT_TRUE(world->RunUntil([&] { return SoundStageBuilt(); }, 300)) << "the lot was not built";
+    }
     for (const char* kind : {"writer", "director", "actor", "production team"}) {
-      ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Staff Hire Panel"); }, 20))
+      ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Staff Hire Panel"); }, 60))
           << "no panel for the " << kind;
       ASSERT_TRUE(Press("HUD/Hire Panel/Staff Hire Panel/Hire")) << kind;
     }
@@ -93,6 +98,24 @@ TEST_F(ShootFlowTest, HiringTheProductionTeamShowsOnlyTheOpenRecordButtonAndOpen
   ASSERT_NE(spot, nullptr);
   EXPECT_LT(glm::distance(actor->transform().position(), spot->transform().position()), 0.05f)
       << "the cast actor stands on the set";
+}
+
+// Staff can be hired while the lot is still going up; the shoot waits for its
+// sound stage and the open-record button says why.
+TEST_F(ShootFlowTest, TheOpenRecordButtonWaitsForTheSoundStage) {
+  StaffTheStudio(1, false);
+  ASSERT_FALSE(SoundStageBuilt()) << "one laborer is still building";
+  ASSERT_TRUE(Shown("HUD/Cinema/Open Recorder"));
+  auto label = [&] { return eui::Find<eui::Text>(world->scene(), "HUD/Cinema/Open Recorder/Text")->text; };
+  EXPECT_EQ(label(), "Sound stage not built yet");
+  EXPECT_FALSE(Press("HUD/Cinema/Open Recorder"));
+  EXPECT_FALSE(Shown("HUD/Cinema/Record Panel"));
+
+  ASSERT_TRUE(world->RunUntil([&] { return SoundStageBuilt(); }, 300));
+  world->Step();
+  EXPECT_EQ(label(), "Shoot the movie");
+  ASSERT_TRUE(Press("HUD/Cinema/Open Recorder"));
+  EXPECT_TRUE(Shown("HUD/Cinema/Record Panel"));
 }
 
 // A fresh process has never opened the actor screen: the recorder alone
