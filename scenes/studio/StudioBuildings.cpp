@@ -152,11 +152,13 @@ void SoundStage(Parts& b, SceneObject& done) {
     b.Box(done, "Front Wall", {side * (w / 4 + 1.25f), h / 2, d / 2 - 0.15f}, {w / 2 - 2.5f, h, 0.3f},
           0xe6d7b0);
   b.Box(done, "Over Door", {0, h - 0.6f, d / 2 - 0.15f}, {5.0f, 1.2f, 0.3f}, 0xe6d7b0);
-  // A low arch of a roof; it lets the sun in, so that the set inside is lit.
+  // A low arch of a roof on the walls, high above the movie camera; it lets the
+  // sun in, so that the set inside is lit. (Flattened in its height, which
+  // the turn makes its local x.)
   SceneObject& roof =
-      p::Cylinder(b.scene, "Roof", {0, h - 1.2f, 0}, d / 2 + 0.3f, w + 0.2f, p::Hex(0x9aa3ad), &done);
+      p::Cylinder(b.scene, "Roof", {0, h - 0.2f, 0}, d / 2 + 0.3f, w + 0.2f, p::Hex(0x9aa3ad), &done);
   roof.transform().SetLocalEulerAngles({0, 0, 90});
-  roof.transform().SetLocalScale({1, 1, 0.45f});
+  roof.transform().SetLocalScale({0.4f, 1, 1});
   if (auto* r = roof.GetComponent<engine::MeshRenderer>()) r->castShadows = false;
   Sign(b, done, {0, h + 0.6f, d / 2 + 0.3f}, {5.0f, 1.2f}, 0xf0a030, 0x2a2d33);
   // The set the cast performs on: a backdrop, a sofa and a lamp.
