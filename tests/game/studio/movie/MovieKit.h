@@ -18,6 +18,8 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "game/studio/construction/Building.h"
+#include "game/studio/construction/BuildingManager.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
@@ -48,6 +50,17 @@ inline void MakeBrokenFile(const std::string& name) {
   fs::create_directories(Recordings());
   std::ofstream out(Recordings() / name, std::ios::binary);
   for (int i = 0; i < 4096; ++i) out.put(static_cast<char>((i * 7919) % 251));
+}
+
+// The studio's sound stage put up at once (its timer skipped by an ad's
+// reward), for tests that open the shoot without building the lot first.
+inline bool FinishSoundStage(engine::testing::TestWorld& world) {
+  auto* lot = world.scene().FindObjectOfType<BuildingManager>();
+  if (!lot || lot->buildings.empty() || !lot->buildings.back()) return false;
+  Building& stage = *lot->buildings.back();
+  stage.StartConstruction();
+  stage.WatchAdForSkip();
+  return engine::testing::WaitFor(world, [&] { return stage.isBuildingBuilt; });
 }
 
 struct Shoot {

@@ -11,8 +11,6 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
-#include "game/studio/construction/Building.h"
-#include "game/studio/construction/BuildingManager.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/studio/StudioScene.h"
@@ -48,12 +46,7 @@ TEST(ShootWindowTest, ATakeOfTheSoundStageIsSavedAsAFiveSecondH264Movie) {
   world.Step(2);
 
   // The sound stage stands (its timer skipped), then what hiring the production team does.
-  auto* lot = world.scene().FindObjectOfType<BuildingManager>();
-  ASSERT_TRUE(lot && !lot->buildings.empty());
-  Building& stage = *lot->buildings.back();
-  stage.StartConstruction();
-  stage.WatchAdForSkip();
-  ASSERT_TRUE(engine::testing::WaitFor(world, [&] { return stage.isBuildingBuilt; }));
+  ASSERT_TRUE(FinishSoundStage(world));
   ObjectiveManager::Instance->currentState = ObjectiveState::MakeMovie;
   world.scene().FindIncludingInactive("HUD/Cinema")->SetActive(true);
   world.Step();

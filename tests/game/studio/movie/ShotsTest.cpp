@@ -17,6 +17,7 @@
 #include "game/studio/movie/StageLights.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/studio/StudioScene.h"
+#include "tests/game/studio/movie/MovieKit.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -34,6 +35,7 @@ struct Studio {
 
   Studio() {
     world.Step(2);
+    EXPECT_TRUE(FinishSoundStage(world));
     ObjectiveManager::Instance->currentState = ObjectiveState::MakeMovie;
     world.scene().FindIncludingInactive("HUD/Cinema")->SetActive(true);
     world.Step();

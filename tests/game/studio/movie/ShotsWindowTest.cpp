@@ -79,6 +79,7 @@ TEST(ShotsWindowTest, TheLitSetAndTheActorInEachShot) {
   actor.SetActive(true);
   CinemaActors::Instance->characterCustomizations.clear();
   CinemaActors::Instance->AddActor(actor.GetComponent<CharacterCustomization>());
+  ASSERT_TRUE(FinishSoundStage(world));
   ObjectiveManager::Instance->currentState = ObjectiveState::MakeMovie;
   world.scene().FindIncludingInactive("HUD/Cinema")->SetActive(true);
   world.Step();
