@@ -75,6 +75,21 @@ void MyVideoPlayer::OnUpdate() {
   }
   pressed_ = released_ = false;
   engine::VideoPlayer* playback = Playback(videoPlayer);
+  // A movie that cannot be played has nothing to play, pause or scrub.
+  const bool unplayable = playback && playback->hasFailed();
+  if (unplayable != unplayable_) {
+    unplayable_ = unplayable;
+    if (progressBar) progressBar->object().SetActive(!unplayable);
+    if (!unplayable) {
+      Show(btnPause, videoIsPlaying);
+      Show(btnPlay, !videoIsPlaying);
+    }
+  }
+  if (unplayable) {
+    Show(btnPlay, false);
+    Show(btnPause, false);
+    return;
+  }
   // At the end the movie stops by itself: the controls say so, and Play starts it again.
   if (videoIsPlaying && playback && playback->isPrepared() && !playback->isPlaying() &&
       playback->frameCount() > 0 && playback->frame() >= playback->frameCount() - 1)

@@ -42,6 +42,7 @@ class MyVideoPlayer : public engine::Component {
   void WatchPresses();
   int pressWatch_ = 0;
   bool pressed_ = false, released_ = false;
+  bool unplayable_ = false;
 };
 
 }  // namespace game

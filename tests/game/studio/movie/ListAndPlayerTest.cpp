@@ -9,6 +9,7 @@
 #include "engine/media/VideoPlayer.h"
 #include "engine/media/VideoProbe.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Find.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Widget.h"
@@ -131,6 +132,32 @@ TEST_F(ShootScreensTest, AnUnplayableMovieSaysSoOnThePlayerScreen) {
       engine::testing::WaitFor(*world, [&] { return controller.messageText->object().activeSelf(); }));
   EXPECT_EQ(controller.messageText->text, "This movie cannot be played.");
   EXPECT_TRUE(controller.videoScreen->activeInHierarchy());
+  // Readable: light letters on a dark panel, and nothing to play, pause or scrub.
+  world->Step(2);
+  const glm::vec4 panel = controller.screenImage->color, letters = controller.messageText->color;
+  auto brightness = [](glm::vec4 c) { return (c.r + c.g + c.b) / 3; };
+  EXPECT_LT(brightness(panel), 0.3f);
+  EXPECT_GT(brightness(letters) - brightness(panel), 0.5f);
+  MyVideoPlayer& player = *cinema->myVideoPlayer;
+  auto controls = [&] {
+    return player.btnPlay->object().activeInHierarchy() || player.btnPause->object().activeInHierarchy() ||
+           player.progressBar->object().activeInHierarchy();
+  };
+  EXPECT_FALSE(controls());
+  engine::Input::Current().scripted()->ClickMouse({640, 300});
+  world->Step(3);
+  EXPECT_FALSE(controls()) << "a press on the screen brings no Play";
+  EXPECT_TRUE(engine::ui::Find<engine::ui::Button>(world->scene(), "HUD/Cinema/Video Player/Controls/Close"));
+
+  // The next movie that plays has its picture and its controls again.
+  cinema->ShowVideoPlayerPanel(false);
+  MakeMovie("Movie_2.mp4", 2.0, 10);
+  ShowList();
+  Items()[0]->PlayVideo();
+  ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return controller.videoPlayer->frame() > 3; }));
+  EXPECT_EQ(controller.screenImage->color, glm::vec4(1));
+  EXPECT_TRUE(player.btnPause->object().activeInHierarchy());
+  EXPECT_TRUE(player.progressBar->object().activeInHierarchy());
 }
 
 TEST_F(ShootScreensTest, APressPausesPlayResumesAndTheHandleSeeksToItsFrame) {
