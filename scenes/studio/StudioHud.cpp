@@ -18,16 +18,18 @@ using engine::SceneObject;
 namespace {
 
 void BuildProgressPopup(SceneObject& canvas, game::HudHandler& hud) {
+  // At the top right, under the pause button: the presented candidate stands
+  // in the middle of the view.
   SceneObject& popup =
-      Panel(canvas, "Progress Popup", Alignment::Top, {0, 64}, {520, 132}, colors::kPanel, 18);
+      Panel(canvas, "Progress Popup", Alignment::TopRight, {-24, 100}, {420, 132}, colors::kPanel, 18);
   hud.progressBarPopup = popup;
-  auto& caption = Label(popup, "Caption", "Building", Alignment::TopLeft, {24, 12}, {250, 40}, 28,
+  auto& caption = Label(popup, "Caption", "Building", Alignment::TopLeft, {24, 12}, {200, 40}, 28,
                         colors::kText, Alignment::Left);
   caption.bold = true;
   hud.progressText = caption;
-  hud.remainingTimeText = Label(popup, "Time", "00:00", Alignment::TopRight, {-24, 12}, {180, 40}, 28,
+  hud.remainingTimeText = Label(popup, "Time", "00:00", Alignment::TopRight, {-24, 12}, {160, 40}, 28,
                                 colors::kAccent, Alignment::Right);
-  hud.progressBar = Slider(popup, "Progress", Alignment::TopLeft, {24, 62}, {472, 20}, colors::kGreen);
+  hud.progressBar = Slider(popup, "Progress", Alignment::TopLeft, {24, 62}, {372, 20}, colors::kGreen);
   hud.progressBar->interactable = false;
   // The skip control: a rewarded ad that finishes the building at once.
   game::HudHandler* handler = &hud;

@@ -369,7 +369,7 @@ void BuildMovie(Studio& studio) {
   if (studio.performanceSpot) cinema.castSpot = *studio.performanceSpot;
   if (!studio.buildings.empty()) cinema.soundStage = studio.buildings.back();
   auto& open = Button(
-      root, "Open Recorder", game::CinemaController::kOpenRecordText, Alignment::Bottom, {0, -40}, {380, 76},
+      root, "Open Recorder", game::CinemaController::kOpenRecordText, Alignment::Bottom, {0, -40}, {470, 76},
       [&cinema] { cinema.ShowRecorderPanel(true); }, colors::kRed, 28);
   cinema.openRecordLabel = ButtonLabel(open);
   open.object().SetActive(false);
@@ -396,7 +396,11 @@ void BuildMovie(Studio& studio) {
   game::StaffManager::onProductionHired = [] {
     if (game::CinemaController::Instance) game::CinemaController::Instance->ShowOpenRecordButton(true);
   };
-  if (studio.hud) studio.hud->CinemaUIController = cinema;
+  if (studio.hud) {
+    studio.hud->CinemaUIController = cinema;
+    if (cinema.videoListManager) studio.hud->progressCovers.emplace_back(cinema.videoListManager->object());
+    if (cinema.videoPlayerPanel) studio.hud->progressCovers.push_back(cinema.videoPlayerPanel);
+  }
 }
 
 }  // namespace scenes::studio

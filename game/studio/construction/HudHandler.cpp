@@ -52,6 +52,7 @@ void HudHandler::SetCameraMode(engine::VirtualCamera* camera) {
   }
   currentCam = camera;
   camera->SetEnabled(true);
+  PlaceProgressBar();
 }
 
 void HudHandler::SetCameraBackToGame() {
@@ -74,8 +75,21 @@ void HudHandler::DefaultCameraTransform() {
 }
 
 void HudHandler::ShowProgressBar(bool visible, const std::string& caption) {
-  if (progressBarPopup) progressBarPopup->SetActive(visible);
+  progressWanted_ = visible;
+  PlaceProgressBar();
   if (progressText) progressText->text = caption;
+}
+
+void HudHandler::PlaceProgressBar() {
+  if (!progressBarPopup) return;
+  bool covered = vMovieCam && currentCam == vMovieCam;
+  for (const auto& cover : progressCovers) covered = covered || (cover && cover->activeInHierarchy());
+  const bool show = progressWanted_ && !covered;
+  if (progressBarPopup->activeSelf() != show) progressBarPopup->SetActive(show);
+}
+
+void HudHandler::OnLateUpdate() {
+  PlaceProgressBar();
 }
 
 void HudHandler::UpdateProgressBar(float value) {

@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
@@ -44,6 +45,9 @@ class HudHandler : public engine::Component, public engine::SingleInstance<HudHa
   engine::Ref<engine::SceneObject> pauseMenu;
   // The player's cash, the one both modes spend; optional.
   engine::Ref<engine::ui::Text> playerCashText;
+  // Screens that take the whole view (the movie list, the player): while one
+  // is up, or the movie camera is live, the progress popup waits out of sight.
+  std::vector<engine::Ref<engine::SceneObject>> progressCovers;
 
   glm::vec3 defaultCameraPosition{0.0f};
   glm::quat defaultCameraRotation{1, 0, 0, 0};
@@ -66,9 +70,14 @@ class HudHandler : public engine::Component, public engine::SingleInstance<HudHa
   void SkipBuildingTimer();
   BuildingManager* GetBuildingManager();
   void ShowPauseMenu(bool visible);
+  void OnLateUpdate() override;
+  // The popup is wanted: a building is going up.
+  bool isProgressBarWanted() const { return progressWanted_; }
 
  private:
+  void PlaceProgressBar();
   engine::Ref<BuildingManager> buildingManager_;
+  bool progressWanted_ = false;
 };
 
 }  // namespace game

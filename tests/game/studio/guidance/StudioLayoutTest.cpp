@@ -30,14 +30,15 @@ TEST(StudioLayoutTest, NothingOverlapsFrom960x720Up) {
     if (guided) more.insert(more.end(), guide.begin(), guide.end());
     return more;
   };
+  // As the states of play show them together: laborers and staff are hired
+  // while buildings go up; the shoot's screens are seen through the movie
+  // camera, which puts the building's popup away.
   const std::vector<std::vector<std::string>> screens = {
-      with({"HUD/Hire Panel/Labor Hire Panel"}),
-      with({"HUD/Progress Popup"}),
-      with({"HUD/Hire Panel/Staff Hire Panel"}),
-      with({"HUD/Cinema/Open Recorder", "HUD/Progress Popup"}),
-      with({"HUD/Cinema/Record Panel", "HUD/Cinema/Animation Panel", "HUD/Cinema/Shot Panel",
-            "HUD/Progress Popup"}),
-      with({"HUD/Actor Customization", "HUD/Cinema/Record Panel"}),
+      with({"HUD/Hire Panel/Labor Hire Panel", "HUD/Progress Popup"}),
+      with({"HUD/Hire Panel/Staff Hire Panel", "HUD/Progress Popup"}),
+      with({"HUD/Cinema/Open Recorder"}),
+      with({"HUD/Cinema/Record Panel", "HUD/Cinema/Animation Panel", "HUD/Cinema/Shot Panel"}),
+      with({"HUD/Actor Customization", "HUD/Cinema/Record Panel", "HUD/Cinema/Shot Panel"}),
       with({"HUD/Cinema/Video List/Window"}),
       {"HUD/Cinema/Premiere/Window", "HUD/Pause"},
       {"HUD/Cinema/Video Player/Screen", "HUD/Cinema/Video Player/Controls", "HUD/Pause"},
