@@ -36,14 +36,22 @@ constexpr StepText kStepTexts[game::TutorialManager::kStepCount] = {
      "look around; pinch to zoom."},
     {"Wait for the writers' office to go up, or click Skip to finish it now.",
      "Wait for the writers' office to go up, or tap Skip to finish it now."},
-    {"Hire a writer: click Hire, or drag a writer onto the writers' office.",
-     "Hire a writer: tap Hire, or drag a writer onto the writers' office with your finger."},
-    {"Hire a director: click Hire, or drag a director onto the director's office.",
-     "Hire a director: tap Hire, or drag a director onto the director's office with your finger."},
-    {"Hire an actor: click Hire, or drag an actor onto the actors' trailer.",
-     "Hire an actor: tap Hire, or drag an actor onto the actors' trailer with your finger."},
-    {"Hire the production team: click Hire, or drag them onto the production office.",
-     "Hire the production team: tap Hire, or drag them onto the production office with your finger."},
+    {"Hire a writer: click Hire to take one on. Dragging a writer onto the writers' office only "
+     "places them there.",
+     "Hire a writer: tap Hire to take one on. Dragging a writer onto the writers' office with your "
+     "finger only places them there."},
+    {"Hire a director: click Hire to take one on. Dragging a director onto the director's office only "
+     "places them there.",
+     "Hire a director: tap Hire to take one on. Dragging a director onto the director's office only "
+     "places them there."},
+    {"Hire an actor: click Hire to take one on. Dragging an actor onto the actors' trailer only places "
+     "them there.",
+     "Hire an actor: tap Hire to take one on. Dragging an actor onto the actors' trailer only places "
+     "them there."},
+    {"Hire the production team: click Hire to take them on. Dragging them onto the production office "
+     "only places them there.",
+     "Hire the production team: tap Hire to take them on. Dragging them onto the production office "
+     "only places them there."},
     {"Click Shoot the movie to open the recorder, pick an action for your actor, then click Record to "
      "film your movie.",
      "Tap Shoot the movie to open the recorder, pick an action for your actor, then tap Record to film "

@@ -11,6 +11,8 @@
 #include "game/studio/construction/LaborSpawner.h"
 #include "game/studio/construction/NPCController.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
+#include "game/studio/staff/HirePanelGuard.h"
+#include "game/studio/staff/StaffType.h"
 #include "scenes/kit/Characters.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
@@ -67,7 +69,8 @@ engine::Template LaborerTemplate() {
 void BuildHirePanel(Studio& studio, game::CharacterSelectionManager& selection) {
   SceneObject& panel = Panel(*studio.hirePanel, "Labor Hire Panel", Alignment::Bottom, {0, -24}, {620, 190},
                              colors::kPanel, 20);
-  Label(panel, "Title", "Hire a laborer", Alignment::Top, {0, 12}, {560, 34}, 24, {0.8f, 0.82f, 0.88f, 1});
+  auto& title = Label(panel, "Title", std::string(game::HireTitle(game::StaffType::None)), Alignment::Top,
+                      {0, 12}, {560, 34}, 24, {0.8f, 0.82f, 0.88f, 1});
   auto& name = Label(panel, "Name", "", Alignment::Top, {0, 48}, {440, 48}, 36);
   name.bold = true;
   selection.nameText = name;
@@ -78,12 +81,15 @@ void BuildHirePanel(Studio& studio, game::CharacterSelectionManager& selection) 
   Button(
       panel, "Next", ">", Alignment::TopRight, {-24, 46}, {64, 56}, [s] { s->NextCharacter(); },
       colors::kGrey, 32);
-  Button(
+  auto& hire = Button(
       panel, "Hire", "Hire", Alignment::Bottom, {-110, -18}, {200, 62}, [s] { s->OnHiredButton(); },
       colors::kGreen);
-  Button(
+  auto& reject = Button(
       panel, "Reject", "Reject", Alignment::Bottom, {110, -18}, {200, 62}, [s] { s->OnRejectButton(); },
       colors::kRed);
+  auto& guard = panel.AddComponent<game::HirePanelGuard>();
+  guard.buttons = {hire, reject};
+  guard.title = title;
   panel.SetActive(false);
   selection.customizationUI = panel;
 }

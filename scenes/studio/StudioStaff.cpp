@@ -15,6 +15,7 @@
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/CustomizationUIManager.h"
+#include "game/studio/staff/HirePanelGuard.h"
 #include "game/studio/staff/Staff.h"
 #include "game/studio/staff/StaffManager.h"
 #include "game/studio/staff/StaffRoomManager.h"
@@ -155,35 +156,43 @@ game::StaffRoom& BuildRoom(Studio& studio, const Kind& kind) {
 }
 
 void BuildDetailPanel(Studio& studio, game::StaffManager& manager) {
-  SceneObject& panel = Panel(*studio.hirePanel, "Staff Hire Panel", Alignment::Bottom, {0, -24}, {700, 250},
+  SceneObject& panel = Panel(*studio.hirePanel, "Staff Hire Panel", Alignment::Bottom, {0, -24}, {700, 278},
                              colors::kPanel, 20);
   manager.Panel = panel;
-  manager.staffTypeText = Label(panel, "Type", "", Alignment::Top, {0, 8}, {420, 30}, 22, colors::kAccent);
-  auto& name = Label(panel, "Name", "", Alignment::Top, {0, 42}, {460, 46}, 34);
+  // What the panel hires, on a band of the kind's colour: it changes with the kind.
+  SceneObject& band = Panel(panel, "Title Band", Alignment::Top, {0, 0}, {700, 40}, colors::kGrey, 20);
+  auto& title = Label(band, "Title", "", Alignment::Center, {0, 0}, {660, 36}, 24);
+  title.bold = true;
+  manager.titleText = title;
+  manager.staffTypeText = Label(panel, "Type", "", Alignment::Top, {0, 44}, {420, 26}, 20, colors::kAccent);
+  auto& name = Label(panel, "Name", "", Alignment::Top, {0, 70}, {460, 46}, 34);
   name.bold = true;
   manager.staffNameText = name;
-  manager.staffHitsText = Label(panel, "Hits", "", Alignment::Top, {-222, 94}, {214, 30}, 19);
-  manager.staffFlopText = Label(panel, "Flops", "", Alignment::Top, {0, 94}, {214, 30}, 19);
-  manager.staffCostText = Label(panel, "Cost", "", Alignment::Top, {222, 94}, {214, 30}, 19, colors::kGreen);
-  auto& unique = Label(panel, "Unique", "", Alignment::Top, {0, 126}, {640, 30}, 21, {0.8f, 0.82f, 0.88f, 1});
+  manager.staffHitsText = Label(panel, "Hits", "", Alignment::Top, {-222, 120}, {214, 30}, 19);
+  manager.staffFlopText = Label(panel, "Flops", "", Alignment::Top, {0, 120}, {214, 30}, 19);
+  manager.staffCostText = Label(panel, "Cost", "", Alignment::Top, {222, 120}, {214, 30}, 19, colors::kGreen);
+  auto& unique = Label(panel, "Unique", "", Alignment::Top, {0, 152}, {640, 30}, 21, {0.8f, 0.82f, 0.88f, 1});
   unique.overflow = engine::ui::TextOverflow::Shrink;
   manager.staffUniqueText = unique;
   game::StaffManager* m = &manager;
-  Button(
+  auto& hire = Button(
       panel, "Hire", "Hire", Alignment::Bottom, {-110, -16}, {200, 58}, [m] { m->HireCurrentStaff(); },
       colors::kGreen);
-  Button(
+  auto& reject = Button(
       panel, "Reject", "Reject", Alignment::Bottom, {110, -16}, {200, 58}, [m] { m->RejectCurrentStaff(); },
       colors::kRed);
+  auto& guard = panel.AddComponent<game::HirePanelGuard>();
+  guard.buttons = {hire, reject};
+  guard.title = title;
   game::CharacterSelectionManager* s = studio.selection;
   Button(
-      panel, "Previous", "<", Alignment::TopLeft, {24, 36}, {64, 56},
+      panel, "Previous", "<", Alignment::TopLeft, {24, 64}, {64, 56},
       [s] {
         if (s) s->PreviousCharacter();
       },
       colors::kGrey, 32);
   Button(
-      panel, "Next", ">", Alignment::TopRight, {-24, 36}, {64, 56},
+      panel, "Next", ">", Alignment::TopRight, {-24, 64}, {64, 56},
       [s] {
         if (s) s->NextCharacter();
       },

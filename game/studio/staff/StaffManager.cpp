@@ -102,6 +102,7 @@ StaffRecord StaffManager::DrawRecord(const std::vector<StaffRecord>& list) {
 }
 
 void StaffManager::DisplayRandomStaffInfo(StaffType type) {
+  if (titleText) titleText->text = std::string(HireTitle(type));
   const std::vector<StaffRecord>& list = StaffList(type);
   if (list.empty()) {
     engine::Log::Error("No staff found in the array.");

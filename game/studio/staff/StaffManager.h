@@ -30,6 +30,8 @@ class StaffManager : public engine::Component,
   std::vector<StaffRecord> actorStaffList, directorStaffList, writerStaffList, productionStaffList;
   engine::Ref<engine::ui::Text> staffTypeText, staffNameText, staffHitsText, staffFlopText, staffCostText,
       staffUniqueText;
+  // What the panel hires now, in words ("Hire a director").
+  engine::Ref<engine::ui::Text> titleText;
   std::vector<StaffRecord> selectedStaffList;
   StaffRecord currentScriptableStaff;
   // The same record as currentScriptableStaff, which keeps it alive.

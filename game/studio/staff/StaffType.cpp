@@ -18,4 +18,20 @@ std::string_view StaffTypeName(StaffType type) {
   return "None";
 }
 
+std::string_view HireTitle(StaffType type) {
+  switch (type) {
+    case StaffType::Actor:
+      return "Hire an actor";
+    case StaffType::Director:
+      return "Hire a director";
+    case StaffType::Writer:
+      return "Hire a writer";
+    case StaffType::Production:
+      return "Hire a production team";
+    case StaffType::None:
+      break;
+  }
+  return "Hire a laborer";
+}
+
 }  // namespace game

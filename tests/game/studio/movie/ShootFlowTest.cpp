@@ -10,13 +10,19 @@
 #include "engine/anim/Mannequin.h"
 #include "engine/camera/Camera.h"
 #include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Widget.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
+#include "game/studio/construction/HudHandler.h"
+#include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
+#include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/StaffManager.h"
 #include "scenes/SceneRegistry.h"
@@ -110,12 +116,55 @@ TEST_F(ShootFlowTest, TheOpenRecordButtonWaitsForTheSoundStage) {
   EXPECT_EQ(label(), "Sound stage not built yet");
   EXPECT_FALSE(Press("HUD/Cinema/Open Recorder"));
   EXPECT_FALSE(Shown("HUD/Cinema/Record Panel"));
+  // The building's popup waits while the movie camera is shown.
+  EXPECT_TRUE(HudHandler::Instance->isProgressBarWanted());
+  EXPECT_FALSE(Shown("HUD/Progress Popup"));
 
   ASSERT_TRUE(world->RunUntil([&] { return SoundStageBuilt(); }, 300));
   world->Step();
   EXPECT_EQ(label(), "Shoot the movie");
   ASSERT_TRUE(Press("HUD/Cinema/Open Recorder"));
   EXPECT_TRUE(Shown("HUD/Cinema/Record Panel"));
+}
+
+// Clicks meant for the panel that stood there a moment ago hire nobody: a
+// press in a hire panel's first half second does nothing, and the panel's
+// title says what it hires now. The building's popup keeps clear of the
+// candidate in the middle of the view.
+TEST_F(ShootFlowTest, AHirePanelTakesNoClickInItsFirstHalfSecondAndNamesWhatItHires) {
+  ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Labor Hire Panel"); }, 5));
+  ASSERT_TRUE(Press("HUD/Hire Panel/Labor Hire Panel/Hire"));
+  const std::string panel = "HUD/Hire Panel/Staff Hire Panel";
+  ASSERT_TRUE(world->RunUntil([&] { return Shown(panel); }, 60));
+  auto title = [&] { return eui::Find<eui::Text>(world->scene(), panel + "/Title Band/Title")->text; };
+  EXPECT_EQ(title(), "Hire a writer");
+  auto objective = [] { return ObjectiveManager::Instance->currentState; };
+  ASSERT_EQ(objective(), ObjectiveState::HireWriter);
+
+  engine::ScriptedInput& mouse = *engine::Input::Current().scripted();
+  const glm::vec2 hire =
+      eui::Find<eui::Button>(world->scene(), panel + "/Hire")->GetComponent<eui::Widget>()->rect().center();
+  mouse.ClickMouse(hire);
+  world->Step(4);
+  EXPECT_EQ(objective(), ObjectiveState::HireWriter) << "a click as the panel came up hired a writer";
+  world->Advance(0.5f);
+  mouse.ClickMouse(hire);
+  world->Step(4);
+  EXPECT_EQ(objective(), ObjectiveState::HireDirector);
+
+  ASSERT_TRUE(world->RunUntil([&] { return Shown(panel); }, 20));
+  EXPECT_EQ(title(), "Hire a director");
+  // The first building is still going up: its popup is shown, clear of the
+  // candidate's head and body.
+  ASSERT_TRUE(Shown("HUD/Progress Popup"));
+  const eui::Rect popup = world->scene().Find("HUD/Progress Popup")->GetComponent<eui::Widget>()->rect();
+  engine::SceneObject* candidate = CharacterSelectionManager::Instance->presentedCharacter();
+  ASSERT_NE(candidate, nullptr);
+  for (float height : {0.3f, 1.0f, 1.7f}) {
+    const glm::vec3 at = engine::Camera::main()->WorldToScreenPoint(candidate->transform().position() +
+                                                                    glm::vec3(0, height, 0));
+    EXPECT_FALSE(popup.Contains({at.x, at.y})) << "the popup covers the candidate at " << height << " m";
+  }
 }
 
 // A fresh process has never opened the actor screen: the recorder alone
