@@ -52,6 +52,7 @@ struct Shoot {
       actor.SetActive(true);
       CinemaActors::Instance->AddActor(actor.GetComponent<CharacterCustomization>());
     }
+    EXPECT_TRUE(FinishSoundStage(world));
     ObjectiveManager::Instance->currentState = ObjectiveState::MakeMovie;
     world.scene().FindIncludingInactive("HUD/Cinema")->SetActive(true);
     world.Step();
