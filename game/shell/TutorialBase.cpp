@@ -110,6 +110,7 @@ void TutorialBase::ShowStepArrow(int index) {
 
 void TutorialBase::CheckForTutorialCompleted() {
   Show(onCompletePanel, true);
+  OnCompletePanelShown();
   ResetCash();
   StoreCompletion();
   engine::Log::Info("Tutorial Completed");

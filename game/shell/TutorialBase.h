@@ -63,6 +63,8 @@ class TutorialBase : public engine::Component {
   // A step's text was just shown; the last step was just done.
   virtual void OnStepShown() {}
   virtual void OnLastStepDone() {}
+  // The end panel has just come up.
+  virtual void OnCompletePanelShown() {}
 
   // The steps name the on-screen buttons once a finger touches the screen.
   void WatchForTouches();

@@ -27,6 +27,10 @@ void TutorialManager::OnCreate() {
   WatchForTouches();
 }
 
+void TutorialManager::OnCompletePanelShown() {
+  if (HudHandler::Instance && HudHandler::Instance->hirePanel) HudHandler::Instance->hirePanel->SetActive(false);
+}
+
 void TutorialManager::StoreCompletion() {
   PlayerPrefManager::SetIsTutorialPlayed(1);
 }

@@ -37,6 +37,8 @@ class TutorialManager : public ModeTutorial<TutorialManager> {
  protected:
   void StoreCompletion() override;
   void OnLastStepDone() override { Show(sidePanel, false); }
+  // The end panel stands alone: a hire panel the next cycle brings waits.
+  void OnCompletePanelShown() override;
 };
 
 }  // namespace game

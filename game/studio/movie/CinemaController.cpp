@@ -211,6 +211,8 @@ void CinemaController::ShowVideoPlayerPanel(bool isActive) {
     if (now == ObjectiveState::WatchMovie || now == ObjectiveState::None)
       _objectiveManager->SetState(ObjectiveState::HireWriter);
     Show(videoListButton, false);
+    // The new writers' panel comes up on the lot, not under the list.
+    if (videoListManager && videoListManager->object().activeSelf()) ShowVideoListPanel(false);
   }
   Interstitial();
 }
