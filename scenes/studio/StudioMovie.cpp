@@ -397,6 +397,13 @@ void BuildMovie(Studio& studio) {
     if (game::CinemaController::Instance) game::CinemaController::Instance->ShowOpenRecordButton(true);
   };
   if (studio.hud) {
+    // The saved movies, from the lot too, left of the pause button.
+    auto& movies = Button(
+        *studio.canvas, "My Movies", "My movies", Alignment::TopRight, {-100, 20}, {180, 64},
+        [&cinema] { cinema.ShowMoviesFromHud(); }, colors::kGreen, 24);
+    movies.object().SetActive(false);
+    studio.hud->moviesButton = movies.object();
+    studio.hud->canShowMovies = [&cinema] { return cinema.CanShowMoviesFromHud(); };
     studio.hud->CinemaUIController = cinema;
     if (cinema.videoListManager) studio.hud->progressCovers.emplace_back(cinema.videoListManager->object());
     if (cinema.videoPlayerPanel) studio.hud->progressCovers.push_back(cinema.videoPlayerPanel);

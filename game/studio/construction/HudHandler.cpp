@@ -3,7 +3,9 @@
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/services/Files.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Slider.h"
@@ -14,6 +16,7 @@
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/CameraController.h"
+#include "game/studio/movie/CameraRecorder.h"
 
 namespace game {
 
@@ -90,6 +93,18 @@ void HudHandler::PlaceProgressBar() {
 
 void HudHandler::OnLateUpdate() {
   PlaceProgressBar();
+  PlaceMoviesButton();
+}
+
+void HudHandler::PlaceMoviesButton() {
+  if (!moviesButton) return;
+  // The folder is read once a second, not every frame.
+  if (engine::Time::unscaledTime() >= nextMovieCheck_) {
+    nextMovieCheck_ = engine::Time::unscaledTime() + kMovieCheckSeconds;
+    hasMovies_ = !engine::Files::ListFiles(CameraRecorder::RecordingsFolder(), "Movie_*.mp4").empty();
+  }
+  const bool show = hasMovies_ && (!canShowMovies || canShowMovies());
+  if (moviesButton->activeSelf() != show) moviesButton->SetActive(show);
 }
 
 void HudHandler::UpdateProgressBar(float value) {

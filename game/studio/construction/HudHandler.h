@@ -48,6 +48,11 @@ class HudHandler : public engine::Component, public engine::SingleInstance<HudHa
   // Screens that take the whole view (the movie list, the player): while one
   // is up, or the movie camera is live, the progress popup waits out of sight.
   std::vector<engine::Ref<engine::SceneObject>> progressCovers;
+  // "My movies" on the HUD: shown while a saved movie is there to watch and
+  // canShowMovies (when set) allows it.
+  engine::Ref<engine::SceneObject> moviesButton;
+  std::function<bool()> canShowMovies;
+  static constexpr float kMovieCheckSeconds = 1.0f;
 
   glm::vec3 defaultCameraPosition{0.0f};
   glm::quat defaultCameraRotation{1, 0, 0, 0};
@@ -78,6 +83,9 @@ class HudHandler : public engine::Component, public engine::SingleInstance<HudHa
   void PlaceProgressBar();
   engine::Ref<BuildingManager> buildingManager_;
   bool progressWanted_ = false;
+  void PlaceMoviesButton();
+  bool hasMovies_ = false;
+  float nextMovieCheck_ = 0.0f;
 };
 
 }  // namespace game

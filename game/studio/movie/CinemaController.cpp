@@ -89,7 +89,8 @@ void CinemaController::OnEnable() {
 }
 
 void CinemaController::OnDisable() {
-  if (_hudHandler) _hudHandler->SetCameraMode(_hudHandler->vPlayerCam.get());
+  // The list looked at from the lot leaves the lot's camera as it was.
+  if (_hudHandler && !quietDisable_) _hudHandler->SetCameraMode(_hudHandler->vPlayerCam.get());
   if (_cameraRecorder) _cameraRecorder->SetRecordingPanel(false);
 }
 
@@ -176,7 +177,40 @@ void CinemaController::OnPlayVideoButtonPressed(const std::string& filePath) {
   if (videoPlayerController) videoPlayerController->PlayVideo(filePath);
 }
 
+bool CinemaController::CanShowMoviesFromHud() const {
+  auto up = [](const engine::Ref<engine::SceneObject>& o) { return o && o->activeInHierarchy(); };
+  const bool listUp = videoListManager && videoListManager->object().activeInHierarchy();
+  return !listUp && !up(videoPlayerPanel) && !up(recordPanel) && !up(customizationPanel);
+}
+
+void CinemaController::ShowMoviesFromHud() {
+  if (!CanShowMoviesFromHud()) return;
+  if (!object().activeSelf()) {
+    listFrom_ = ListFrom::Lot;
+    object().SetActive(true);
+  } else {
+    listFrom_ = ListFrom::OpenButton;
+    Show(openRecordButton, false);
+  }
+  ShowVideoListPanel(true);
+}
+
 void CinemaController::ShowVideoListPanel(bool isActive) {
+  if (!isActive && listFrom_ != ListFrom::Shoot) {
+    Click();
+    const ListFrom from = listFrom_;
+    listFrom_ = ListFrom::Shoot;
+    if (videoListManager) videoListManager->object().SetActive(false);
+    if (from == ListFrom::OpenButton) {
+      ShowOpenRecordButton(true);
+      return;
+    }
+    ShowObjectivePanel(true);
+    quietDisable_ = true;
+    object().SetActive(false);
+    quietDisable_ = false;
+    return;
+  }
   Click();
   if (videoListManager) {
     videoListManager->object().SetActive(isActive);

@@ -73,12 +73,20 @@ class CinemaController : public engine::Component, public engine::SingleInstance
   // A take that could not be saved: Back comes again, so the player is not
   // held in a recorder whose Record button the list has put away.
   void OnRecordingLost();
+  // "My movies" on the studio's HUD: the list, from the lot or while the
+  // open-record button waits; closing it goes back to where it was opened.
+  void ShowMoviesFromHud();
+  // Nothing of the shoot (recorder, list, player) is up.
+  bool CanShowMoviesFromHud() const;
 
  private:
   void FindRecorder();
   void PlaceCastOnSet();
   void ShowObjectivePanel(bool show);
   bool IsStageReady() const;
+  enum class ListFrom { Shoot, Lot, OpenButton };
+  ListFrom listFrom_ = ListFrom::Shoot;
+  bool quietDisable_ = false;
   void RefreshOpenRecordButton();
 };
 

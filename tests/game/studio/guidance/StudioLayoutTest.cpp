@@ -43,6 +43,10 @@ TEST(StudioLayoutTest, NothingOverlapsFrom960x720Up) {
       {"HUD/Cinema/Premiere/Window", "HUD/Pause"},
       {"HUD/Cinema/Video Player/Screen", "HUD/Cinema/Video Player/Controls", "HUD/Pause"},
       {"HUD/Tutorial Complete/Window", "HUD/Pause"},
+      // A saved movie brings "My movies" to the lot's HUD.
+      with({"HUD/My Movies", "HUD/Hire Panel/Labor Hire Panel", "HUD/Progress Popup"}),
+      with({"HUD/My Movies", "HUD/Hire Panel/Staff Hire Panel", "HUD/Progress Popup"}),
+      with({"HUD/My Movies", "HUD/Cinema/Open Recorder"}),
       {"HUD/PauseMenu/Window", "HUD/Pause"},
       {"HUD/SettingsPanel/Window"},
   };

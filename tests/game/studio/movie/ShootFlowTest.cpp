@@ -9,6 +9,7 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/anim/Mannequin.h"
 #include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -27,6 +28,7 @@
 #include "game/studio/staff/StaffManager.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/studio/StudioScene.h"
+#include "tests/game/studio/movie/MovieKit.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -165,6 +167,32 @@ TEST_F(ShootFlowTest, AHirePanelTakesNoClickInItsFirstHalfSecondAndNamesWhatItHi
                                                                     glm::vec3(0, height, 0));
     EXPECT_FALSE(popup.Contains({at.x, at.y})) << "the popup covers the candidate at " << height << " m";
   }
+}
+
+// A saved movie can be watched from the lot, before any shoot: "My movies"
+// opens the list over the lot and closing it leaves the lot as it was.
+TEST_F(ShootFlowTest, MyMoviesOnTheHudOpensTheListFromTheLot) {
+  ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Labor Hire Panel"); }, 5));
+  world->Advance(1.1f);
+  EXPECT_FALSE(Shown("HUD/My Movies")) << "no movie saved yet";
+  MakeMovie("Movie_1.mp4", 1.0, 10);
+  world->Advance(1.1f);
+  ASSERT_TRUE(Shown("HUD/My Movies"));
+  const std::string view = HudHandler::Instance->currentCam->object().name;
+
+  ASSERT_TRUE(Press("HUD/My Movies"));
+  EXPECT_TRUE(Shown("HUD/Cinema/Video List"));
+  EXPECT_FALSE(Shown("HUD/My Movies"));
+  EXPECT_FALSE(Shown("HUD/Cinema/Open Recorder"));
+  ASSERT_TRUE(
+      world->RunUntil([&] { return Shown("HUD/Cinema/Video List/Window/Rows/Content/Video Row"); }, 5));
+  ASSERT_TRUE(Press("HUD/Cinema/Video List/Window/Close"));
+  EXPECT_FALSE(Shown("HUD/Cinema"));
+  EXPECT_TRUE(Shown("HUD/Objective"));
+  EXPECT_TRUE(Shown("HUD/Hire Panel/Labor Hire Panel"));
+  EXPECT_EQ(HudHandler::Instance->currentCam->object().name, view);
+  world->Step();
+  EXPECT_TRUE(Shown("HUD/My Movies"));
 }
 
 // A fresh process has never opened the actor screen: the recorder alone
