@@ -15,6 +15,7 @@
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/CustomizationUIManager.h"
+#include "game/studio/staff/HirePanelFold.h"
 #include "game/studio/staff/HirePanelGuard.h"
 #include "game/studio/staff/Staff.h"
 #include "game/studio/staff/StaffManager.h"
@@ -288,6 +289,21 @@ SceneObject& BuildActorScreen(Studio& studio) {
   return panel;
 }
 
+// A tab at the bottom right folds the hire panels away and back.
+void BuildFold(Studio& studio, game::StaffManager& manager) {
+  auto& fold = studio.hirePanel->AddComponent<game::HirePanelFold>();
+  if (studio.selection && studio.selection->customizationUI)
+    fold.panels.push_back(studio.selection->customizationUI);
+  if (manager.Panel) fold.panels.push_back(manager.Panel);
+  game::HirePanelFold* f = &fold;
+  auto& tab = Button(
+      *studio.canvas, "Fold Hire Panel", game::HirePanelFold::kFoldText, Alignment::BottomRight, {-24, -24},
+      {200, 56}, [f] { f->Toggle(); }, colors::kGrey, 22);
+  tab.object().SetActive(false);
+  fold.tab = tab.object();
+  fold.tabLabel = ButtonLabel(tab);
+}
+
 }  // namespace
 
 void BuildStaff(Studio& studio) {
@@ -348,6 +364,7 @@ void BuildStaff(Studio& studio) {
 
   BuildClothingPanel(studio);
   if (studio.canvas) studio.actorCustomizationPanel = &BuildActorScreen(studio);
+  if (studio.canvas && studio.hirePanel) BuildFold(studio, manager);
 }
 
 }  // namespace scenes::studio

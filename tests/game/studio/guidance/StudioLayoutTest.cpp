@@ -34,8 +34,8 @@ TEST(StudioLayoutTest, NothingOverlapsFrom960x720Up) {
   // while buildings go up; the shoot's screens are seen through the movie
   // camera, which puts the building's popup away.
   const std::vector<std::vector<std::string>> screens = {
-      with({"HUD/Hire Panel/Labor Hire Panel", "HUD/Progress Popup"}),
-      with({"HUD/Hire Panel/Staff Hire Panel", "HUD/Progress Popup"}),
+      with({"HUD/Hire Panel/Labor Hire Panel", "HUD/Fold Hire Panel", "HUD/Progress Popup"}),
+      with({"HUD/Hire Panel/Staff Hire Panel", "HUD/Fold Hire Panel", "HUD/Progress Popup"}),
       with({"HUD/Cinema/Open Recorder"}),
       with({"HUD/Cinema/Record Panel", "HUD/Cinema/Animation Panel", "HUD/Cinema/Shot Panel"}),
       with({"HUD/Actor Customization", "HUD/Cinema/Record Panel", "HUD/Cinema/Shot Panel"}),
@@ -44,8 +44,8 @@ TEST(StudioLayoutTest, NothingOverlapsFrom960x720Up) {
       {"HUD/Cinema/Video Player/Screen", "HUD/Cinema/Video Player/Controls", "HUD/Pause"},
       {"HUD/Tutorial Complete/Window", "HUD/Pause"},
       // A saved movie brings "My movies" to the lot's HUD.
-      with({"HUD/My Movies", "HUD/Hire Panel/Labor Hire Panel", "HUD/Progress Popup"}),
-      with({"HUD/My Movies", "HUD/Hire Panel/Staff Hire Panel", "HUD/Progress Popup"}),
+      with({"HUD/My Movies", "HUD/Hire Panel/Labor Hire Panel", "HUD/Fold Hire Panel", "HUD/Progress Popup"}),
+      with({"HUD/My Movies", "HUD/Hire Panel/Staff Hire Panel", "HUD/Fold Hire Panel", "HUD/Progress Popup"}),
       with({"HUD/My Movies", "HUD/Cinema/Open Recorder"}),
       {"HUD/PauseMenu/Window", "HUD/Pause"},
       {"HUD/SettingsPanel/Window"},

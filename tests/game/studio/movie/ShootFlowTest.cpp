@@ -10,6 +10,7 @@
 #include "engine/anim/Mannequin.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -193,6 +194,23 @@ TEST_F(ShootFlowTest, MyMoviesOnTheHudOpensTheListFromTheLot) {
   EXPECT_EQ(HudHandler::Instance->currentCam->object().name, view);
   world->Step();
   EXPECT_TRUE(Shown("HUD/My Movies"));
+}
+
+// The hire panel folds away so that the lot can be seen, and back; the
+// candidate stays presented meanwhile.
+TEST_F(ShootFlowTest, TheHirePanelFoldsAwayAndBackWithTheCandidateStillPresented) {
+  ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Labor Hire Panel"); }, 5));
+  world->Advance(0.5f);
+  ASSERT_TRUE(Shown("HUD/Fold Hire Panel"));
+  auto* panel = world->scene().Find("HUD/Hire Panel/Labor Hire Panel")->GetComponent<eui::Widget>();
+  engine::SceneObject* presented = CharacterSelectionManager::Instance->presentedCharacter();
+  ASSERT_TRUE(Press("HUD/Fold Hire Panel"));
+  EXPECT_GE(panel->rect().y, static_cast<float>(engine::Screen::height())) << "folded below the view";
+  EXPECT_EQ(eui::Find<eui::Text>(world->scene(), "HUD/Fold Hire Panel/Text")->text, "Show panel");
+  EXPECT_EQ(CharacterSelectionManager::Instance->presentedCharacter(), presented);
+  ASSERT_TRUE(Press("HUD/Fold Hire Panel"));
+  EXPECT_LT(panel->rect().y + panel->rect().height, static_cast<float>(engine::Screen::height()));
+  ASSERT_TRUE(Press("HUD/Hire Panel/Labor Hire Panel/Hire")) << "the panel works again";
 }
 
 // A fresh process has never opened the actor screen: the recorder alone
