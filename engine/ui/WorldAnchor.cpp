@@ -20,7 +20,7 @@ void WorldAnchor::Show(bool shown) {
 void WorldAnchor::OnLateUpdate() {
   Camera* camera = Camera::main();
   Widget* widget = GetComponent<Widget>();
-  if (!camera || !widget || !target) {
+  if (!camera || !widget || !target || (hideWithTarget && !target->object().activeInHierarchy())) {
     Show(false);
     return;
   }

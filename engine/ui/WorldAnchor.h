@@ -22,6 +22,9 @@ class WorldAnchor : public Component {
   // Slides the widget back inside the window when its point is near an edge,
   // so a label read at the side of the view is never cut off.
   bool keepInWindow = false;
+  // Hidden also while the target's object is not shown (a sign on a part of
+  // a building that is not up yet).
+  bool hideWithTarget = false;
 
   void OnLateUpdate() override;
 

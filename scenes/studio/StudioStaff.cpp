@@ -7,6 +7,8 @@
 #include "engine/nav/NavObstacle.h"
 #include "engine/physics/BoxShape.h"
 #include "engine/render/Outline.h"
+#include "engine/ui/Widget.h"
+#include "engine/ui/WorldAnchor.h"
 #include "game/studio/construction/AnimationState.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/DragToDropOn.h"
@@ -43,17 +45,24 @@ constexpr kit::Gait kStaffGait{
 struct Kind {
   StaffType type;
   Outfit outfit;
-  const char* name;  // "Writer", ... for object names
-  int building;      // index in the lot's buildings
-  glm::vec3 rowAt;   // the row stands on the avenue, along z
+  const char* name;          // "Writer", ... for object names
+  const char* buildingName;  // on its sign, as the tutorial names it
+  int building;              // index in the lot's buildings
+  glm::vec3 rowAt;           // the row stands on the avenue, along z
   uint32_t roomColour;
 };
 
 const Kind kKinds[] = {
-    {StaffType::Writer, Outfit::Writer, "Writer", 0, {-11.0f, 0, -1.0f}, 0x2aa39a},
-    {StaffType::Director, Outfit::Director, "Director", 1, {5.5f, 0, -1.0f}, 0xd6453b},
-    {StaffType::Actor, Outfit::Actor, "Actor", 2, {10.5f, 0, -1.0f}, 0xe07aa8},
-    {StaffType::Production, Outfit::Production, "Production", 3, {-9.0f, 0, -1.0f}, 0x2f6fd0},
+    {StaffType::Writer, Outfit::Writer, "Writer", "Writers' office", 0, {-11.0f, 0, -1.0f}, 0x2aa39a},
+    {StaffType::Director, Outfit::Director, "Director", "Director's office", 1, {5.5f, 0, -1.0f}, 0xd6453b},
+    {StaffType::Actor, Outfit::Actor, "Actor", "Actors' trailer", 2, {10.5f, 0, -1.0f}, 0xe07aa8},
+    {StaffType::Production,
+     Outfit::Production,
+     "Production",
+     "Production office",
+     3,
+     {-9.0f, 0, -1.0f},
+     0x2f6fd0},
 };
 
 // Footprints of the four buildings that hold a staff room (as the lot builds them).
@@ -83,6 +92,21 @@ engine::Template StaffTemplate(const Kind& kind, bool isFemale) {
                                                                    "Pick", "Sit",  "Play"};
         Dress(root, body, kind.outfit, isFemale, /*isLabor=*/false);
       }};
+}
+
+// A name on a sign, drawn at the sign's place in the view, so that it reads
+// the same from the overhead camera at any height.
+void NameSign(engine::Scene& scene, SceneObject& sign, const std::string& name, bool onlyWithSign) {
+  SceneObject* signs = scene.Find("Building Signs");
+  if (!signs) signs = &Canvas(scene, "Building Signs", -1);
+  SceneObject& plate =
+      Panel(*signs, name, Alignment::TopLeft, {0, 0}, {190, 34}, {0.96f, 0.95f, 0.92f, 0.95f}, 8);
+  Label(plate, "Text", name, Alignment::Center, {0, 0}, {182, 30}, 20, colors::kDarkText).bold = true;
+  plate.GetComponent<engine::ui::Widget>()->pivot = {0.5f, 0.5f};
+  auto& anchor = plate.AddComponent<engine::ui::WorldAnchor>();
+  anchor.target = sign.transform();
+  anchor.maxDistance = 120.0f;
+  anchor.hideWithTarget = onlyWithSign;
 }
 
 // A room of the kind's building: an annex at its side with a desk and the
@@ -132,6 +156,7 @@ game::StaffRoom& BuildRoom(Studio& studio, const Kind& kind) {
   }
   SceneObject& sign = *block("Sign", {0, 2.75f, -0.25f}, {1.8f, 0.4f, 0.06f}, kind.roomColour);
   p::Block(scene, "Mark", {0, 0, 0.04f}, {1.3f, 0.12f, 0.02f}, p::Hex(0xf4f1ea), p::Collide::None, &sign);
+  NameSign(scene, sign, kind.buildingName, false);
 
   auto& outline = room.AddComponent<engine::Outline>();
   outline.color = {1.0f, 0.85f, 0.1f, 1.0f};
@@ -361,6 +386,11 @@ void BuildStaff(Studio& studio) {
       if (writers) writers->SpawnStaffs();
     });
   }
+
+  // The sound stage has no room: its name goes on its own sign once it stands.
+  if (!studio.buildings.empty())
+    if (engine::Transform* sign = studio.buildings.back()->transform().Find("Stage 3 Finished/Sign"))
+      NameSign(scene, sign->object(), "Sound stage", true);
 
   BuildClothingPanel(studio);
   if (studio.canvas) studio.actorCustomizationPanel = &BuildActorScreen(studio);

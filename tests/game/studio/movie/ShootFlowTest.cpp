@@ -18,6 +18,7 @@
 #include "engine/ui/Find.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/WorldAnchor.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/HudHandler.h"
@@ -211,6 +212,38 @@ TEST_F(ShootFlowTest, TheHirePanelFoldsAwayAndBackWithTheCandidateStillPresented
   ASSERT_TRUE(Press("HUD/Fold Hire Panel"));
   EXPECT_LT(panel->rect().y + panel->rect().height, static_cast<float>(engine::Screen::height()));
   ASSERT_TRUE(Press("HUD/Hire Panel/Labor Hire Panel/Hire")) << "the panel works again";
+}
+
+// The tutorial names the buildings; their signs say the names where the
+// overhead camera sees them, and the sound stage's once it stands.
+TEST_F(ShootFlowTest, TheSignsNameTheBuildingsInTheOverheadView) {
+  // The laborers hired, the view is the lot's; the camera at its default pose,
+  // where a finished building sends it back.
+  ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Labor Hire Panel"); }, 5));
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(Press("HUD/Hire Panel/Labor Hire Panel/Hire"));
+  HudHandler& hud = *HudHandler::Instance;
+  ASSERT_TRUE(world->RunUntil([&] { return hud.currentCam.get() == hud.vPlayerCam.get(); }, 10));
+  world->Advance(1.2f);
+  hud.DefaultCameraTransform();
+  world->Advance(1.2f);
+  const float width = static_cast<float>(engine::Screen::width()),
+              height = static_cast<float>(engine::Screen::height());
+  for (const char* name : {"Writers' office", "Director's office", "Actors' trailer", "Production office"}) {
+    SCOPED_TRACE(name);
+    SceneObject* plate = world->scene().Find(std::string("Building Signs/") + name);
+    ASSERT_NE(plate, nullptr);
+    EXPECT_TRUE(plate->GetComponent<eui::WorldAnchor>()->isShown());
+    EXPECT_EQ(eui::Find<eui::Text>(plate->transform(), "Text")->text, name);
+    const eui::Rect r = plate->GetComponent<eui::Widget>()->rect();
+    EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= width && r.y + r.height <= height)
+        << r.x << " " << r.y;
+  }
+  SceneObject* stage = world->scene().Find("Building Signs/Sound stage");
+  ASSERT_NE(stage, nullptr);
+  EXPECT_FALSE(stage->GetComponent<eui::WorldAnchor>()->isShown()) << "not before the stage stands";
+  ASSERT_TRUE(FinishSoundStage(*world));
+  world->Step(2);
+  EXPECT_TRUE(stage->GetComponent<eui::WorldAnchor>()->isShown());
 }
 
 // A fresh process has never opened the actor screen: the recorder alone
