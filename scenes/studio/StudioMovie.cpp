@@ -397,9 +397,9 @@ void BuildMovie(Studio& studio) {
     if (game::CinemaController::Instance) game::CinemaController::Instance->ShowOpenRecordButton(true);
   };
   if (studio.hud) {
-    // The saved movies, from the lot too, left of the pause button.
+    // The saved movies, from the lot too, above the objective line.
     auto& movies = Button(
-        *studio.canvas, "My Movies", "My movies", Alignment::TopRight, {-100, 20}, {180, 64},
+        *studio.canvas, "My Movies", "My movies", Alignment::TopLeft, {24, 12}, {180, 52},
         [&cinema] { cinema.ShowMoviesFromHud(); }, colors::kGreen, 24);
     movies.object().SetActive(false);
     studio.hud->moviesButton = movies.object();

@@ -123,6 +123,7 @@ struct Studio {
 
   explicit Studio(engine::testing::TestWorld::Options options = Defaults()) : world(std::move(options)) {
     world.Step(2);
+    EXPECT_TRUE(FinishSoundStage(world));
     // The shoot's screens wake when the production team is hired.
     world.scene().FindIncludingInactive("HUD/Cinema")->SetActive(true);
     world.Step();

@@ -183,6 +183,7 @@ TEST(ShotsWindowTest, ThePremiereShowsAPosterOfTheTake) {
   actor.SetActive(true);
   CinemaActors::Instance->characterCustomizations.clear();
   CinemaActors::Instance->AddActor(actor.GetComponent<CharacterCustomization>());
+  ASSERT_TRUE(FinishSoundStage(world));
   ObjectiveManager::Instance->currentState = ObjectiveState::MakeMovie;
   world.scene().FindIncludingInactive("HUD/Cinema")->SetActive(true);
   world.Step();
