@@ -43,6 +43,8 @@ void AddAutoplayCommand(CLI::App& cli, AutoplayRequest& r) {
   r.command->add_flag("--window", r.window, "Show the bot's game in the window");
   r.command->add_option("--report", r.report, "Write the figures as JSON to this file");
   r.command->add_flag("--verbose", r.verbose, "Print each thing the bot does");
+  r.command->add_flag("--continue", r.continuing,
+                      "Go on with the shop or lot kept in --data-dir instead of starting it afresh");
   r.command->fallthrough();
 }
 
@@ -67,6 +69,10 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
     err << "packs-pictures: --cycles is for autoplay studio; the shop plays --minutes.\n";
     return 2;
   }
+  if (r.continuing && r.dataDir.empty()) {
+    err << "packs-pictures: --continue goes on in a data folder; give it with --data-dir.\n";
+    return 2;
+  }
   scenes::RegisterAll();
   std::unique_ptr<scenario::FrameView> view;
   if (!scenario::OpenWindowIfAsked(r.window, r.size.width, r.size.height, view, err)) return 1;
@@ -84,6 +90,7 @@ int RunAutoplay(const AutoplayRequest& r, std::ostream& out, std::ostream& err) 
   options.cycles = static_cast<int>(*cycles);
   options.seed = r.seed;
   options.dataDir = r.dataDir;
+  options.continuing = r.continuing;
   options.view = view.get();
   const scenario::BotResult result = Modes().at(r.mode)(options, out, r.verbose);
   out << result.summary << "\n";

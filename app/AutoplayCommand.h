@@ -1,6 +1,6 @@
 #pragma once
 // packs-pictures autoplay shop [--minutes M] | studio [--cycles N] [--window [--size WxH]] [--report FILE]
-// [--seed N] [--data-dir DIR] [--verbose]
+// [--seed N] [--data-dir DIR [--continue]] [--verbose]
 // A bot plays a mode (app/scenario/Bot.h, one strategy a mode) and prints
 // what it did; the studio's game time is bounded by --minutes, 30 a cycle by default;
 // --report writes the same figures as JSON.
@@ -22,6 +22,7 @@ struct AutoplayRequest {
   WindowSize size;  // from the program's --size
   bool verbose = false;
   std::string report;
+  bool continuing = false;  // --continue: go on with the world kept in --data-dir
   // From the program's --seed and --data-dir.
   unsigned seed = 7;
   std::filesystem::path dataDir;

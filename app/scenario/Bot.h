@@ -23,7 +23,9 @@ struct BotOptions {
   int cycles = 1;       // whole rounds, for a mode that plays in rounds
   uint32_t seed = 7;
   std::filesystem::path dataDir;  // empty: a fresh temporary folder
-  FrameView* view = nullptr;      // the window, or none (headless)
+  // Go on with the world kept in dataDir; otherwise the mode starts afresh there.
+  bool continuing = false;
+  FrameView* view = nullptr;  // the window, or none (headless)
 };
 
 // What every run reports, whatever it played.

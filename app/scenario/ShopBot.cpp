@@ -21,6 +21,8 @@
 #include "engine/physics/Shape.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "game/shop/ShopKeeper.h"
+#include "game/shop/ShopWorld.h"
 #include "scenes/kit/StateSections.h"
 
 namespace app::scenario {
@@ -44,14 +46,34 @@ std::optional<double> Money(const std::string& text) {
 
 class ShopStrategy : public BotStrategy {
  public:
+  explicit ShopStrategy(bool continuing) : continuing_(continuing) {}
+
   std::string Begin(Driver& driver) override {
     d_ = &driver;
-    // Past the first visit's tutorial, with what it gives a new player.
-    engine::Store().SetInt("ShopTutorial", 1);
-    engine::Store().SetFloat("PlayerCash", kStartCash);
+    // Past the first visit's tutorial, with what it gives a new player; a
+    // bot that goes on keeps the shop and the cash it finds.
+    engine::KeyValueStore& store = engine::Store();
+    store.SetInt("ShopTutorial", 1);
+    if (!continuing_) game::ClearKeptShop(store);
+    if (!continuing_ || !store.HasKey("PlayerCash")) store.SetFloat("PlayerCash", kStartCash);
     if (!driver.world().LoadScene("Shop Gameplay")) return "the shop scene did not load";
     lastCash_ = report_.cashStart = Cash();
-    Frames(2);
+    Frames(3);  // a box kept in hand is back in it
+    if (auto* keeper = driver.world().scene().FindObjectOfType<game::ShopKeeper>()) {
+      const game::ShopWorld w = keeper->GatherShop();
+      int shelved = 0, inBoxes = 0, onTheWay = 0;
+      for (const auto& s : w.shelves) shelved += static_cast<int>(s.sellCents.size());
+      for (const auto& b : w.boxes) inBoxes += static_cast<int>(b.sellCents.size());
+      for (int n : w.orderBoxes) onTheWay += n;
+      report_.found = {{"kept", keeper->wasKept()},
+                       {"boxes", w.boxes.size()},
+                       {"itemsInBoxes", inBoxes},
+                       {"itemsShelved", shelved},
+                       {"boxesOnTheWay", onTheWay},
+                       {"tableCards", w.tableCards.size()},
+                       {"open", w.open},
+                       {"cash", std::round(Cash() * 100.0) / 100.0}};
+    }
     return "";
   }
 
@@ -672,6 +694,7 @@ class ShopStrategy : public BotStrategy {
 
   Driver* d_ = nullptr;
   BotReport report_;
+  bool continuing_ = false;
   double lastCash_ = 0;
   std::set<std::string> unpriced_;
   std::set<std::string> full_;  // shelves that took nothing from the box in hand
@@ -685,7 +708,7 @@ class ShopStrategy : public BotStrategy {
 }  // namespace
 
 BotReport PlayShop(const BotOptions& options, std::ostream& out, bool verbose) {
-  ShopStrategy strategy;
+  ShopStrategy strategy(options.continuing);
   BotRun run = RunBot(strategy, options, out, verbose);
   BotReport report = strategy.report();
   static_cast<BotRun&>(report) = std::move(run);
@@ -704,6 +727,7 @@ nlohmann::ordered_json ReportToJson(const BotReport& r) {
   j["packsOpened"] = r.packsOpened;
   j["cardsLaid"] = r.cardsLaid;
   j["ordersPlaced"] = r.ordersPlaced;
+  j["found"] = r.found;
   AddRunFields(r, j);
   if (!r.stalledCustomers.is_null()) j["stalledCustomers"] = r.stalledCustomers;
   return j;

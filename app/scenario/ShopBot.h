@@ -26,6 +26,8 @@ struct BotReport : BotRun {
   int packsOpened = 0;
   int cardsLaid = 0;
   int ordersPlaced = 0;
+  // What it found on starting: a kept shop, its boxes and shelved items, the cash.
+  nlohmann::ordered_json found;
   // When the queue stalled: every customer's place and state at that moment.
   nlohmann::ordered_json stalledCustomers;
 };

@@ -8,6 +8,8 @@
 
 #include "app/scenario/StateDump.h"
 #include "engine/core/Screen.h"
+#include "engine/services/KeyValueStore.h"
+#include "game/studio/construction/StudioKeeper.h"
 
 namespace app::scenario {
 
@@ -29,10 +31,18 @@ constexpr double kMenuSeconds = 3;
 
 class StudioStrategy : public BotStrategy {
  public:
-  explicit StudioStrategy(int cycles) : cycles_(cycles) {}
+  StudioStrategy(int cycles, bool continuing) : cycles_(cycles), continuing_(continuing) {}
 
   std::string Begin(Driver& driver) override {
     d_ = &driver;
+    engine::KeyValueStore& store = engine::Store();
+    if (!continuing_) game::ClearKeptStudio(store);
+    const game::StudioWorldRead kept = game::ReadStudioWorld(store, 5);
+    int built = 0;
+    for (const auto& b : kept.world.buildings) built += b.state == 2;
+    report_.found = {{"kept", kept.found},
+                     {"buildingsBuilt", built},
+                     {"laborCandidates", kept.found ? kept.world.laborCandidates : 5}};
     if (!driver.world().LoadScene("Menu")) return "the menu did not load";
     driver.Frames(2);
     return "";
@@ -353,6 +363,7 @@ class StudioStrategy : public BotStrategy {
 
   Driver* d_ = nullptr;
   int cycles_;
+  bool continuing_ = false;
   StudioReport report_;
   bool sceneSeen_ = false;
   bool inMenu_ = false;
@@ -367,7 +378,7 @@ class StudioStrategy : public BotStrategy {
 }  // namespace
 
 StudioReport PlayStudio(const BotOptions& options, std::ostream& out, bool verbose) {
-  StudioStrategy strategy(options.cycles);
+  StudioStrategy strategy(options.cycles, options.continuing);
   BotRun run = RunBot(strategy, options, out, verbose);
   StudioReport report = strategy.report();
   static_cast<BotRun&>(report) = std::move(run);
@@ -383,6 +394,7 @@ nlohmann::ordered_json ReportToJson(const StudioReport& r) {
   j["timersSkipped"] = r.timersSkipped;
   j["staffHired"] = r.staffHired;
   j["posesStruck"] = r.posesStruck;
+  j["found"] = r.found;
   nlohmann::ordered_json movies = nlohmann::ordered_json::array();
   for (const SavedMovie& m : r.movies)
     movies.push_back({{"path", m.path},

@@ -38,6 +38,8 @@ struct StudioReport : BotRun {
   int staffHired = 0;
   int posesStruck = 0;
   std::vector<SavedMovie> movies;
+  // What it found on starting: a kept lot and its buildings built.
+  nlohmann::ordered_json found;
 };
 
 StudioReport PlayStudio(const BotOptions& options, std::ostream& out, bool verbose = false);
