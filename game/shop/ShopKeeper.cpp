@@ -313,18 +313,34 @@ ShopWorld ShopKeeper::GatherShop() {
       if (bagged.get() == &item) return true;
     return false;
   };
+  // One the shelf has no room for (it was restocked meanwhile, or with
+  // another kind) waits in a box at the delivery point instead.
+  std::map<ItemType, std::vector<int64_t>> overflow;
   for (Item* item : scene().FindObjectsOfType<Item>(true)) {
     if (item->object().isDestroyed() || placed.count(item) || !item->lastShelf || billed(*item)) continue;
     Shelf* from = item->lastShelf.get();
     if (auto it = stockOf.find(from); it != stockOf.end()) {
       ShopWorld::ShelfStock& stock = w.shelves[it->second];
-      if (stock.sellCents.empty()) stock.kind = item->type;
-      if (stock.kind == item->type) stock.sellCents.push_back(ToCents(item->sellPrice));
+      const size_t room = (IsBox(item->type) ? from->itemBoxPositions : from->itemPositions).size();
+      if ((stock.sellCents.empty() || stock.kind == item->type) && stock.sellCents.size() < room) {
+        stock.kind = item->type;
+        stock.sellCents.push_back(ToCents(item->sellPrice));
+      } else if (!item->isTradingCard) {
+        overflow[item->type].push_back(ToCents(item->sellPrice));
+      }
     } else if (TableSlot* slot = from->GetComponent<TableSlot>()) {
       if (TableCard* card = CardOfItem(*item); card && card->cardData)
         w.tableCards.push_back({PathOf(slot->object()), card->cardData->id, ToCents(item->sellPrice)});
     }
   }
+  const glm::vec3 delivery =
+      deliveryPoint ? deliveryPoint->position() + glm::vec3(0, 0.02f, 0) : glm::vec3(0);
+  for (auto& [kind, cents] : overflow)
+    for (size_t from = 0; from < cents.size(); from += 12) {
+      const size_t to = std::min(cents.size(), from + 12);
+      w.boxes.push_back(
+          {kind, delivery, 0, false, std::vector<int64_t>(cents.begin() + from, cents.begin() + to)});
+    }
 
   if (OrderManager* orders = OrderManager::Instance;
       orders && &orders->scene() == &scene() && orders->isOrderPlaced) {

@@ -224,3 +224,47 @@ TEST_F(ShopKeepingTest, StartingTheShopOverFromTheSettingsBringsANewShopAndKeeps
 }
 
 }  // namespace game::testing
+
+namespace game::testing {
+
+// Items a customer took and had not paid for count as still on their shelf;
+// when the shelf was filled again meanwhile they wait in a box instead of
+// being lost.
+TEST_F(ShopKeepingTest, UnpaidItemsAShelfHasNoRoomForAreKeptInABoxAtTheDelivery) {
+  Start();
+  PickUpBox(*world, ItemType::BasicPack);
+  const glm::vec3 shelfAt =
+      world->scene().Find("Rack 1/Shelf 2")->transform().position() + glm::vec3(0, 0.2f, 0);
+  StandBefore(*world, shelfAt, shelfAt + glm::vec3(0, 0, 1.6f));
+  for (int i = 0; i < 12; ++i) Press(engine::Key::E);
+  world->Advance(0.6f);
+  Shelf& shelf = ShelfAt("Rack 1/Shelf 2");
+  ASSERT_EQ(shelf.itemCount(), 12);
+  // Customers take all twelve, as their picking does, and have not paid yet;
+  // the rare packs go on the emptied shelf meanwhile.
+  for (int i = 0; i < 12; ++i) shelf.RemoveItem();
+  Box* rare = nullptr;
+  for (Box* b : world->scene().FindObjectsOfType<Box>())
+    if (b->Kind() == ItemType::RarePack) rare = b;
+  ASSERT_NE(rare, nullptr);
+  while (Item* next = rare->GetItem()) shelf.AddItem(*next);
+  world->Advance(0.6f);
+  ASSERT_EQ(shelf.itemType, ItemType::RarePack);
+  ASSERT_EQ(shelf.itemCount(), 12);
+  const ShopWorld kept = Keeper().GatherShop();
+  int items = 0;
+  for (const auto& s : kept.shelves) items += static_cast<int>(s.sellCents.size());
+  for (const auto& b : kept.boxes) items += static_cast<int>(b.sellCents.size());
+  EXPECT_EQ(items, 24) << "every item of the two starter boxes is kept";
+
+  world.reset();
+  Start();
+  EXPECT_TRUE(Keeper().notLoaded().empty());
+  EXPECT_EQ(ShelfAt("Rack 1/Shelf 2").itemCount(), 12);
+  int basicInBoxes = 0;
+  for (const auto& b : Keeper().GatherShop().boxes)
+    if (b.kind == ItemType::BasicPack) basicInBoxes += static_cast<int>(b.sellCents.size());
+  EXPECT_EQ(basicInBoxes, 12) << "the unpaid packs wait in a box";
+}
+
+}  // namespace game::testing
