@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
                now.tableCards.size());
     game::Shelf* shelf = world.scene().Find("Rack 1/Shelf 1")->GetComponent<game::Shelf>();
     Print("shop: a save after a change", Of(Time(saves, world, [&](int i) {
-            shelf->itemStack.front()->sellPrice = 2.0f + 0.01f * static_cast<float>(i % 50);
+            shelf->itemStack.front()->sellPrice = game::Money::Cents(200 + i % 50);
             keeper.SaveNow();
           })));
     Print("shop: a look with nothing changed", Of(Time(saves, world, [&](int) { keeper.SaveNow(); })));
