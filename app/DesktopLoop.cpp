@@ -104,7 +104,7 @@ int RunDesktop(const PlayOptions& options, const engine::Runtime::Settings& sett
       engine::Log::Info("Software OpenGL: shadows are off");
     }
     auto& ui = runtime.Get<engine::ui::UiSystem>();
-    rs.AddOverlaySource([&ui]() -> const engine::ui::DrawList& { return ui.BuildDrawList(); });
+    rs.AddOverlaySource([&ui]() -> const engine::DrawList& { return ui.BuildDrawList(); });
     auto& input = runtime.Get<engine::Input>();
     auto& sdl = static_cast<engine::SdlInput&>(input.SetBackend(std::make_unique<engine::SdlInput>()));
     input.isMouseAsTouch = true;

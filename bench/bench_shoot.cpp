@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     if (driver.find("llvmpipe") != std::string::npos || driver.find("softpipe") != std::string::npos)
       rs.shadows = false;
     auto& ui = runtime.Get<engine::ui::UiSystem>();
-    rs.AddOverlaySource([&ui]() -> const engine::ui::DrawList& { return ui.BuildDrawList(); });
+    rs.AddOverlaySource([&ui]() -> const engine::DrawList& { return ui.BuildDrawList(); });
     runtime.LoadSceneNow(scenes::kStudioScene);
     if (drawTwice) {
       engine::SceneObject* movie = runtime.scene().FindIncludingInactive("Movie Camera");

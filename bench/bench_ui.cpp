@@ -33,7 +33,8 @@ struct Screen200 {
     column.stretchChildren = true;
     column.spacing = 6;
     for (int i = 0; i < 40; ++i) {
-      auto& row = ui::CreateImage(view.content->transform(), "Row " + std::to_string(i), {0.2f, 0.2f, 0.25f, 1}, {900, 70});
+      auto& row = ui::CreateImage(view.content->transform(), "Row " + std::to_string(i),
+                                  {0.2f, 0.2f, 0.25f, 1}, {900, 70});
       row.cornerRadius = 8;
       auto& name = ui::CreateText(row.transform(), "Name", "Booster Pack " + std::to_string(i), 24,
                                   ui::Alignment::Left, {1, 1, 1, 1});
@@ -52,9 +53,10 @@ void BM_LayoutAndDraw200Widgets(benchmark::State& state) {
   int frame = 0;
   for (auto _ : state) {
     // Labels change every frame, as timers and cash do.
-    screen.prices[frame % 40]->text = "Cost Price <color=#FF7600>$" + ui::FormatF2(frame * 0.37f) + "</color>";
+    screen.prices[frame % 40]->text =
+        "Cost Price <color=#FF7600>$" + ui::FormatF2(frame * 0.37f) + "</color>";
     ++frame;
-    const ui::DrawList& list = ui::UiSystem::Get().BuildDrawList();
+    const engine::DrawList& list = ui::UiSystem::Get().BuildDrawList();
     benchmark::DoNotOptimize(list.commands.data());
   }
 }

@@ -33,7 +33,7 @@ class WindowView : public FrameView {
     render_ = &runtime.Get<engine::RenderSystem>();
     render_->SetRenderer(std::move(renderer));
     auto& ui = runtime.Get<engine::ui::UiSystem>();
-    render_->AddOverlaySource([&ui]() -> const engine::ui::DrawList& { return ui.BuildDrawList(); });
+    render_->AddOverlaySource([&ui]() -> const engine::DrawList& { return ui.BuildDrawList(); });
     engine::Screen::SetSize(window_->width(), window_->height());
     last_ = Clock::now();
   }

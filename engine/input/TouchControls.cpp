@@ -12,11 +12,13 @@ namespace engine {
 namespace {
 constexpr float kPi = 3.14159265f;
 
-bool IsMovementAxis(Axis axis) { return axis == Axis::Horizontal || axis == Axis::Vertical; }
+bool IsMovementAxis(Axis axis) {
+  return axis == Axis::Horizontal || axis == Axis::Vertical;
+}
 
 // A convex outline as a fan of triangles about its first point.
-void Fan(ui::DrawList& out, glm::vec2 centre, const std::vector<glm::vec2>& outline, glm::vec4 colour) {
-  ui::DrawCommand cmd;
+void Fan(engine::DrawList& out, glm::vec2 centre, const std::vector<glm::vec2>& outline, glm::vec4 colour) {
+  engine::DrawCommand cmd;
   for (size_t i = 0; i < outline.size(); ++i) {
     glm::vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
     cmd.vertices.push_back({centre, {0, 0}, colour});
@@ -26,7 +28,7 @@ void Fan(ui::DrawList& out, glm::vec2 centre, const std::vector<glm::vec2>& outl
   out.commands.push_back(std::move(cmd));
 }
 
-void Circle(ui::DrawList& out, glm::vec2 centre, float radius, glm::vec4 colour) {
+void Circle(engine::DrawList& out, glm::vec2 centre, float radius, glm::vec4 colour) {
   std::vector<glm::vec2> outline;
   constexpr int kSegments = 32;
   for (int i = 0; i < kSegments; ++i) {
@@ -36,7 +38,7 @@ void Circle(ui::DrawList& out, glm::vec2 centre, float radius, glm::vec4 colour)
   Fan(out, centre, outline, colour);
 }
 
-void RoundedBox(ui::DrawList& out, glm::vec4 rect, float corner, glm::vec4 colour) {
+void RoundedBox(engine::DrawList& out, glm::vec4 rect, float corner, glm::vec4 colour) {
   corner = std::min({corner, rect.z * 0.5f, rect.w * 0.5f});
   glm::vec2 min(rect.x, rect.y), max(rect.x + rect.z, rect.y + rect.w);
   const glm::vec2 corners[4] = {{max.x - corner, max.y - corner},
@@ -59,7 +61,8 @@ TouchControls::TouchControls(Runtime& runtime) : runtime_(runtime) {
   // After the UI's consumers: a widget over a control wins.
   consumerId_ = input.AddPointerConsumer([this](const PointerEvent& e) { return OnPointer(e); }, 100);
   // Right after Input has built the frame.
-  hookId_ = runtime_.AddStageHook(Stage::Input, [this] { ProcessFrame(); }, -900);
+  hookId_ = runtime_.AddStageHook(
+      Stage::Input, [this] { ProcessFrame(); }, -900);
 }
 
 TouchControls::~TouchControls() {
@@ -67,7 +70,9 @@ TouchControls::~TouchControls() {
   if (Input* input = runtime_.Find<Input>()) input->RemovePointerConsumer(consumerId_);
 }
 
-TouchControls& TouchControls::Current() { return Runtime::Current().Get<TouchControls>(); }
+TouchControls& TouchControls::Current() {
+  return Runtime::Current().Get<TouchControls>();
+}
 
 // ---- queries ----
 
@@ -107,10 +112,14 @@ glm::vec2 TouchControls::ToScreen(Anchor anchor, glm::vec2 centre) const {
   float w = static_cast<float>(Screen::width()), h = static_cast<float>(Screen::height());
   glm::vec2 c = centre * s;
   switch (anchor) {
-    case Anchor::TopLeft: return c;
-    case Anchor::TopRight: return {w - c.x, c.y};
-    case Anchor::BottomLeft: return {c.x, h - c.y};
-    case Anchor::BottomRight: return {w - c.x, h - c.y};
+    case Anchor::TopLeft:
+      return c;
+    case Anchor::TopRight:
+      return {w - c.x, c.y};
+    case Anchor::BottomLeft:
+      return {c.x, h - c.y};
+    case Anchor::BottomRight:
+      return {w - c.x, h - c.y};
   }
   return c;
 }
@@ -121,8 +130,12 @@ glm::vec4 TouchControls::ScreenRect(const ControlRect& rect) const {
   return {c.x - size.x * 0.5f, c.y - size.y * 0.5f, size.x, size.y};
 }
 
-glm::vec2 TouchControls::JoystickScreenCentre() const { return ToScreen(Anchor::BottomLeft, joystick.centre); }
-float TouchControls::JoystickScreenRadius() const { return joystick.radius * Scale(); }
+glm::vec2 TouchControls::JoystickScreenCentre() const {
+  return ToScreen(Anchor::BottomLeft, joystick.centre);
+}
+float TouchControls::JoystickScreenRadius() const {
+  return joystick.radius * Scale();
+}
 
 TouchControls::Button* TouchControls::FindButton(std::string_view name) {
   for (Button& b : buttons_)
@@ -179,7 +192,9 @@ bool TouchControls::isButtonVisible(const std::string& name) const {
   return b && b->visible;
 }
 
-bool TouchControls::HasButton(const std::string& name) const { return FindButton(name) != nullptr; }
+bool TouchControls::HasButton(const std::string& name) const {
+  return FindButton(name) != nullptr;
+}
 
 glm::vec4 TouchControls::ButtonScreenRect(const std::string& name) const {
   const Button* b = FindButton(name);
@@ -272,7 +287,8 @@ void TouchControls::ProcessFrame() {
           lookFingers_.erase(it);
         }
         break;
-      case TouchPhase::Stationary: break;
+      case TouchPhase::Stationary:
+        break;
     }
   }
   if (look != glm::vec2(0.0f)) {
@@ -284,7 +300,7 @@ void TouchControls::ProcessFrame() {
 
 // ---- drawing ----
 
-void TouchControls::Draw(ui::DrawList& out) const {
+void TouchControls::Draw(engine::DrawList& out) const {
   float s = Scale();
   if (joystickVisible_) {
     glm::vec2 c = JoystickScreenCentre();

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "engine/input/Input.h"
-#include "engine/ui/DrawList.h"
+#include "engine/render/DrawList.h"
 
 namespace engine {
 
@@ -75,7 +75,7 @@ class TouchControls {
     glm::vec2 centre{260.0f, 260.0f};  // from the bottom-left corner
     float radius = 160.0f;             // full deflection
     float knobRadius = 70.0f;
-    float grabRadius = 220.0f;         // a press this close takes the joystick
+    float grabRadius = 220.0f;  // a press this close takes the joystick
   };
   Joystick joystick;
   float lookScale = 0.1f;
@@ -103,7 +103,7 @@ class TouchControls {
   glm::vec2 joystickValue() const { return joystickValue_; }
 
   // What the layer shows, as plain coloured triangles in window pixels.
-  void Draw(ui::DrawList& out) const;
+  void Draw(engine::DrawList& out) const;
 
  private:
   struct Button {

@@ -47,12 +47,12 @@ bool GlUiPass::Create(std::string& error) {
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   auto attrib = [](GLuint index, GLint size, size_t offset) {
     glEnableVertexAttribArray(index);
-    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(ui::DrawVertex),
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(engine::DrawVertex),
                           reinterpret_cast<void*>(offset));
   };
-  attrib(0, 2, offsetof(ui::DrawVertex, position));
-  attrib(1, 2, offsetof(ui::DrawVertex, uv));
-  attrib(2, 4, offsetof(ui::DrawVertex, color));
+  attrib(0, 2, offsetof(engine::DrawVertex, position));
+  attrib(1, 2, offsetof(engine::DrawVertex, uv));
+  attrib(2, 4, offsetof(engine::DrawVertex, color));
   glBindVertexArray(0);
   return true;
 }
@@ -66,9 +66,9 @@ void GlUiPass::Draw(const RenderFrame& frame, int screenWidth, int screenHeight,
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   vertices_.clear();
-  for (const ui::DrawList* list : frame.ui)
+  for (const engine::DrawList* list : frame.ui)
     if (list)
-      for (const ui::DrawCommand& c : list->commands) {
+      for (const engine::DrawCommand& c : list->commands) {
         size_t first = vertices_.size();
         vertices_.insert(vertices_.end(), c.vertices.begin(), c.vertices.end());
         // What was drawn into a render target is stored bottom row first.
@@ -80,16 +80,16 @@ void GlUiPass::Draw(const RenderFrame& frame, int screenWidth, int screenHeight,
   glUniform2f(ui_["uScreen"], static_cast<float>(screenWidth), static_cast<float>(screenHeight));
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  size_t bytes = vertices_.size() * sizeof(ui::DrawVertex);
+  size_t bytes = vertices_.size() * sizeof(engine::DrawVertex);
   // A fresh store each frame keeps the driver from waiting on last frame's draws.
   capacity_ = std::max(bytes, capacity_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
   glEnable(GL_SCISSOR_TEST);
   GLint first = 0;
-  for (const ui::DrawList* list : frame.ui) {
+  for (const engine::DrawList* list : frame.ui) {
     if (!list) continue;
-    for (const ui::DrawCommand& c : list->commands) {
+    for (const engine::DrawCommand& c : list->commands) {
       auto count = static_cast<GLsizei>(c.vertices.size());
       if (count == 0) continue;
       // Clip rects are top-left based; GL's scissor counts from the bottom.

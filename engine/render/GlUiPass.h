@@ -24,7 +24,7 @@ class GlUiPass {
   GlProgram ui_;
   GLuint vao_ = 0, vbo_ = 0;
   size_t capacity_ = 0;
-  std::vector<ui::DrawVertex> vertices_;
+  std::vector<engine::DrawVertex> vertices_;
 };
 
 }  // namespace engine

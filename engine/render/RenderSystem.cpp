@@ -74,7 +74,7 @@ void RenderSystem::SetRenderer(std::unique_ptr<Renderer> renderer) {
   renderer_ = renderer ? std::move(renderer) : std::make_unique<NullRenderer>();
 }
 
-int RenderSystem::AddOverlaySource(std::function<const ui::DrawList&()> source) {
+int RenderSystem::AddOverlaySource(std::function<const engine::DrawList&()> source) {
   int id = ++lastId_;
   if (source) overlaySources_.push_back({id, std::move(source)});
   return id;

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/core/Ref.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/DrawList.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ class RenderSystem {
   Renderer& renderer() { return *renderer_; }
 
   // UI draw lists drawn over the world each frame, in the order added.
-  int AddOverlaySource(std::function<const ui::DrawList&()> source);
+  int AddOverlaySource(std::function<const engine::DrawList&()> source);
   void RemoveOverlaySource(int id);
 
   // Draws this camera into the target every frame as well, after the cameras
@@ -92,7 +92,7 @@ class RenderSystem {
   std::vector<ParticleBurst*> bursts_;
   struct Source {
     int id;
-    std::function<const ui::DrawList&()> fn;
+    std::function<const engine::DrawList&()> fn;
   };
   std::vector<Source> overlaySources_;
   struct Capture {

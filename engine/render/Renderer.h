@@ -20,7 +20,7 @@
 //
 //   auto& rs = runtime.Get<engine::RenderSystem>();
 //   rs.SetRenderer(engine::GlRenderer::Create());        // the desktop loop does this
-//   rs.AddOverlaySource([&]() -> const engine::ui::DrawList& { return ui.drawList(); });
+//   rs.AddOverlaySource([&]() -> const engine::DrawList& { return ui.drawList(); });
 //   rs.SaveScreenshot("shot.png");                       // after a frame, before the swap
 #include <functional>
 #include <glm/glm.hpp>
@@ -29,10 +29,10 @@
 #include <vector>
 
 #include "engine/core/Image.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/ParticleBurst.h"
-#include "engine/ui/DrawList.h"
 
 namespace engine {
 
@@ -81,8 +81,8 @@ struct RenderFrame {
   DirectionalLight light;
   glm::vec3 ambientColor{0.4f};
   bool shadows = true;
-  glm::vec4 windowClearColor{0, 0, 0, 1};  // when no camera draws into the window
-  std::vector<const ui::DrawList*> ui;     // over everything, in order
+  glm::vec4 windowClearColor{0, 0, 0, 1};   // when no camera draws into the window
+  std::vector<const engine::DrawList*> ui;  // over everything, in order
 };
 
 class Renderer {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/ui/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Geometry.h"
 
 namespace engine::ui {

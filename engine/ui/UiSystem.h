@@ -5,7 +5,7 @@
 //   ui::UiSystem& ui = ui::UiSystem::Get();
 //   bool taken = ui.HandlePointer(ui::PointerPhase::Down, {640, 360}, 0);  // true: not for the world
 //   ui.Click(scene, "HUD/Pause");    // a tap at the centre of that widget
-//   renderSystem.AddOverlaySource([&]() -> const ui::DrawList& { return ui.BuildDrawList(); });
+//   renderSystem.AddOverlaySource([&]() -> const engine::DrawList& { return ui.BuildDrawList(); });
 //
 // Pointers come from the Input service: the UI is its first pointer consumer,
 // so a press over a raycast-target graphic (and everything that pointer does
@@ -29,7 +29,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
-#include "engine/ui/DrawList.h"
+#include "engine/render/DrawList.h"
 #include "engine/ui/Geometry.h"
 
 namespace engine::ui {

@@ -1,9 +1,8 @@
-#include "engine/input/TouchControls.h"
-
 #include <gtest/gtest.h>
 
 #include "engine/core/Screen.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/input/TouchControls.h"
 #include "tests/support/TestWorld.h"
 
 namespace engine {
@@ -40,7 +39,7 @@ TEST_F(TouchControlsTest, JoystickFeedsMovementAxesAndKeepsItsFingerFromTheWorld
     float horizontal, vertical;
   };
   const Case cases[] = {
-      {{0, -1}, 0, 1},      // pushed up: forward
+      {{0, -1}, 0, 1},  // pushed up: forward
       {{0, 0.5f}, 0, -0.5f},
       {{1, 0}, 1, 0},
       {{-3, 0}, -1, 0},  // beyond the rim: full deflection, no more
@@ -162,7 +161,7 @@ TEST_F(TouchControlsTest, LayoutScalesWithTheScreenAndDrawsOnlyVisibleParts) {
   Screen::SetSize(960, 540);
   EXPECT_EQ(controls().JoystickScreenCentre(), glm::vec2(130, 540 - 130));
 
-  ui::DrawList all, some;
+  engine::DrawList all, some;
   controls().Draw(all);
   EXPECT_EQ(all.commands.size(), 3u);  // base, knob, one button
   for (auto& cmd : all.commands) EXPECT_EQ(cmd.vertices.size() % 3, 0u);

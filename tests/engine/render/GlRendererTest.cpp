@@ -1,5 +1,6 @@
 // The OpenGL renderer in a real window (Xvfb and Mesa's software GL in CI).
-// Without a display SDL's offscreen driver stands in; skipped when neither opens. Set PP_SHOT_DIR to keep the pictures.
+// Without a display SDL's offscreen driver stands in; skipped when neither opens. Set PP_SHOT_DIR to keep the
+// pictures.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -25,7 +26,9 @@
 // Opening any SDL window leaves a few allocations in D-Bus and in the GL driver
 // (unloaded by then, so no suppression can name it) until the process exits.
 // Leak checks stay on for the null-renderer tests, which cover the same classes.
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
 
 namespace engine {
 namespace {
@@ -45,11 +48,14 @@ Rgb At(const Image& img, int x, int y) {
   if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
       std::abs(got.b - want.b) <= tolerance)
     return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << "), want about ("
-                                       << want.r << ", " << want.g << ", " << want.b << ")";
+  return ::testing::AssertionFailure()
+         << "got (" << got.r << ", " << got.g << ", " << got.b << "), want about (" << want.r << ", "
+         << want.g << ", " << want.b << ")";
 }
 
-bool Reddish(Rgb c) { return c.r > 140 && c.g < 90 && c.b < 90; }
+bool Reddish(Rgb c) {
+  return c.r > 140 && c.g < 90 && c.b < 90;
+}
 
 struct GlFixture : ::testing::Test {
   // Declared first so that it goes last: the renderer's GL objects need its context.
@@ -61,7 +67,11 @@ struct GlFixture : ::testing::Test {
   void SetUp() override {
     setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
     std::string error;
-    window = Window::Open({.title = "render test", .width = 640, .height = 360, .resizable = false, .vsync = false,
+    window = Window::Open({.title = "render test",
+                           .width = 640,
+                           .height = 360,
+                           .resizable = false,
+                           .vsync = false,
                            .allowOffscreen = true},
                           &error);
     if (!window) GTEST_SKIP() << "no window: " << error;
@@ -86,7 +96,8 @@ struct GlFixture : ::testing::Test {
   }
   RenderSystem& rs() { return world.runtime().Get<RenderSystem>(); }
 
-  SceneObject& Add(const std::string& name, const MeshShape& shape, uint32_t colour, glm::vec3 at, int layer = 0) {
+  SceneObject& Add(const std::string& name, const MeshShape& shape, uint32_t colour, glm::vec3 at,
+                   int layer = 0) {
     Scene::BuildScope scope(world.scene());
     SceneObject& o = world.scene().CreateObject(name);
     o.SetLayer(layer);
@@ -102,7 +113,8 @@ struct GlFixture : ::testing::Test {
     return img;
   }
   void Keep(const Image& img, const std::string& name) {
-    if (const char* dir = std::getenv("PP_SHOT_DIR")) SavePng(img, (std::filesystem::path(dir) / name).string());
+    if (const char* dir = std::getenv("PP_SHOT_DIR"))
+      SavePng(img, (std::filesystem::path(dir) / name).string());
   }
 };
 
@@ -192,7 +204,7 @@ TEST_F(GlFixture, OutlineBandSurroundsTheObjectEvenBehindAnother) {
   int x = static_cast<int>(edge.x), y = static_cast<int>(edge.y);
   EXPECT_TRUE(Near(At(*img, x + 3, y), {255, 0, 255}, 10));
   EXPECT_TRUE(Near(At(*img, x + 12, y), {0, 0, 0}, 2));  // only a band
-  EXPECT_TRUE(Reddish(At(*img, x - 4, y)));             // the object itself is not painted over
+  EXPECT_TRUE(Reddish(At(*img, x - 4, y)));              // the object itself is not painted over
   EXPECT_TRUE(Reddish(At(*img, 320, 180)));
 
   outline->SetOn(false);
@@ -270,18 +282,20 @@ TEST_F(GlFixture, TexturesKeepTheirTopRowOnTop) {
   r.material.unlit = true;
 
   // The UI's images too: a picture drawn in window pixels, clipped.
-  ui::DrawList list;
-  ui::DrawCommand& cmd = list.commands.emplace_back();
+  engine::DrawList list;
+  engine::DrawCommand& cmd = list.commands.emplace_back();
   cmd.image = picture;
   cmd.clip = {0, 0, 40, 1e9f};
   glm::vec4 white{1, 1, 1, 1};
-  auto v = [&](float x, float y, float u, float t) { return ui::DrawVertex{{x, y}, {u, t}, white}; };
-  cmd.vertices = {v(0, 0, 0, 0), v(80, 0, 1, 0), v(80, 80, 1, 1), v(0, 0, 0, 0), v(80, 80, 1, 1), v(0, 80, 0, 1)};
-  rs().AddOverlaySource([&]() -> const ui::DrawList& { return list; });
+  auto v = [&](float x, float y, float u, float t) { return engine::DrawVertex{{x, y}, {u, t}, white}; };
+  cmd.vertices = {v(0, 0, 0, 0), v(80, 0, 1, 0),  v(80, 80, 1, 1),
+                  v(0, 0, 0, 0), v(80, 80, 1, 1), v(0, 80, 0, 1)};
+  rs().AddOverlaySource([&]() -> const engine::DrawList& { return list; });
 
   auto img = Draw();
   Keep(*img, "textures.png");
-  glm::vec3 top = camera->WorldToScreenPoint({0, 0.6f, 0}), bottom = camera->WorldToScreenPoint({0, -0.6f, 0});
+  glm::vec3 top = camera->WorldToScreenPoint({0, 0.6f, 0}),
+            bottom = camera->WorldToScreenPoint({0, -0.6f, 0});
   EXPECT_TRUE(Near(At(*img, static_cast<int>(top.x), static_cast<int>(top.y)), {0, 255, 0}, 10));
   EXPECT_TRUE(Near(At(*img, static_cast<int>(bottom.x), static_cast<int>(bottom.y)), {0, 0, 255}, 10));
   EXPECT_TRUE(Near(At(*img, 20, 10), {0, 255, 0}, 10));
@@ -328,14 +342,14 @@ TEST_F(TargetFixture, ATargetShowsTheRightWayUpOnAMaterialAndAUiImage) {
   auto& r = *screen.GetComponent<MeshRenderer>();
   r.material.texture = target->texture();
   r.material.unlit = true;
-  ui::DrawList list;
-  ui::DrawCommand& cmd = list.commands.emplace_back();
+  engine::DrawList list;
+  engine::DrawCommand& cmd = list.commands.emplace_back();
   cmd.image = target->texture();
   glm::vec4 white{1, 1, 1, 1};
-  auto v = [&](float x, float y, float u, float t) { return ui::DrawVertex{{x, y}, {u, t}, white}; };
+  auto v = [&](float x, float y, float u, float t) { return engine::DrawVertex{{x, y}, {u, t}, white}; };
   cmd.vertices = {v(0, 0, 0, 0), v(80, 0, 1, 0),  v(80, 80, 1, 1),
                   v(0, 0, 0, 0), v(80, 80, 1, 1), v(0, 80, 0, 1)};
-  rs().AddOverlaySource([&]() -> const ui::DrawList& { return list; });
+  rs().AddOverlaySource([&]() -> const engine::DrawList& { return list; });
 
   auto img = Draw();
   Keep(*img, "target-texture.png");
@@ -364,12 +378,12 @@ TEST_F(TargetFixture, AShownLensIsFittedToTheWindowOnceWithTheUiOverIt) {
     vcam.lens = lens;
   }
   rs().windowClearColor = {0.1f, 0.6f, 0.1f, 1};
-  ui::DrawList list;
-  ui::DrawCommand& cmd = list.commands.emplace_back();
+  engine::DrawList list;
+  engine::DrawCommand& cmd = list.commands.emplace_back();
   glm::vec4 blue{0.1f, 0.1f, 0.9f, 1};
-  auto v = [&](float x, float y) { return ui::DrawVertex{{x, y}, {0, 0}, blue}; };
+  auto v = [&](float x, float y) { return engine::DrawVertex{{x, y}, {0, 0}, blue}; };
   cmd.vertices = {v(300, 160), v(340, 160), v(340, 200), v(300, 160), v(340, 200), v(300, 200)};
-  rs().AddOverlaySource([&]() -> const ui::DrawList& { return list; });
+  rs().AddOverlaySource([&]() -> const engine::DrawList& { return list; });
 
   world.Step();  // the lens is drawn into its target first, then shown
   auto img = Draw();

@@ -1,5 +1,5 @@
 #pragma once
-// What the UI hands the renderer each frame: textured, coloured triangles in
+// What the UI (and the touch controls) hand the renderer each frame: textured, coloured triangles in
 // window pixels (origin top left, y down), in drawing order. A command with
 // no image draws plain colour. Clip rectangles come from scroll views.
 #include <glm/glm.hpp>
@@ -8,18 +8,18 @@
 
 #include "engine/core/Image.h"
 
-namespace engine::ui {
+namespace engine {
 
 struct DrawVertex {
   glm::vec2 position;  // window pixels
   glm::vec2 uv;
-  glm::vec4 color;     // multiplied with the texture
+  glm::vec4 color;  // multiplied with the texture
 };
 
 struct DrawCommand {
   std::shared_ptr<engine::Image> image;  // null: plain colour
-  glm::vec4 clip{0, 0, 1e9f, 1e9f};  // x, y, width, height in window pixels
-  std::vector<DrawVertex> vertices;  // triangles, three per face
+  glm::vec4 clip{0, 0, 1e9f, 1e9f};      // x, y, width, height in window pixels
+  std::vector<DrawVertex> vertices;      // triangles, three per face
 };
 
 struct DrawList {
@@ -27,4 +27,4 @@ struct DrawList {
   void Clear() { commands.clear(); }
 };
 
-}  // namespace engine::ui
+}  // namespace engine
