@@ -83,5 +83,17 @@ foreach(i RANGE ${last})
   if(spread LESS 64)
     message(FATAL_ERROR "the middle frame of \"${path}\" is nearly one colour (brightness ${ymin} to ${ymax})")
   endif()
+
+  # The actor acts: the picture never stands still for half the take.
+  execute_process(COMMAND "${FFMPEG}" -v error -i "${path}" -an
+                          -vf "freezedetect=n=-60dB:d=2.5,metadata=print:file=-" -f null -
+                  RESULT_VARIABLE decoded OUTPUT_VARIABLE frozen ERROR_VARIABLE why)
+  if(NOT decoded EQUAL 0)
+    message(FATAL_ERROR "ffmpeg cannot look for stills in \"${path}\": ${why}")
+  endif()
+  string(REGEX MATCH "freeze_start=([0-9.]+)" _ "${frozen}")
+  if(CMAKE_MATCH_1)
+    message(FATAL_ERROR "\"${path}\" stands still for 2.5 s or more from ${CMAKE_MATCH_1} s: ${frozen}")
+  endif()
 endforeach()
 message(STATUS "${cycles} cycles, ${built} buildings, ${movies} movies")
