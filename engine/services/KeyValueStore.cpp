@@ -330,19 +330,23 @@ struct KeyValueStore::Connection {
     return true;
   }
 
+  // A copy of the file as it was, made once before a format change.
+  bool Backup(const std::filesystem::path& backup, std::string& error) {
+    std::error_code ec;
+    if (std::filesystem::exists(backup, ec)) return true;
+    sqlite3_stmt* copy = nullptr;
+    bool copied = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &copy, nullptr) == SQLITE_OK &&
+                  sqlite3_bind_text(copy, 1, backup.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+                  sqlite3_step(copy) == SQLITE_DONE;
+    if (!copied) error = fmt::format("a backup {} could not be made: {}", backup.string(), ErrorText(db));
+    sqlite3_finalize(copy);
+    return copied;
+  }
+
   // Floats from bit patterns to REAL, in one transaction, after a copy of the file.
   bool Migrate(const std::filesystem::path& file, std::string& error) {
     const std::filesystem::path backup = file.string() + ".v0-backup";
-    std::error_code ec;
-    if (!std::filesystem::exists(backup, ec)) {
-      sqlite3_stmt* copy = nullptr;
-      bool copied = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &copy, nullptr) == SQLITE_OK &&
-                    sqlite3_bind_text(copy, 1, backup.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-                    sqlite3_step(copy) == SQLITE_DONE;
-      if (!copied) error = fmt::format("a backup {} could not be made: {}", backup.string(), ErrorText(db));
-      sqlite3_finalize(copy);
-      if (!copied) return false;
-    }
+    if (!Backup(backup, error)) return false;
     if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
     sqlite3_stmt* rows = nullptr;
     sqlite3_stmt* update = nullptr;
@@ -380,16 +384,7 @@ struct KeyValueStore::Connection {
   // Version 1 to 2: the tables beside the keys, after a copy of the file.
   bool AddTables(const std::filesystem::path& file, std::string& error) {
     const std::filesystem::path backup = file.string() + ".v1-backup";
-    std::error_code ec;
-    if (!std::filesystem::exists(backup, ec)) {
-      sqlite3_stmt* copy = nullptr;
-      bool copied = sqlite3_prepare_v2(db, "VACUUM INTO ?1", -1, &copy, nullptr) == SQLITE_OK &&
-                    sqlite3_bind_text(copy, 1, backup.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-                    sqlite3_step(copy) == SQLITE_DONE;
-      if (!copied) error = fmt::format("a backup {} could not be made: {}", backup.string(), ErrorText(db));
-      sqlite3_finalize(copy);
-      if (!copied) return false;
-    }
+    if (!Backup(backup, error)) return false;
     bool ok = Exec(db, "BEGIN IMMEDIATE", error) && Exec(db, kAsideSchema, error) &&
               Exec(db, fmt::format("PRAGMA user_version = {}", kVersion).c_str(), error) &&
               Exec(db, "COMMIT", error);
