@@ -205,12 +205,14 @@ void Scene::FlushDestroyed() {
     for (Component* c : componentQueue) {
       if (c->destroyedHookRan_) continue;
       RunDestroyHooks(*c);
-      auto& list = c->object_->components_;
+      // The erase deletes the component; its object is read before.
+      SceneObject& owner = *c->object_;
+      auto& list = owner.components_;
       list.erase(std::remove_if(list.begin(), list.end(),
                                 [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                  list.end());
       ++structureVersion_;
-      c->object_->lookups_.clear();
+      owner.lookups_.clear();
     }
 
     auto queue = std::move(destroyQueue_);
