@@ -16,7 +16,7 @@
 #include "game/cards/CardCatalogue.h"
 #include "game/cards/CardCollectionDisplay.h"
 #include "game/shell/PlayerPrefManager.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
 #include "tests/support/TestWorld.h"
@@ -50,7 +50,7 @@ void BM_OpenMyCards(benchmark::State& state) {
   world.Step(2);
   auto* button = engine::ui::Find<engine::ui::Button>(world.scene(), "HUD/Gameplay/Cards");
   auto& display =
-      *game::HUDHandler::Instance->cardCollectionDisplay->GetComponent<game::CardCollectionDisplay>();
+      *game::ShopHud::Instance->cardCollectionDisplay->GetComponent<game::CardCollectionDisplay>();
   // The collection is read on the first look; keep that out of the figures.
   (void)game::PlayerPrefManager::GetPurchasedCards();
   double grown = 0;

@@ -7,7 +7,7 @@
 #include "game/shop/GameConstants.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
@@ -73,7 +73,7 @@ void CardAnimationController::ShowNextCard() {
 void CardAnimationController::EndOpening() {
   GameConstants::isPlayerCanInteract = true;
   if (cardHolder) cardHolder->object().SetActive(true);
-  if (HUDHandler::Instance) HUDHandler::Instance->SetGameplayUICanvas(true);
+  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(true);
   object().SetActive(false);
 }
 

@@ -11,7 +11,7 @@
 #include "game/cards/TableCard.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/TableSlot.h"
 
 namespace game {
@@ -163,8 +163,8 @@ void CardCollectionDisplay::SelectCard(const CardRef& card) {
   // leaving the shop by any way loses no card.
   if (tableSlot) tableSlot->TryPlace(card);
   if (onCardSelected) onCardSelected(card);
-  if (HUDHandler::Instance && HUDHandler::Instance->playerInteraction)
-    HUDHandler::Instance->playerInteraction->ShowCrosshair(true);
+  if (ShopHud::Instance && ShopHud::Instance->playerInteraction)
+    ShopHud::Instance->playerInteraction->ShowCrosshair(true);
   object().SetActive(false);
 }
 
@@ -177,8 +177,8 @@ void CardCollectionDisplay::CancelSelection() {
 void CardCollectionDisplay::CloseShowCaseDisplay() {
   object().SetActive(false);
   // The crosshair was hidden when the screen opened.
-  if (HUDHandler::Instance && HUDHandler::Instance->playerInteraction)
-    HUDHandler::Instance->playerInteraction->ShowCrosshair(true);
+  if (ShopHud::Instance && ShopHud::Instance->playerInteraction)
+    ShopHud::Instance->playerInteraction->ShowCrosshair(true);
 }
 
 int CardCollectionDisplay::tileCount() const {

@@ -16,14 +16,14 @@
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 namespace {
 
 void ShowCrosshair(bool show) {
-  if (HUDHandler::Instance && HUDHandler::Instance->playerInteraction)
-    HUDHandler::Instance->playerInteraction->ShowCrosshair(show);
+  if (ShopHud::Instance && ShopHud::Instance->playerInteraction)
+    ShopHud::Instance->playerInteraction->ShowCrosshair(show);
 }
 
 }  // namespace
@@ -62,7 +62,7 @@ void CardOpenScreen::StartOpenEffect() {
   if (priceText) priceText->SetActive(false);
   int& waiting = CardAnimationController::deckInHand.get();
   waiting = std::max(0, waiting - 1);
-  if (HUDHandler::Instance) HUDHandler::Instance->SetGameplayUICanvas(false);
+  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(false);
   const bool wasOpening = opening_;
   opening_ = true;
   if (cardAnimationController) cardAnimationController->object().SetActive(true);

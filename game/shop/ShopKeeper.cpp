@@ -24,8 +24,8 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "game/shop/tables/TableSlot.h"
@@ -108,7 +108,7 @@ void ShopKeeper::OnUpdate() {
   if (framesToHand_-- > 0) return;
   Box& box = *toHand_;
   toHand_ = {};
-  PlayerInteraction* player = HUDHandler::Instance ? HUDHandler::Instance->playerInteraction.get() : nullptr;
+  PlayerInteraction* player = ShopHud::Instance ? ShopHud::Instance->playerInteraction.get() : nullptr;
   if (!player) player = scene().FindObjectOfType<PlayerInteraction>();
   if (player && !player->pickedObject && player->playerHand) {
     box.playerInteraction = *player;
@@ -245,7 +245,7 @@ void ShopKeeper::Restore() {
 
   if (StoreObjectiveManager* objective = StoreObjectiveManager::Instance)
     objective->currentState = static_cast<ShopObjectiveState>(w.objective);
-  if (HUDHandler* hud = HUDHandler::Instance) hud->UpdateCustomerServedCounter();
+  if (ShopHud* hud = ShopHud::Instance) hud->UpdateCustomerServedCounter();
 }
 
 ShopWorld ShopKeeper::GatherShop() {

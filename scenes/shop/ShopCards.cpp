@@ -27,7 +27,7 @@
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/TableSlot.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
@@ -206,7 +206,7 @@ engine::Template& TileTemplate() {
   return tile;
 }
 
-game::CardCollectionDisplay& BuildCollection(SceneObject& hudCanvas, game::HUDHandler& hud) {
+game::CardCollectionDisplay& BuildCollection(SceneObject& hudCanvas, game::ShopHud& hud) {
   SceneObject& shade = FullPanel(hudCanvas, "Card Collection", colors::kShade);
   auto& display = shade.AddComponent<game::CardCollectionDisplay>();
   // Clear of the pause button in the top right corner.
@@ -322,7 +322,7 @@ void BuildCards(engine::Scene& scene) {
   if (game::CardCatalogue::Cards() != AuthoredCatalogue()) game::CardCatalogue::Set(AuthoredCatalogue());
 
   SceneObject* hudCanvas = scene.FindIncludingInactive("HUD");
-  game::HUDHandler* hud = hudCanvas ? hudCanvas->GetComponent<game::HUDHandler>() : nullptr;
+  game::ShopHud* hud = hudCanvas ? hudCanvas->GetComponent<game::ShopHud>() : nullptr;
   game::PlayerInteraction* player = scene.FindObjectOfType<game::PlayerInteraction>(true);
   game::CardHolder* holder = player && player->cardHolder ? player->cardHolder.get() : nullptr;
   if (!hud || !holder) {

@@ -17,8 +17,8 @@
 #include "game/shop/checkout/CounterTop.h"
 #include "game/shop/customers/CustomerPayment.h"
 #include "game/shop/customers/CustomerSpawner.h"
-#include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/NoticeLine.h"
+#include "game/shop/hud/ShopHud.h"
 #include "scenes/kit/Props.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/shop/ShopParts.h"
@@ -239,7 +239,7 @@ game::CashSystem& BuildRegister(SceneObject& hudCanvas) {
 void BuildCheckout(engine::Scene& scene) {
   SceneObject* counter = scene.Find("Counter");
   SceneObject* hudObject = scene.Find("HUD");
-  game::HUDHandler* hud = hudObject ? hudObject->GetComponent<game::HUDHandler>() : nullptr;
+  game::ShopHud* hud = hudObject ? hudObject->GetComponent<game::ShopHud>() : nullptr;
   if (!counter || !hud) return;
   SceneObject& top = Child(scene, *counter, "Counter Top");
   game::CounterManager* found = scene.FindObjectOfType<game::CounterManager>(true);

@@ -1,3 +1,5 @@
+#include "game/shop/hud/ShopHud.h"
+
 #include <functional>
 
 #include "engine/input/TouchControls.h"
@@ -5,7 +7,6 @@
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
 #include "scenes/kit/PauseFrame.h"
 #include "scenes/kit/UiKit.h"
 #include "scenes/menu/LoadingScreen.h"
@@ -66,7 +67,7 @@ SceneObject& Action(SceneObject& parent, const char* name, const char* label, in
   return button.object();
 }
 
-void BuildPricePanel(SceneObject& canvas, game::HUDHandler& hud) {
+void BuildPricePanel(SceneObject& canvas, game::ShopHud& hud) {
   SceneObject& shade = FullPanel(canvas, "PricePanel", colors::kShade);
   SceneObject& window = Panel(shade, "Window", Alignment::Center, {0, 0}, {560, 420}, colors::kCard, 18);
   auto& title =
@@ -94,9 +95,9 @@ void BuildPricePanel(SceneObject& canvas, game::HUDHandler& hud) {
 
 }  // namespace
 
-game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player) {
+game::ShopHud& BuildHud(engine::Scene& scene, game::PlayerInteraction& player) {
   SceneObject& canvas = Canvas(scene, "HUD", 1);
-  auto& hud = canvas.AddComponent<game::HUDHandler>();
+  auto& hud = canvas.AddComponent<game::ShopHud>();
   hud.playerInteraction = player;
 
   SceneObject& gameplay = Group(canvas, "Gameplay");

@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/shell/RestartScene.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
 #include "scenes/shop/ShopScene.h"
 #include "scenes/shop/ShopState.h"
 

@@ -9,7 +9,7 @@
 
 namespace game {
 class PlayerInteraction;
-class HUDHandler;
+class ShopHud;
 class CustomerSpawner;
 class PriceTag;
 class Shelf;
@@ -29,7 +29,7 @@ void BuildFixtures(engine::Scene& scene);
 // The first-person player with camera, hand and card holder.
 game::PlayerInteraction& BuildPlayer(engine::Scene& scene);
 // HUD, price panel and pause menu; wires the player in.
-game::HUDHandler& BuildHud(engine::Scene& scene, game::PlayerInteraction& player);
+game::ShopHud& BuildHud(engine::Scene& scene, game::PlayerInteraction& player);
 // The card catalogue, the pack-opening screen, the collection screen and the
 // display-table slots; after the HUD.
 void BuildCards(engine::Scene& scene);

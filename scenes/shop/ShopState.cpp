@@ -24,9 +24,9 @@
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreObjectiveManager.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"
 #include "game/shop/ordering/ShopManager.h"
@@ -293,7 +293,7 @@ void Guidance(engine::Scene& scene, State& state) {
 // What the heads-up display shows: cash, served, the action buttons on
 // offer and the panels that are up.
 void Hud(engine::Scene& scene, State& state) {
-  game::HUDHandler* hud = game::HUDHandler::Instance;
+  game::ShopHud* hud = game::ShopHud::Instance;
   if (!hud || &hud->scene() != &scene) return;
   State& out = state["hud"];
   out["cash"] = TextOf(hud->playerCashText);

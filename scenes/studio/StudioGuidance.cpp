@@ -6,7 +6,7 @@
 #include "engine/ui/Widget.h"
 #include "game/shell/LoadingManager.h"
 #include "game/studio/construction/Building.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/guidance/TutorialManager.h"
 #include "game/studio/staff/StaffRoom.h"

@@ -1,8 +1,8 @@
+#include "game/studio/construction/StudioHud.h"
+
 #include "engine/camera/VirtualCamera.h"
 #include "game/studio/construction/AnimationController.h"
 #include "game/studio/construction/CameraController.h"
-#include "game/studio/construction/GameController.h"
-#include "game/studio/construction/HudHandler.h"
 #include "game/studio/construction/StudioMusic.h"
 #include "scenes/kit/PauseFrame.h"
 #include "scenes/kit/UiKit.h"
@@ -17,7 +17,7 @@ using engine::SceneObject;
 
 namespace {
 
-void BuildProgressPopup(SceneObject& canvas, game::HudHandler& hud) {
+void BuildProgressPopup(SceneObject& canvas, game::StudioHud& hud) {
   // At the top right, under the pause button: the presented candidate stands
   // in the middle of the view.
   SceneObject& popup =
@@ -32,7 +32,7 @@ void BuildProgressPopup(SceneObject& canvas, game::HudHandler& hud) {
   hud.progressBar = Slider(popup, "Progress", Alignment::TopLeft, {24, 62}, {372, 20}, colors::kGreen);
   hud.progressBar->interactable = false;
   // The skip control: a rewarded ad that finishes the building at once.
-  game::HudHandler* handler = &hud;
+  game::StudioHud* handler = &hud;
   Button(
       popup, "Skip", "Skip  (watch ad)", Alignment::Bottom, {0, -10}, {240, 34},
       [handler] { handler->SkipBuildingTimer(); }, colors::kAccent, 20);
@@ -47,7 +47,7 @@ void BuildHud(Studio& studio) {
   studio.canvas = &canvas;
   // The HUD records the player camera's pose when it is created; the
   // virtual cameras are built before it.
-  auto& hud = canvas.AddComponent<game::HudHandler>();
+  auto& hud = canvas.AddComponent<game::StudioHud>();
   studio.hud = &hud;
   hud.vPlayerCam = studio.playerCamera;
   hud.vMovieCam = studio.movieCamera;
@@ -71,7 +71,6 @@ void BuildHud(Studio& studio) {
   // The loading overlay covers the pause menu.
   if (loading.loadingScreen) loading.loadingScreen->transform().SetAsLastSibling();
 
-  scene.CreateObject("Game Controller").AddComponent<game::GameController>();
   scene.CreateObject("Animation Controller").AddComponent<game::AnimationController>();
   scene.CreateObject("Studio Music").AddComponent<game::StudioMusic>();
 }

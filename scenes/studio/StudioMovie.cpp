@@ -11,7 +11,7 @@
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "game/studio/construction/AnimationController.h"
 #include "game/studio/construction/Building.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
 #include "game/studio/movie/CinemaUIController.h"

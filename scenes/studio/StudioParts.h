@@ -18,7 +18,7 @@ class Building;
 class BuildingManager;
 class CameraController;
 class CharacterSelectionManager;
-class HudHandler;
+class StudioHud;
 class ObjectiveManager;
 class TutorialManager;
 }  // namespace game
@@ -43,7 +43,7 @@ struct Studio {
   engine::VirtualCamera* characterCamera = nullptr;
 
   engine::SceneObject* canvas = nullptr;
-  game::HudHandler* hud = nullptr;
+  game::StudioHud* hud = nullptr;
   // The hire panel root; the laborers' simple panel and the staff's detail
   // panel live under it.
   engine::SceneObject* hirePanel = nullptr;

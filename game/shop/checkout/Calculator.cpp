@@ -5,8 +5,8 @@
 #include "engine/ui/Text.h"
 #include "game/shell/AudioManager.h"
 #include "game/shop/checkout/CounterManager.h"
-#include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/NoticeLine.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
@@ -62,8 +62,8 @@ void Calculator::OnDeductPressed() {
   }
   if (AudioManager::Instance) AudioManager::Instance->PlayCheckoutSound();
   ResetEntry();
-  if (HUDHandler::Instance && HUDHandler::Instance->counterManager)
-    if (auto* counter = HUDHandler::Instance->counterManager->GetComponent<CounterManager>())
+  if (ShopHud::Instance && ShopHud::Instance->counterManager)
+    if (auto* counter = ShopHud::Instance->counterManager->GetComponent<CounterManager>())
       counter->HandleSuccessfulPayment();
 }
 

@@ -7,8 +7,8 @@
 #include "game/shop/checkout/CashSpawner.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/Item.h"
-#include "game/shop/hud/HUDHandler.h"
 #include "game/shop/hud/NoticeLine.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
@@ -62,7 +62,7 @@ void CashSystem::PayBill() {
     if (wrongAmountLine) wrongAmountLine->Show("Change due: $" + changeToGive.ToF2());
     return;
   }
-  HUDHandler* hud = HUDHandler::Instance;
+  ShopHud* hud = ShopHud::Instance;
   if (AudioManager::Instance) AudioManager::Instance->PlayCheckoutSound();
   ResetCalculations();
   if (hud && hud->counterManager)

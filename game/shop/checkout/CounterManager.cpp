@@ -25,9 +25,9 @@
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreObjectiveManager.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
@@ -75,7 +75,7 @@ void CounterManager::OnLateUpdate() {
 }
 
 PlayerInteraction* CounterManager::Player() {
-  if (!playerInteraction && HUDHandler::Instance) playerInteraction = HUDHandler::Instance->playerInteraction;
+  if (!playerInteraction && ShopHud::Instance) playerInteraction = ShopHud::Instance->playerInteraction;
   return playerInteraction.get();
 }
 
@@ -84,7 +84,7 @@ PlayerInteraction* CounterManager::Player() {
 void CounterManager::Interact() {
   if (isPlayerOnCounter) return;
   if (PlayerInteraction* player = Player()) {
-    if (HUDHandler::Instance) HUDHandler::Instance->SetInteractButton(false, "");
+    if (ShopHud::Instance) ShopHud::Instance->SetInteractButton(false, "");
     PlayerSitOnCounter(player->transform());
   }
   SetControlForCounter(true);
@@ -96,7 +96,7 @@ void CounterManager::PlayerSitOnCounter(engine::Transform& player) {
   if (StoreObjectiveManager::Instance)
     StoreObjectiveManager::Instance->SetState(ShopObjectiveState::ServeCustomer);
   if (boxCollider) boxCollider->SetEnabled(false);
-  if (HUDHandler::Instance) HUDHandler::Instance->counterManager = object();
+  if (ShopHud::Instance) ShopHud::Instance->counterManager = object();
   SetControlForCounter(true);
   SetPlayerForCounter(true);
   HighlightItemsOnCounter();
@@ -112,7 +112,7 @@ void CounterManager::PlayerSitOnCounter(engine::Transform& player) {
 
 void CounterManager::SetControlForCounter(bool active) {
   isPlayerOnCounter = active;
-  HUDHandler* hud = HUDHandler::Instance;
+  ShopHud* hud = ShopHud::Instance;
   if (!hud) return;
   hud->SetJotStickButton(!active);
   PlayerInteraction* player = Player();
@@ -143,7 +143,7 @@ void CounterManager::ExitCounter() {
 void CounterManager::PutPaymentScreenAway() {
   // Left up, the screen would hide the HUD and hold the player's walk with
   // nobody seated to finish the payment.
-  HUDHandler* hud = HUDHandler::Instance;
+  ShopHud* hud = ShopHud::Instance;
   if (!hud) return;
   const bool registerUp = hud->cashSystem && hud->cashSystem->activeSelf();
   const bool keypadUp = hud->calculator && hud->calculator->activeSelf();
@@ -162,7 +162,7 @@ void CounterManager::PutPaymentScreenAway() {
 void CounterManager::BringPaymentScreenBack() {
   const PutAway screen = putAway_;
   putAway_ = PutAway::None;
-  HUDHandler* hud = HUDHandler::Instance;
+  ShopHud* hud = ShopHud::Instance;
   if (screen == PutAway::None || !awaitingPayment_ || !hud) return;
   // As it was: the same amounts, the change given so far, the entry keyed.
   if (screen == PutAway::Register) {
@@ -376,7 +376,7 @@ void CounterManager::ShowCashSystem(StoreNPCController& customer) {
     cash->SetTotalBill(totalBill);
   }
   if (cashSystemCanvas) cashSystemCanvas->SetActive(true);
-  if (HUDHandler::Instance) HUDHandler::Instance->SetCashSystemCanvas(true);
+  if (ShopHud::Instance) ShopHud::Instance->SetCashSystemCanvas(true);
   // Also when the panel was up already and so saw no enabling.
   if (cash) cash->CalculateChange();
   if (thankYouScreen) thankYouScreen->SetActive(false);
@@ -390,7 +390,7 @@ void CounterManager::ShowCalculator(StoreNPCController& customer) {
     keypad->SetTotalBill(totalBill);
   }
   UpdateComputerScreenForCalculator();
-  if (HUDHandler::Instance) HUDHandler::Instance->SetCalculatorCanvas(true);
+  if (ShopHud::Instance) ShopHud::Instance->SetCalculatorCanvas(true);
   if (thankYouScreen) thankYouScreen->SetActive(false);
 }
 
@@ -402,13 +402,13 @@ void CounterManager::UpdateComputerScreenForCalculator() {
 
 void CounterManager::HideCalculator() {
   if (computerScreen) computerScreen->SetActive(false);
-  if (HUDHandler::Instance) HUDHandler::Instance->SetCalculatorCanvas(false);
+  if (ShopHud::Instance) ShopHud::Instance->SetCalculatorCanvas(false);
   if (thankYouScreen) thankYouScreen->SetActive(true);
 }
 
 void CounterManager::HideCashSystem() {
   if (cashSystemCanvas) cashSystemCanvas->SetActive(false);
-  if (HUDHandler::Instance) HUDHandler::Instance->SetCashSystemCanvas(false);
+  if (ShopHud::Instance) ShopHud::Instance->SetCashSystemCanvas(false);
   if (thankYouScreen) thankYouScreen->SetActive(true);
 }
 
@@ -426,7 +426,7 @@ void CounterManager::HandleSuccessfulPayment() {
   engine::Log::Info("HandleSuccessfulPaymentsss");
   GameConstants::totalCustomerServed = GameConstants::totalCustomerServed + 1;
   PlayerPrefManager::SetServedCustomer(static_cast<float>(GameConstants::totalCustomerServed.get()));
-  if (HUDHandler::Instance) HUDHandler::Instance->UpdateCustomerServedCounter();
+  if (ShopHud::Instance) ShopHud::Instance->UpdateCustomerServedCounter();
   if (GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerServedEvent();
   HideCalculator();
   HideCashSystem();
@@ -450,14 +450,14 @@ void CounterManager::CheckForInterstitialAds() {
 }
 
 CashSystem* CounterManager::GetCashSystem() {
-  if (!cashSystem && HUDHandler::Instance && HUDHandler::Instance->cashSystem)
-    cashSystem = HUDHandler::Instance->cashSystem->GetComponent<CashSystem>();
+  if (!cashSystem && ShopHud::Instance && ShopHud::Instance->cashSystem)
+    cashSystem = ShopHud::Instance->cashSystem->GetComponent<CashSystem>();
   return cashSystem.get();
 }
 
 Calculator* CounterManager::GetCalculator() {
-  if (!calculator && HUDHandler::Instance && HUDHandler::Instance->calculator)
-    calculator = HUDHandler::Instance->calculator->GetComponent<Calculator>();
+  if (!calculator && ShopHud::Instance && ShopHud::Instance->calculator)
+    calculator = ShopHud::Instance->calculator->GetComponent<Calculator>();
   return calculator.get();
 }
 

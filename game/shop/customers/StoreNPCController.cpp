@@ -26,8 +26,8 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/RackManager.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/ShopTables.h"
@@ -273,9 +273,9 @@ engine::Routine StoreNPCController::RackVisit() {
     const bool wasOpen = ShopManager::isShopOpen;
     CustomerSpawner::Instance->StopSpawning();
     // The plate turning red is easy to miss: say why nobody comes any more.
-    if (wasOpen && HUDHandler::Instance) {
+    if (wasOpen && ShopHud::Instance) {
       const engine::Transform* rack = rackManager->transform().parent();
-      HUDHandler::Instance->ShowNoticeUntilShopOpens(
+      ShopHud::Instance->ShowNoticeUntilShopOpens(
           fmt::format("{} is empty, so the shop has closed: restock it and open the door.",
                       rack ? rack->object().name : rackManager->object().name));
     }

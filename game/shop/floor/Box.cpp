@@ -12,9 +12,9 @@
 #include "game/shell/GameAnalytics.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreObjectiveManager.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
@@ -92,7 +92,7 @@ bool Box::PutItemBack(engine::SceneObject& item) {
 }
 
 PlayerInteraction* Box::GetPlayer() {
-  if (!playerInteraction && HUDHandler::Instance) playerInteraction = HUDHandler::Instance->playerInteraction;
+  if (!playerInteraction && ShopHud::Instance) playerInteraction = ShopHud::Instance->playerInteraction;
   return playerInteraction.get();
 }
 
@@ -147,7 +147,7 @@ void Box::Drop() {
   if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
   if (CameraLayerController::instance) CameraLayerController::instance->ToggleExamineLayer(true);
   if (StoreTutorialManager::Instance) StoreTutorialManager::isBoxDrop = true;
-  if (HUDHandler::Instance) HUDHandler::Instance->SetThrowButton(false);
+  if (ShopHud::Instance) ShopHud::Instance->SetThrowButton(false);
   isOpened = false;
   PlayAnimation();
   PlayerInteraction* player = GetPlayer();

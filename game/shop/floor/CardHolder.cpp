@@ -11,7 +11,7 @@
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
@@ -33,12 +33,12 @@ int CardHolder::itemCount() const {
 }
 
 PlayerInteraction* CardHolder::GetPlayer() {
-  if (!playerInteraction && HUDHandler::Instance) playerInteraction = HUDHandler::Instance->playerInteraction;
+  if (!playerInteraction && ShopHud::Instance) playerInteraction = ShopHud::Instance->playerInteraction;
   return playerInteraction.get();
 }
 
 bool CardHolder::PutItemBack(engine::SceneObject& item) {
-  if (HUDHandler::Instance) HUDHandler::Instance->SetOpenDeckButton(true);
+  if (ShopHud::Instance) ShopHud::Instance->SetOpenDeckButton(true);
   if (PlayerInteraction* player = GetPlayer()) player->ShowCrosshair(false);
   engine::Transform* slot = FirstFreeSlot(itemSlots);
   if (!slot) {
@@ -63,7 +63,7 @@ void CardHolder::Interact() {
 }
 
 void CardHolder::PlayAnimation() {
-  if (HUDHandler::Instance) HUDHandler::Instance->SetOpenDeckButton(false);
+  if (ShopHud::Instance) ShopHud::Instance->SetOpenDeckButton(false);
   if (isOpened) return;
   if (PlayerInteraction* player = GetPlayer()) player->ShowCrosshair(false);
 }

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
@@ -30,7 +30,7 @@ void ItemInfoManager::OnDisable() {
     tag->UpdateSellPricesForCard();
   else
     tag->UpdateSellPrices();
-  if (HUDHandler::Instance) HUDHandler::Instance->SetGameplayUICanvas(true);
+  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(true);
 }
 
 void ItemInfoManager::SetItemInfo(Item& item, PriceTag& priceTag) {

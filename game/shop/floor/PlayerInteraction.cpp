@@ -29,8 +29,8 @@
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/IInteractable.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/TableSlot.h"
 
 namespace game {
@@ -83,7 +83,7 @@ Box* PlayerInteraction::heldBox() const {
 }
 
 void PlayerInteraction::HandleRaycast() {
-  HUDHandler* hud = HUDHandler::Instance;
+  ShopHud* hud = ShopHud::Instance;
   if (!GameConstants::isPlayerCanInteract) {
     canInteract = false;
     DisableAllOutlines();
@@ -190,8 +190,8 @@ void PlayerInteraction::HandleInput() {
     // Like the on-screen button, which is offered for an empty box only:
     // the key never throws stock away.
     if (Box* box = heldBox(); box && box->HasItem()) {
-      if (HUDHandler::Instance)
-        HUDHandler::Instance->ShowNotice("The box still holds stock: place it on a shelf first.");
+      if (ShopHud::Instance)
+        ShopHud::Instance->ShowNotice("The box still holds stock: place it on a shelf first.");
       return;
     }
     if (StoreTutorialManager::Instance) StoreTutorialManager::Instance->PlayerInteracted();
@@ -228,10 +228,9 @@ void PlayerInteraction::TryPutBack() {
     if (const ItemType kind = box->Kind();
         shelf->HasItem() && kind != ItemType::None && shelf->itemType != kind) {
       engine::Log::Info("Cannot put different types of items into the box.");
-      if (HUDHandler::Instance)
-        HUDHandler::Instance->ShowNotice(fmt::format("This box holds {}: {} stays on its shelf.",
-                                                     ItemDisplayName(kind),
-                                                     ItemDisplayName(shelf->itemType)));
+      if (ShopHud::Instance)
+        ShopHud::Instance->ShowNotice(fmt::format("This box holds {}: {} stays on its shelf.",
+                                                  ItemDisplayName(kind), ItemDisplayName(shelf->itemType)));
       return;
     }
     // The held box takes the item back: nothing else ever names a box to
@@ -245,8 +244,8 @@ void PlayerInteraction::TryPutBack() {
   if (GameAnalytics::Instance) GameAnalytics::Instance->LogPickCardPackFromRackEvent();
   if (StoreTutorialManager::Instance) StoreTutorialManager::isPickCardFromRack = true;
   // The holder refuses it with a warning in the log only; the player is told.
-  if (!FirstFreeSlot(cardHolder->itemSlots) && shelf->HasItem() && HUDHandler::Instance)
-    HUDHandler::Instance->ShowNotice("The card holder is full");
+  if (!FirstFreeSlot(cardHolder->itemSlots) && shelf->HasItem() && ShopHud::Instance)
+    ShopHud::Instance->ShowNotice("The card holder is full");
   shelf->PutItemBackToBox(*cardHolder);
 }
 
@@ -265,7 +264,7 @@ void PlayerInteraction::TryToOpenDeck() {
   CardOpenScreen* screen = cardHolder->cardOpenScreen.get();
   // The key still works while packs are being revealed; one opening at a time.
   if (screen && screen->isOpening()) return;
-  if (HUDHandler::Instance) HUDHandler::Instance->SetOpenDeckButton(false);
+  if (ShopHud::Instance) ShopHud::Instance->SetOpenDeckButton(false);
   if (StoreTutorialManager::Instance) StoreTutorialManager::isOpenDeck = true;
   if (screen) screen->StartOpenDeck();
 }
@@ -275,7 +274,7 @@ void PlayerInteraction::TryPlaceOnTable() {
   if (!target || !target->CompareTag("TableSlot")) return;
   TableSlot* slot = target->GetComponent<TableSlot>();
   if (!slot || !slot->isAvailable) return;
-  HUDHandler* hud = HUDHandler::Instance;
+  ShopHud* hud = ShopHud::Instance;
   if (!hud) return;
   hud->SetCardCollectionDisplay(true);
   if (auto* display = hud->cardCollectionDisplay
@@ -286,7 +285,7 @@ void PlayerInteraction::TryPlaceOnTable() {
 
 void PlayerInteraction::TryDrop() {
   if (StoreTutorialManager::Instance) StoreTutorialManager::isBoxDrop = true;
-  if (HUDHandler::Instance) HUDHandler::Instance->SetJotStickButton(true);
+  if (ShopHud::Instance) ShopHud::Instance->SetJotStickButton(true);
   if (!pickedObject) return;
   for (auto& c : pickedObject->components())
     if (auto* pickable = dynamic_cast<IPickable*>(c.get())) {

@@ -5,22 +5,22 @@
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
 void PriceTag::Interact() {
-  if (!isReadyToUpdate || !HUDHandler::Instance || !shelf) return;
+  if (!isReadyToUpdate || !ShopHud::Instance || !shelf) return;
   // An empty shelf has nothing to price.
   Item* top = shelf->TopItem();
   if (!top) return;
-  HUDHandler::Instance->SelectItem(*top, *this);
+  ShopHud::Instance->SelectItem(*top, *this);
 }
 
 void PriceTag::OnPointerDown() {
   if (!isReadyToUpdate) return;
-  if (!playerInteraction && HUDHandler::Instance) playerInteraction = HUDHandler::Instance->playerInteraction;
+  if (!playerInteraction && ShopHud::Instance) playerInteraction = ShopHud::Instance->playerInteraction;
   if (playerInteraction && playerInteraction->canInteract) Interact();
 }
 

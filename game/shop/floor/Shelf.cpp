@@ -16,9 +16,9 @@
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreObjectiveManager.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/ShopManager.h"
 
 namespace game {
@@ -57,9 +57,9 @@ void Shelf::AddItem(Item& item) {
   }
   if (HasItem() && item.type != itemType) {
     engine::Log::Info("Cannot add different types of items to the shelf.");
-    if (HUDHandler::Instance)
-      HUDHandler::Instance->ShowNotice(fmt::format("This shelf holds {}: {} goes on another shelf.",
-                                                   ItemDisplayName(itemType), ItemDisplayName(item.type)));
+    if (ShopHud::Instance)
+      ShopHud::Instance->ShowNotice(fmt::format("This shelf holds {}: {} goes on another shelf.",
+                                                ItemDisplayName(itemType), ItemDisplayName(item.type)));
     return;
   }
   // Out of the hand, the item is a world object again.
@@ -106,7 +106,7 @@ void Shelf::TryPlace(Box* pickedObject) {
     }
   }
   if (pickedObject && !pickedObject->HasItem()) {
-    if (HUDHandler* hud = HUDHandler::Instance) {
+    if (ShopHud* hud = ShopHud::Instance) {
       hud->SetPickAndPlaceButton(false);
       hud->SetThrowButton(true);
       hud->SetJotStickButton(false);

@@ -14,9 +14,9 @@
 #include "game/shell/CashLedger.h"
 #include "game/shop/ShopWorld.h"
 #include "game/shop/floor/Box.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreObjectiveManager.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/OrderMenuUI.h"
 
 namespace game {
@@ -73,7 +73,7 @@ const engine::Template* OrderManager::BoxTemplate(int itemID) const {
 
 void OrderManager::ShowPanel() {
   if (Audio()) Audio()->PlayLaptopSound();
-  if (HUDHandler::Instance) HUDHandler::Instance->SetGameplayUICanvas(false);
+  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(false);
   if (panel) {
     panel->SetActive(true);
     ScalePanel(*panel, 1.0f);
@@ -84,7 +84,7 @@ void OrderManager::ShowPanel() {
 
 void OrderManager::HidePanel() {
   if (Audio()) Audio()->PlayLaptopSound();
-  if (!isOrderPlaced && HUDHandler::Instance) HUDHandler::Instance->SetGameplayUICanvas(true);
+  if (!isOrderPlaced && ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(true);
   if (panel) {
     panel->SetActive(false);
     ScalePanel(*panel, 0.0f);
@@ -98,7 +98,7 @@ void OrderManager::ShowTimerPanel() {
 void OrderManager::HideTimerPanel() {
   if (timerPanel) timerPanel->SetActive(false);
   if (panel) panel->SetActive(false);
-  if (HUDHandler::Instance) HUDHandler::Instance->SetGameplayUICanvas(true);
+  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(true);
 }
 
 void OrderManager::AddItemToCart(const StockItem& item, int itemID) {

@@ -7,7 +7,7 @@
 #include "game/shell/GameAnalytics.h"
 #include "game/shell/PointerLock.h"
 #include "game/shop/customers/CustomerSpawner.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
 
 namespace game {
 namespace {

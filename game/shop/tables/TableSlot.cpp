@@ -11,7 +11,7 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
 
 namespace game {
 

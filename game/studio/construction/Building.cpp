@@ -15,8 +15,8 @@
 #include "game/shell/AudioManager.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/CameraController.h"
-#include "game/studio/construction/HudHandler.h"
 #include "game/studio/construction/Labor.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/guidance/TutorialManager.h"
 
 namespace game {
@@ -29,7 +29,7 @@ float Building::EffectiveBuildTime(int totalBuildTime, int laborCount) {
 }
 
 void Building::OnStart() {
-  hudHandler = HudHandler::Instance;
+  hudHandler = StudioHud::Instance;
   if (hudHandler) {
     hudHandler->ShowProgressBar(false, "");
     hudHandler->UpdateProgressBar(0.0f);
@@ -54,9 +54,9 @@ void Building::StartConstruction() {
   // An arrival does not undo a look the player has just taken around the lot.
   if (!cameraController) cameraController = scene().FindObjectOfType<CameraController>(true);
   const bool playerLooking = cameraController && cameraController->MovedByPlayerWithin(kPlayerLookSeconds);
-  if (HudHandler::Instance && vPlayerCamTransform && !playerLooking)
-    HudHandler::Instance->SetMainCameraTransform(vPlayerCamTransform->position(),
-                                                 vPlayerCamTransform->rotation(), 1.0f);
+  if (StudioHud::Instance && vPlayerCamTransform && !playerLooking)
+    StudioHud::Instance->SetMainCameraTransform(vPlayerCamTransform->position(),
+                                                vPlayerCamTransform->rotation(), 1.0f);
 }
 
 void Building::RegisterLaborArrival(engine::Transform& labor) {
@@ -167,7 +167,7 @@ void Building::CompleteConstruction() {
     else
       labor->MoveToLeavePosition();
   }
-  if (HudHandler::Instance) HudHandler::Instance->DefaultCameraTransform();
+  if (StudioHud::Instance) StudioHud::Instance->DefaultCameraTransform();
   laborAtBuilding.clear();
   CheckForBuildingCompleted();
   OnBuildingComplete.Invoke();

@@ -23,11 +23,11 @@ namespace game {
 
 class BuildingManager;
 class CameraController;
-class HudHandler;
+class StudioHud;
 
 class Building : public engine::Component {
  public:
-  engine::Ref<HudHandler> hudHandler;
+  engine::Ref<StudioHud> hudHandler;
   int totalBuildTime = 30;
   int stages = 3;
   int currentStage = 0;

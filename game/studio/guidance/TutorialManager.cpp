@@ -1,7 +1,7 @@
 #include "game/studio/guidance/TutorialManager.h"
 
 #include "game/shell/PlayerPrefManager.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 
 namespace game {
 
@@ -28,7 +28,7 @@ void TutorialManager::OnCreate() {
 }
 
 void TutorialManager::OnCompletePanelShown() {
-  if (HudHandler::Instance && HudHandler::Instance->hirePanel) HudHandler::Instance->hirePanel->SetActive(false);
+  if (StudioHud::Instance && StudioHud::Instance->hirePanel) StudioHud::Instance->hirePanel->SetActive(false);
 }
 
 void TutorialManager::StoreCompletion() {

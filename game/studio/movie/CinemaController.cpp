@@ -10,7 +10,7 @@
 #include "game/studio/construction/AnimationController.h"
 #include "game/studio/construction/AnimationState.h"
 #include "game/studio/construction/Building.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/guidance/TutorialManager.h"
 #include "game/studio/movie/CameraRecorder.h"
@@ -43,7 +43,7 @@ void CinemaController::OnCreate() {
   if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
   if (ObjectiveManager::Instance) _objectiveManager = *ObjectiveManager::Instance;
   if (TutorialManager::Instance) _tutorialManager = *TutorialManager::Instance;
-  if (HudHandler::Instance) _hudHandler = *HudHandler::Instance;
+  if (StudioHud::Instance) _hudHandler = *StudioHud::Instance;
   FindRecorder();
 }
 
@@ -81,7 +81,7 @@ void CinemaController::OnEnable() {
   // The managers may come after the controller in the scene.
   if (!_objectiveManager && ObjectiveManager::Instance) _objectiveManager = *ObjectiveManager::Instance;
   if (!_tutorialManager && TutorialManager::Instance) _tutorialManager = *TutorialManager::Instance;
-  if (!_hudHandler && HudHandler::Instance) _hudHandler = *HudHandler::Instance;
+  if (!_hudHandler && StudioHud::Instance) _hudHandler = *StudioHud::Instance;
   ShowObjectivePanel(false);
   if (_hudHandler) _hudHandler->SetCameraMode(_hudHandler->currentCam.get());
   // The recorder's controls wait for the open-record button: a take filmed

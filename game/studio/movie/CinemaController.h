@@ -19,7 +19,7 @@ namespace game {
 
 class Building;
 class CameraRecorder;
-class HudHandler;
+class StudioHud;
 class MyVideoPlayer;
 class ObjectiveManager;
 class TutorialManager;
@@ -43,7 +43,7 @@ class CinemaController : public engine::Component, public engine::SingleInstance
   engine::Ref<engine::SceneObject> recordButton;
   engine::Ref<ObjectiveManager> _objectiveManager;
   engine::Ref<TutorialManager> _tutorialManager;
-  engine::Ref<HudHandler> _hudHandler;
+  engine::Ref<StudioHud> _hudHandler;
   // Where the cast actor performs on the sound stage, facing the movie camera;
   // the actor steps onto it when the recorder opens.
   engine::Ref<engine::SceneObject> castSpot;

@@ -10,7 +10,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/TextPainter.h"
 #include "game/shell/CashLedger.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
 #include "game/studio/movie/MovieArchive.h"

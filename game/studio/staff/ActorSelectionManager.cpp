@@ -6,7 +6,7 @@
 #include "game/studio/construction/AnimationState.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/staff/CinemaActors.h"
 
 namespace game {
@@ -24,7 +24,7 @@ void ActorSelectionManager::OnEnable() {
   if (customizationUI) customizationUI->SetActive(true);
   InitializeCharacterCustomiztion();
   SelectCharacter(currentCharacterIndex);
-  if (HudHandler::Instance) HudHandler::Instance->SetCameraMode(GetCustomizationCamera());
+  if (StudioHud::Instance) StudioHud::Instance->SetCameraMode(GetCustomizationCamera());
 }
 
 void ActorSelectionManager::InitializeCharacterCustomiztion() {
@@ -48,7 +48,7 @@ void ActorSelectionManager::SelectCharacter(int index) {
   if (AnimationController::Instance && actor)
     AnimationController::Instance->SetNewAnimationState(actor->GetComponent<AnimationState>());
   currentCharacterIndex = index;
-  if (HudHandler::Instance) HudHandler::Instance->SetCameraMode(GetCustomizationCamera());
+  if (StudioHud::Instance) StudioHud::Instance->SetCameraMode(GetCustomizationCamera());
 }
 
 void ActorSelectionManager::ShowButtons(int index) {

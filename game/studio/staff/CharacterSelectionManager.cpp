@@ -9,7 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AudioManager.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/IStaff.h"
 #include "game/studio/staff/IStaffHirePanel.h"
@@ -255,7 +255,7 @@ void CharacterSelectionManager::Frame(engine::Transform& character, std::functio
   const CameraOffset offset = slot < offsetCameras.size() ? offsetCameras[slot] : CameraOffset{};
   const Framing target = FramingOf(character, offset);
   if (onArrived) FlyFromMainCamera();
-  if (HudHandler::Instance) HudHandler::Instance->SetCameraMode(vCharacterCam.get());
+  if (StudioHud::Instance) StudioHud::Instance->SetCameraMode(vCharacterCam.get());
   engine::Transform& cam = vCharacterCam->transform();
   engine::Tweens::Kill(cam);
   engine::Sequence flight = engine::Tweens::NewSequence(vCharacterCam->object());
@@ -268,7 +268,7 @@ void CharacterSelectionManager::MoveCameraInHireMode(engine::Transform& characte
                                                      std::function<void()> onArrived) {
   if (!vCharacterCam) return;
   if (onArrived) FlyFromMainCamera();
-  if (HudHandler::Instance) HudHandler::Instance->SetCameraMode(vCharacterCam.get());
+  if (StudioHud::Instance) StudioHud::Instance->SetCameraMode(vCharacterCam.get());
   const CameraOffset offset = offsetCameras.size() > 1 ? offsetCameras[1] : CameraOffset{};
   const Framing target = FramingOf(character, offset);
   engine::Transform& cam = vCharacterCam->transform();
@@ -282,7 +282,7 @@ void CharacterSelectionManager::MoveCameraInHireMode(engine::Transform& characte
 }
 
 void CharacterSelectionManager::BackToGame() {
-  if (HudHandler::Instance) HudHandler::Instance->SetCameraMode(HudHandler::Instance->vPlayerCam.get());
+  if (StudioHud::Instance) StudioHud::Instance->SetCameraMode(StudioHud::Instance->vPlayerCam.get());
   if (vCharacterCam) vCharacterCam->SetEnabled(false);
 }
 

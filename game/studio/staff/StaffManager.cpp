@@ -6,7 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Format.h"
 #include "game/shell/AudioManager.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/StaffRoomManager.h"
 #include "game/studio/staff/StaffSpawner.h"
@@ -66,7 +66,7 @@ void StaffManager::HireCurrentStaff() {
       break;
     case StaffType::Production:
       if (StaffRoomManager::Instance) StaffRoomManager::Instance->DisableAllStaffRoom();
-      if (HudHandler* hud = HudHandler::Instance) {
+      if (StudioHud* hud = StudioHud::Instance) {
         if (hud->CinemaUIController) hud->CinemaUIController->object().SetActive(true);
         hud->SetCameraMode(hud->vMovieCam.get());
       }

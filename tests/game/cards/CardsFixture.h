@@ -18,7 +18,7 @@
 #include "game/shop/GameConstants.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/TableSlot.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
@@ -67,7 +67,7 @@ class CardsFixture : public ::testing::Test {
   std::vector<CardRef> InHand() { return CardCollectionDisplay::CardsInHand(scene()); }
 
   CardCollectionDisplay& Display() {
-    return *HUDHandler::Instance->cardCollectionDisplay->GetComponent<CardCollectionDisplay>();
+    return *ShopHud::Instance->cardCollectionDisplay->GetComponent<CardCollectionDisplay>();
   }
   TableSlot& Slot(int table, int slot) {
     auto* o = scene().FindIncludingInactive("Display Table " + std::to_string(table) + "/Slot " +

@@ -34,12 +34,12 @@ class CollectionTest : public CardsFixture {
     return n;
   }
   void OpenForViewing() {
-    HUDHandler::Instance->SetCardCollectionDisplay(true);
+    ShopHud::Instance->SetCardCollectionDisplay(true);
     Display().ShowForPreviewOnly();
     world->Step();
   }
   void OpenFor(TableSlot& slot) {
-    HUDHandler::Instance->SetCardCollectionDisplay(true);
+    ShopHud::Instance->SetCardCollectionDisplay(true);
     Display().ShowCardCollection(&slot);
     world->Step();
   }

@@ -10,7 +10,7 @@ namespace game::testing {
 
 class PackOpeningTest : public CardsFixture {
  protected:
-  bool GameplayShown() { return HUDHandler::Instance->gameplayUICanvas->activeSelf(); }
+  bool GameplayShown() { return ShopHud::Instance->gameplayUICanvas->activeSelf(); }
 };
 
 TEST_F(PackOpeningTest, TheAuthoredCatalogue) {

@@ -6,7 +6,7 @@
 #include "engine/render/Outline.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "tests/game/shop/ShopFixture.h"
 
 namespace game::testing {
@@ -21,7 +21,7 @@ class PlayerInteractionTest : public ShopFixture {
     eyes.tag = "MainCamera";
     eyes.AddComponent<engine::Camera>();
     engine::SceneObject& hudObject = scene().CreateObject("HUD");
-    hud = &hudObject.AddComponent<HUDHandler>();
+    hud = &hudObject.AddComponent<ShopHud>();
     auto button = [&](const char* name) {
       engine::SceneObject& o = scene().CreateObject(name, &hudObject.transform());
       o.SetActive(false);
@@ -65,7 +65,7 @@ class PlayerInteractionTest : public ShopFixture {
 
   bool Shown(const engine::Ref<engine::SceneObject>& o) { return o && o->activeSelf(); }
 
-  HUDHandler* hud = nullptr;
+  ShopHud* hud = nullptr;
   PlayerInteraction* player = nullptr;
   engine::SceneObject* hand = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "engine/ui/Slider.h"
 #include "game/shop/floor/ItemInfoManager.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "tests/game/shop/ShopFixture.h"
 #include "tests/support/Cash.h"
 
@@ -11,7 +11,7 @@ class PriceTest : public ShopFixture {
   void SetUp() override {
     ShopFixture::SetUp();
     engine::SceneObject& hudObject = scene().CreateObject("HUD");
-    hud = &hudObject.AddComponent<HUDHandler>();
+    hud = &hudObject.AddComponent<ShopHud>();
     engine::SceneObject& panel = scene().CreateObject("PricePanel");
     panel.SetActive(false);
     manager = &panel.AddComponent<ItemInfoManager>();
@@ -42,7 +42,7 @@ class PriceTest : public ShopFixture {
     world->Step();
   }
 
-  HUDHandler* hud = nullptr;
+  ShopHud* hud = nullptr;
   ItemInfoManager* manager = nullptr;
 };
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "game/shop/hud/StoreTutorialManager.h"
-#include "game/shop/hud/TutorialCardPlace.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/guidance/TutorialCardPlace.h"
 #include "tests/game/shop/PlayerDriver.h"
 #include "tests/support/LayoutCheck.h"
 

@@ -19,7 +19,7 @@
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/customers/StoreNPCController.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "game/shop/tables/TableSlot.h"
 #include "scenes/shop/ShopScene.h"
@@ -77,7 +77,7 @@ TEST_F(ShopVisitTest, PausingWhileLoadingNeitherStopsTheLoadNorStaysOpen) {
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
   world->Advance(LoadingManager::kMinimumSeconds + 1.0f);
   ASSERT_EQ(world->scene().name(), scenes::kShopScene);
-  ASSERT_NE(HUDHandler::Instance, nullptr);
+  ASSERT_NE(ShopHud::Instance, nullptr);
   EXPECT_EQ(world->scene().Find("HUD/Loading Screen"), nullptr) << "the loading screen is still up";
   EXPECT_EQ(world->scene().Find("HUD/PauseMenu"), nullptr) << "a pause menu is left open";
   EXPECT_FLOAT_EQ(engine::Time::timeScale(), 1.0f);
@@ -127,11 +127,11 @@ TEST_F(ShopVisitTest, CardsOnTheTablesStayOnTheirTablesAfterLeavingTheShop) {
   world = StartShop(folder);
   for (int i = 0; i < 3; ++i) PlayerPrefManager::AddPurchasedCard(CardCatalogue::Cards()[i]);
   auto display = [&] {
-    return HUDHandler::Instance->cardCollectionDisplay->GetComponent<CardCollectionDisplay>();
+    return ShopHud::Instance->cardCollectionDisplay->GetComponent<CardCollectionDisplay>();
   };
   auto layOne = [&](const char* slotPath) {
     auto* slot = world->scene().Find(slotPath)->GetComponent<TableSlot>();
-    HUDHandler::Instance->SetCardCollectionDisplay(true);
+    ShopHud::Instance->SetCardCollectionDisplay(true);
     display()->ShowForTableCard(slot);
     world->Step();
     ASSERT_FALSE(display()->instantiatedCards.empty());

@@ -18,7 +18,7 @@
 #include "game/shell/AdsManager.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -33,7 +33,7 @@ struct ConstructionLot {
     playerCamera = &camera.AddComponent<engine::VirtualCamera>();
 
     auto& canvas = engine::ui::CreateCanvas(scene, "HUD");
-    hud = &canvas.object().AddComponent<HudHandler>();
+    hud = &canvas.object().AddComponent<StudioHud>();
     hud->vPlayerCam = playerCamera;
     hud->currentCam = playerCamera;
     auto& popup = engine::ui::CreatePanel(canvas.transform(), "Popup", {0, 0, 0, 1});
@@ -83,7 +83,7 @@ struct ConstructionLot {
   engine::testing::TestWorld world;
   AdsManager* ads = nullptr;
   engine::VirtualCamera* playerCamera = nullptr;
-  HudHandler* hud = nullptr;
+  StudioHud* hud = nullptr;
   BuildingManager* manager = nullptr;
   std::vector<Building*> buildings;
   std::vector<engine::Transform*> laborers;

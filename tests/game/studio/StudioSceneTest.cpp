@@ -20,8 +20,8 @@
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/CameraController.h"
-#include "game/studio/construction/HudHandler.h"
 #include "game/studio/construction/Labor.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/Staff.h"
@@ -85,7 +85,7 @@ TEST_F(StudioSceneTest, FiveLaborersStandInARowAimedAtTheFirstBuilding) {
 }
 
 TEST_F(StudioSceneTest, TheFirstLaborerIsFramedThenTheHirePanelOpensAndBrowsingWraps) {
-  auto* hud = game::HudHandler::Instance;
+  auto* hud = game::StudioHud::Instance;
   EXPECT_EQ(hud->currentCam.get(), selection->vCharacterCam.get());
   EXPECT_FALSE(PanelShown());
   world->Advance(2.1f);
@@ -124,7 +124,7 @@ TEST_F(StudioSceneTest, RemovingTheLastPresentsTheNewLastAndRemovingTheOnlyOneGo
   EXPECT_TRUE(PanelShown());
   selection->RemoveCharacter();
   EXPECT_FALSE(PanelShown());
-  auto* hud = game::HudHandler::Instance;
+  auto* hud = game::StudioHud::Instance;
   EXPECT_EQ(hud->currentCam.get(), hud->vPlayerCam.get());
   EXPECT_TRUE(hud->vPlayerCam->enabled());
   EXPECT_FALSE(selection->vCharacterCam->enabled());
@@ -200,7 +200,7 @@ TEST_F(StudioSceneTest, FiveHiredLaborersBuildEveryBuildingInOrderAndLeaveTheLot
   }
   EXPECT_FALSE(PanelShown());
   EXPECT_TRUE(selection->characters.empty());
-  EXPECT_EQ(game::HudHandler::Instance->currentCam.get(), game::HudHandler::Instance->vPlayerCam.get());
+  EXPECT_EQ(game::StudioHud::Instance->currentCam.get(), game::StudioHud::Instance->vPlayerCam.get());
   ASSERT_TRUE(world->RunUntil([&] { return Laborers().empty(); }, 300));
   EXPECT_EQ(completed, (std::vector<int>{0, 1, 2, 3, 4}));
   for (int i = 0; i < 5; ++i) {

@@ -31,7 +31,7 @@
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
 #include "scenes/shop/StockTemplates.h"
@@ -65,7 +65,7 @@ class CheckoutFixture : public ::testing::Test {
     world->Step(2);
     counter = scene().FindObjectOfType<CounterManager>(true);
     ASSERT_NE(counter, nullptr);
-    hud = HUDHandler::Instance;
+    hud = ShopHud::Instance;
     ASSERT_NE(hud, nullptr);
     keypad = counter->GetCalculator();
     cash = counter->GetCashSystem();
@@ -201,7 +201,7 @@ class CheckoutFixture : public ::testing::Test {
   bool firstVisit = false;
   std::unique_ptr<TestWorld> world;
   CounterManager* counter = nullptr;
-  HUDHandler* hud = nullptr;
+  ShopHud* hud = nullptr;
   Calculator* keypad = nullptr;
   CashSystem* cash = nullptr;
   engine::NullAudioBackend* audio = nullptr;

@@ -8,7 +8,7 @@
 #include "game/shop/checkout/CounterPlayer.h"
 #include "game/shop/checkout/ItemForCounter.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
 #include "game/shop/tables/TableSlot.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
 #include "tests/support/Cash.h"

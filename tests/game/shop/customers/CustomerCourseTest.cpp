@@ -12,8 +12,8 @@
 #include "engine/ui/Find.h"
 #include "engine/ui/Text.h"
 #include "game/cards/CardData.h"
-#include "game/shop/hud/HUDHandler.h"
-#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/ShopTables.h"
 #include "game/shop/tables/Table.h"
@@ -159,8 +159,8 @@ TEST_F(CustomerCourseTest, ARackWithoutStockSendsTheCustomerOutAndClosesTheShop)
   auto* badge = engine::ui::Find<engine::ui::Text>(scene(), "HUD/Gameplay/Shop State/Text");
   ASSERT_NE(badge, nullptr);
   EXPECT_EQ(badge->text, "Shop closed");
-  HUDHandler::Instance->ShowNotice("Something else.");
-  world->Advance(HUDHandler::kNoticeSeconds + 0.5f);
+  ShopHud::Instance->ShowNotice("Something else.");
+  world->Advance(ShopHud::kNoticeSeconds + 0.5f);
   EXPECT_TRUE(notice->object().activeInHierarchy());
   EXPECT_EQ(notice->text, "Rack 2 is empty, so the shop has closed: restock it and open the door.");
   engine::Input::Current().scripted()->PressKey(engine::Key::O);

@@ -4,7 +4,7 @@
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
@@ -43,7 +43,7 @@ TEST_F(ShopObjectiveTest, TheFirstBoxPickedUpAsksToStockAndASecondChangesNothing
   world->Step(2);
   std::vector<Box*> boxes = scene().FindObjectsOfType<Box>();
   ASSERT_GE(boxes.size(), 2u);
-  PlayerInteraction* player = HUDHandler::Instance->playerInteraction.get();
+  PlayerInteraction* player = ShopHud::Instance->playerInteraction.get();
   ASSERT_NE(player, nullptr);
   player->interactedItem = boxes[0]->object();
   boxes[0]->Interact();

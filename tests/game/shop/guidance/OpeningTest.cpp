@@ -8,8 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
 #include "game/shell/AdsManager.h"
-#include "game/shop/hud/CutsceneController.h"
-#include "game/shop/hud/CutsceneGlide.h"
+#include "game/shop/guidance/CutsceneController.h"
+#include "game/shop/guidance/CutsceneGlide.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
 
 namespace game::testing {

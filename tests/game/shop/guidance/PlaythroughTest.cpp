@@ -17,7 +17,7 @@
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/ItemUIHandler.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"

@@ -8,7 +8,7 @@
 #include "game/shell/AdPanel.h"
 #include "game/shell/AdsManager.h"
 #include "game/shop/floor/Item.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "tests/game/shop/ordering/OrderingFixture.h"
 #include "tests/support/Cash.h"
 
@@ -66,7 +66,7 @@ TEST_P(OrderAffordability, PlacesWhatTheCashCoversAndRefusesTheRest) {
     EXPECT_FALSE(LaptopShapeOn());
     EXPECT_FALSE(orders->panel->activeSelf());
     EXPECT_TRUE(orders->timerPanel->activeSelf());
-    EXPECT_EQ(HUDHandler::Instance->playerCashText->text, engine::ui::Format0_hash_hash(c.cashAfter));
+    EXPECT_EQ(ShopHud::Instance->playerCashText->text, engine::ui::Format0_hash_hash(c.cashAfter));
   } else {
     EXPECT_EQ(Status(), "Not enough money to place the order.");
     EXPECT_EQ(cues->Count(AudioChannel::OneShot, "wrong"), 1);
@@ -165,12 +165,12 @@ TEST_F(OrderManagerTest, TheCartSurvivesClosingAndReopeningTheMenu) {
   Plus(2, 2);
   MenuButton("Laptop/Screen/Title Bar/Close").Press();
   EXPECT_FALSE(orders->panel->activeSelf());
-  EXPECT_TRUE(HUDHandler::Instance->gameplayUICanvas->activeSelf());
+  EXPECT_TRUE(ShopHud::Instance->gameplayUICanvas->activeSelf());
   world->Advance(1.1f);
   EXPECT_EQ(orders->panel->transform().localScale(), glm::vec3(0));
   OpenMenu();
   EXPECT_EQ(orders->panel->transform().localScale(), glm::vec3(1));
-  EXPECT_FALSE(HUDHandler::Instance->gameplayUICanvas->activeSelf());
+  EXPECT_FALSE(ShopHud::Instance->gameplayUICanvas->activeSelf());
   EXPECT_EQ(Row(2).quantityText->text, "2");
   EXPECT_EQ(Total(), "$288.00");
 }
@@ -182,7 +182,7 @@ TEST_F(OrderManagerTest, CountdownShows29AtOnceAndDeliversOnTheFrameAfterItRunsO
   const auto before = Boxes();
   PlaceOrder();
   EXPECT_EQ(Timer(), "00:29");
-  EXPECT_FALSE(HUDHandler::Instance->gameplayUICanvas->activeSelf());
+  EXPECT_FALSE(ShopHud::Instance->gameplayUICanvas->activeSelf());
   // Still there in the frame that takes it to zero or below...
   ASSERT_TRUE(world->RunUntil([&] { return orders->timeRemaining() <= 0; }, 31));
   EXPECT_EQ(Timer(), "00:00");
@@ -197,7 +197,7 @@ TEST_F(OrderManagerTest, CountdownShows29AtOnceAndDeliversOnTheFrameAfterItRunsO
   EXPECT_FALSE(orders->timerPanel->activeSelf());
   EXPECT_FALSE(orders->isOrderPlaced);
   EXPECT_TRUE(LaptopShapeOn());
-  EXPECT_TRUE(HUDHandler::Instance->gameplayUICanvas->activeSelf());
+  EXPECT_TRUE(ShopHud::Instance->gameplayUICanvas->activeSelf());
 }
 
 TEST_F(OrderManagerTest, BoxesStandInMenuOrderAlongXAndTheCartIsEmptiedAfterwards) {

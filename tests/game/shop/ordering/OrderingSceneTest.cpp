@@ -7,7 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 #include "tests/game/shop/PlayerDriver.h"
 #include "tests/game/shop/ordering/OrderingFixture.h"
 #include "tests/support/Cash.h"
@@ -40,14 +40,14 @@ TEST_F(OrderingSceneTest, OrderTwoBoxesAtTheLaptopWaitForThemAndPickOneUp) {
   Press(engine::Key::F);
   world->Advance(1.0f);
   ASSERT_TRUE(orders->panel->activeInHierarchy());
-  EXPECT_FALSE(HUDHandler::Instance->gameplayUICanvas->activeSelf());
+  EXPECT_FALSE(ShopHud::Instance->gameplayUICanvas->activeSelf());
 
   Plus(0, 2);
   EXPECT_EQ(Total(), "$48.00");
   const auto before = Boxes();
   PlaceOrder();
   EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(452));
-  EXPECT_EQ(HUDHandler::Instance->playerCashText->text, "452");
+  EXPECT_EQ(ShopHud::Instance->playerCashText->text, "452");
   EXPECT_TRUE(scene().Find("HUD/Ordering/Delivery Timer/Time") != nullptr);
 
   // The laptop cannot be reached while the boxes are on their way.
@@ -57,7 +57,7 @@ TEST_F(OrderingSceneTest, OrderTwoBoxesAtTheLaptopWaitForThemAndPickOneUp) {
   world->Advance(30.0f);
   const auto boxes = NewBoxes(before);
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(HUDHandler::Instance->gameplayUICanvas->activeSelf());
+  EXPECT_TRUE(ShopHud::Instance->gameplayUICanvas->activeSelf());
 
   Box* box = boxes.front();
   const glm::vec3 at = box->transform().position() + glm::vec3(0, 0.2f, 0);

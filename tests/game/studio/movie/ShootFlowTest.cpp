@@ -21,7 +21,7 @@
 #include "engine/ui/WorldAnchor.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
@@ -121,7 +121,7 @@ TEST_F(ShootFlowTest, TheOpenRecordButtonWaitsForTheSoundStage) {
   EXPECT_FALSE(Press("HUD/Cinema/Open Recorder"));
   EXPECT_FALSE(Shown("HUD/Cinema/Record Panel"));
   // The building's popup waits while the movie camera is shown.
-  EXPECT_TRUE(HudHandler::Instance->isProgressBarWanted());
+  EXPECT_TRUE(StudioHud::Instance->isProgressBarWanted());
   EXPECT_FALSE(Shown("HUD/Progress Popup"));
 
   ASSERT_TRUE(world->RunUntil([&] { return SoundStageBuilt(); }, 300));
@@ -180,7 +180,7 @@ TEST_F(ShootFlowTest, MyMoviesOnTheHudOpensTheListFromTheLot) {
   MakeMovie("Movie_1.mp4", 1.0, 10);
   world->Advance(1.1f);
   ASSERT_TRUE(Shown("HUD/My Movies"));
-  const std::string view = HudHandler::Instance->currentCam->object().name;
+  const std::string view = StudioHud::Instance->currentCam->object().name;
 
   ASSERT_TRUE(Press("HUD/My Movies"));
   EXPECT_TRUE(Shown("HUD/Cinema/Video List"));
@@ -192,7 +192,7 @@ TEST_F(ShootFlowTest, MyMoviesOnTheHudOpensTheListFromTheLot) {
   EXPECT_FALSE(Shown("HUD/Cinema"));
   EXPECT_TRUE(Shown("HUD/Objective"));
   EXPECT_TRUE(Shown("HUD/Hire Panel/Labor Hire Panel"));
-  EXPECT_EQ(HudHandler::Instance->currentCam->object().name, view);
+  EXPECT_EQ(StudioHud::Instance->currentCam->object().name, view);
   world->Step();
   EXPECT_TRUE(Shown("HUD/My Movies"));
 }
@@ -221,7 +221,7 @@ TEST_F(ShootFlowTest, TheSignsNameTheBuildingsInTheOverheadView) {
   // where a finished building sends it back.
   ASSERT_TRUE(world->RunUntil([&] { return Shown("HUD/Hire Panel/Labor Hire Panel"); }, 5));
   for (int i = 0; i < 5; ++i) ASSERT_TRUE(Press("HUD/Hire Panel/Labor Hire Panel/Hire"));
-  HudHandler& hud = *HudHandler::Instance;
+  StudioHud& hud = *StudioHud::Instance;
   ASSERT_TRUE(world->RunUntil([&] { return hud.currentCam.get() == hud.vPlayerCam.get(); }, 10));
   world->Advance(1.2f);
   hud.DefaultCameraTransform();

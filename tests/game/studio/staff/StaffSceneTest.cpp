@@ -17,7 +17,7 @@
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/CameraController.h"
 #include "game/studio/construction/DragToDropOn.h"
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
@@ -146,7 +146,7 @@ TEST_F(StaffSceneTest, TheWritersComeWithTheirOfficeAndAllFourKindsAreHiredIntoT
   EXPECT_EQ(game::PlayerPrefManager::GetCash(), testsupport::Dollars(250.0f));
   // The production hire brings no row; the movie camera is live.
   EXPECT_TRUE(selection->characters.empty());
-  EXPECT_EQ(game::HudHandler::Instance->currentCam.get(), game::HudHandler::Instance->vMovieCam.get());
+  EXPECT_EQ(game::StudioHud::Instance->currentCam.get(), game::StudioHud::Instance->vMovieCam.get());
   ASSERT_TRUE(game::CinemaActors::Instance);
   ASSERT_EQ(game::CinemaActors::Instance->characterCustomizations.size(), 1u);
   EXPECT_EQ(game::CinemaActors::Instance->characterCustomizations[0].get(),
@@ -214,7 +214,7 @@ TEST_F(StaffSceneTest, ADraggedWriterLightsOnlyItsRoomAndGoesBackWhenDroppedOnAn
   game::Staff* writer = AwaitPanel();
   ASSERT_NE(writer, nullptr);
   selection->HideHirePanel();
-  game::HudHandler::Instance->SetCameraBackToGame();
+  game::StudioHud::Instance->SetCameraBackToGame();
   world->Advance(2.5f);
   engine::Camera* camera = engine::Camera::main();
   const glm::vec3 picked = writer->transform().position();
@@ -295,7 +295,7 @@ TEST_F(StaffSceneTest, ATouchCancelledDuringADragLeavesTheDragOpenUntilATouchEnd
   game::Staff* writer = AwaitPanel();
   ASSERT_NE(writer, nullptr);
   selection->HideHirePanel();
-  game::HudHandler::Instance->SetCameraBackToGame();
+  game::StudioHud::Instance->SetCameraBackToGame();
   world->Advance(2.5f);
   auto* controller = world->scene().FindObjectOfType<game::CameraController>();
   auto* drag = writer->GetComponent<game::DragToDropOn>();

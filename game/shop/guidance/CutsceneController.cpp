@@ -1,4 +1,4 @@
-#include "game/shop/hud/CutsceneController.h"
+#include "game/shop/guidance/CutsceneController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"

@@ -1,4 +1,4 @@
-#include "game/shop/hud/StoreObjectiveManager.h"
+#include "game/shop/guidance/StoreObjectiveManager.h"
 
 namespace game {
 

@@ -28,7 +28,7 @@ class BuildingManager;
 class CameraController;
 class LoadingManager;
 
-class HudHandler : public engine::Component, public engine::SingleInstance<HudHandler> {
+class StudioHud : public engine::Component, public engine::SingleInstance<StudioHud> {
  public:
   engine::Ref<engine::SceneObject> progressBarPopup;
   engine::Ref<engine::ui::Text> progressText;

@@ -1,4 +1,4 @@
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 
 #include <fmt/format.h>
 
@@ -29,29 +29,29 @@ bool Visible(const engine::Ref<engine::SceneObject>& o) {
 
 }  // namespace
 
-void HUDHandler::OnCreate() {
+void ShopHud::OnCreate() {
   if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
   if (!playerInteraction) playerInteraction = scene().FindObjectOfType<PlayerInteraction>(true);
   CashLedger::cashChanged.Listen(*this, [this](const CashChanged&) { SetPlayerCash(); });
 }
 
-void HUDHandler::OnStart() {
+void ShopHud::OnStart() {
   UpdateCustomerServedCounter();
   SetPlayerCash();
 }
 
-void HUDHandler::OnUpdate() {
+void ShopHud::OnUpdate() {
   ShowHeldCount();
   ShowShopState();
 }
 
-void HUDHandler::ShowHeldCount() {
+void ShopHud::ShowHeldCount() {
   Box* box = playerInteraction ? playerInteraction->heldBox() : nullptr;
   Show(heldCountPanel, box != nullptr);
   if (box && heldCountText) heldCountText->text = fmt::format("{} left", box->itemCount());
 }
 
-void HUDHandler::ShowShopState() {
+void ShopHud::ShowShopState() {
   const bool open = ShopManager::isShopOpen;
   if (shopStateText) {
     shopStateText->text = open ? "Shop open" : "Shop closed";
@@ -64,91 +64,91 @@ void HUDHandler::ShowShopState() {
   }
 }
 
-void HUDHandler::OnDestroy() {
+void ShopHud::OnDestroy() {
   ReleaseInstance(this);
 }
 
-void HUDHandler::SetPlayerCash() {
+void ShopHud::SetPlayerCash() {
   if (playerCashText) playerCashText->text = PlayerPrefManager::GetCash().ToShort();
 }
 
-void HUDHandler::UpdateCustomerServedCounter() {
+void ShopHud::UpdateCustomerServedCounter() {
   Show(customerCounter, true);
   if (customerServedText) customerServedText->text = std::to_string(GameConstants::totalCustomerServed.get());
 }
 
-void HUDHandler::ShowCustomerCounter(bool show) {
+void ShopHud::ShowCustomerCounter(bool show) {
   Show(customerCounter, show);
 }
 
-void HUDHandler::SetGameplayUICanvas(bool show) {
+void ShopHud::SetGameplayUICanvas(bool show) {
   Show(gameplayUICanvas, show);
 }
 
-void HUDHandler::SetPickAndPlaceButton(bool show) {
+void ShopHud::SetPickAndPlaceButton(bool show) {
   if (pickAndPlaceText)
     pickAndPlaceText->text = playerInteraction && playerInteraction->pickedObject ? "Place" : "Pick";
   Show(PickAndPlace, show && !Visible(throwButton));
 }
 
-void HUDHandler::SetPutBackButton(bool show) {
+void ShopHud::SetPutBackButton(bool show) {
   Show(putBackButton, show && !Visible(throwButton));
 }
-void HUDHandler::SetThrowButton(bool show) {
+void ShopHud::SetThrowButton(bool show) {
   Show(throwButton, show);
 }
-void HUDHandler::SetJotStickButton(bool show) {
+void ShopHud::SetJotStickButton(bool show) {
   Show(joystickButton, show);
   // Hiding the joystick is what stops the player walking.
   engine::TouchControls::Current().SetJoystickVisible(show);
 }
-void HUDHandler::SetExitButton(bool show) {
+void ShopHud::SetExitButton(bool show) {
   Show(exitButton, show);
 }
-void HUDHandler::SetRunButton(bool show) {
+void ShopHud::SetRunButton(bool show) {
   Show(runButton, show);
 }
-void HUDHandler::SetPickDeckButton(bool show) {
+void ShopHud::SetPickDeckButton(bool show) {
   Show(pickDeckButton, show);
 }
-void HUDHandler::SetOpenDeckButton(bool show) {
+void ShopHud::SetOpenDeckButton(bool show) {
   Show(openDeckButton, show);
 }
-void HUDHandler::SetPlaceCardOnTableButton(bool show) {
+void ShopHud::SetPlaceCardOnTableButton(bool show) {
   Show(placeCardButton, show);
 }
 
-void HUDHandler::SetInteractButton(bool show, const std::string& text) {
+void ShopHud::SetInteractButton(bool show, const std::string& text) {
   if (interactButtonText) interactButtonText->text = text;
   Show(interactButton, show);
 }
 
-void HUDHandler::SetCardCollectionDisplay(bool show) {
+void ShopHud::SetCardCollectionDisplay(bool show) {
   Show(cardCollectionDisplay, show);
   if (playerInteraction) playerInteraction->ShowCrosshair(!show);
 }
 
-void HUDHandler::SetCalculatorCanvas(bool show) {
+void ShopHud::SetCalculatorCanvas(bool show) {
   Show(calculator, show);
   SetGameplayUICanvas(!show);
 }
 
-void HUDHandler::SetCashSystemCanvas(bool show) {
+void ShopHud::SetCashSystemCanvas(bool show) {
   Show(cashSystem, show);
   SetGameplayUICanvas(!show);
 }
 
-void HUDHandler::SetitemInfoManager(bool show) {
+void ShopHud::SetitemInfoManager(bool show) {
   if (itemInfoManager) itemInfoManager->object().SetActive(show);
   SetGameplayUICanvas(!show);
 }
 
-void HUDHandler::SelectItem(Item& item, PriceTag& priceTag) {
+void ShopHud::SelectItem(Item& item, PriceTag& priceTag) {
   SetitemInfoManager(true);
   if (itemInfoManager) itemInfoManager->SetItemInfo(item, priceTag);
 }
 
-void HUDHandler::ShowNotice(const std::string& text) {
+void ShopHud::ShowNotice(const std::string& text) {
   if (noticeText) noticeText->text = text;
   Show(noticePanel, true);
   const int shown = ++noticeCount_;
@@ -162,7 +162,7 @@ void HUDHandler::ShowNotice(const std::string& text) {
   });
 }
 
-void HUDHandler::ShowNoticeUntilShopOpens(const std::string& text) {
+void ShopHud::ShowNoticeUntilShopOpens(const std::string& text) {
   untilOpenNotice_ = text;
   ++noticeCount_;  // a passing notice's timer must not take this one away
   if (noticeText) noticeText->text = text;

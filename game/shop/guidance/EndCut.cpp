@@ -1,6 +1,6 @@
-#include "game/shop/hud/EndCut.h"
+#include "game/shop/guidance/EndCut.h"
 
-#include "game/shop/hud/CutsceneController.h"
+#include "game/shop/guidance/CutsceneController.h"
 
 namespace game {
 

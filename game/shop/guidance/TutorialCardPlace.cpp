@@ -1,8 +1,8 @@
-#include "game/shop/hud/TutorialCardPlace.h"
+#include "game/shop/guidance/TutorialCardPlace.h"
 
 #include <algorithm>
 
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
 
 namespace game {
 

@@ -22,7 +22,7 @@ class Item;
 class PriceTag;
 class LoadingManager;
 
-class HUDHandler : public engine::Component, public engine::SingleInstance<HUDHandler> {
+class ShopHud : public engine::Component, public engine::SingleInstance<ShopHud> {
  public:
   using Obj = engine::Ref<engine::SceneObject>;
   Obj gameplayUICanvas;

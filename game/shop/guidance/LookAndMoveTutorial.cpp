@@ -1,8 +1,8 @@
-#include "game/shop/hud/LookAndMoveTutorial.h"
+#include "game/shop/guidance/LookAndMoveTutorial.h"
 
 #include "engine/input/Input.h"
 #include "engine/input/TouchControls.h"
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
 
 namespace game {
 

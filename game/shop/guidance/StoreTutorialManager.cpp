@@ -1,8 +1,8 @@
-#include "game/shop/hud/StoreTutorialManager.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
 
 #include "engine/core/Scene.h"
 #include "game/shell/PlayerPrefManager.h"
-#include "game/shop/hud/HUDHandler.h"
+#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 

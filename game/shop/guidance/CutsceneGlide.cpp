@@ -1,4 +1,4 @@
-#include "game/shop/hud/CutsceneGlide.h"
+#include "game/shop/guidance/CutsceneGlide.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"

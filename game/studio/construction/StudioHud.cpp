@@ -1,4 +1,4 @@
-#include "game/studio/construction/HudHandler.h"
+#include "game/studio/construction/StudioHud.h"
 
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
@@ -20,7 +20,7 @@
 
 namespace game {
 
-void HudHandler::OnCreate() {
+void StudioHud::OnCreate() {
   if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
   CashLedger::cashChanged.Listen(*this, [this](const CashChanged&) { UpdatePlayerCash(); });
   if (vPlayerCam) {
@@ -29,25 +29,25 @@ void HudHandler::OnCreate() {
   }
 }
 
-void HudHandler::OnEnable() {
+void StudioHud::OnEnable() {
   if (AdsManager::Instance) AdsManager::Instance->ShowBannerAd();
 }
 
-void HudHandler::OnStart() {
+void StudioHud::OnStart() {
   if (!cameraController) cameraController = scene().FindObjectOfType<CameraController>();
   if (hirePanel) hirePanel->SetActive(true);
   ShowCash();
 }
 
-void HudHandler::ShowCash() {
+void StudioHud::ShowCash() {
   if (playerCashText) playerCashText->text = "$" + PlayerPrefManager::GetCash().ToShort();
 }
 
-void HudHandler::OnDestroy() {
+void StudioHud::OnDestroy() {
   ReleaseInstance(this);
 }
 
-void HudHandler::SetCameraMode(engine::VirtualCamera* camera) {
+void StudioHud::SetCameraMode(engine::VirtualCamera* camera) {
   if (currentCam) currentCam->SetEnabled(false);
   if (!camera) {
     engine::Log::Warning("The new camera is null.");
@@ -58,12 +58,12 @@ void HudHandler::SetCameraMode(engine::VirtualCamera* camera) {
   PlaceProgressBar();
 }
 
-void HudHandler::SetCameraBackToGame() {
+void StudioHud::SetCameraBackToGame() {
   SetCameraMode(vPlayerCam.get());
 }
 
-void HudHandler::SetMainCameraTransform(glm::vec3 position, glm::quat rotation, float duration,
-                                        std::function<void()> onComplete) {
+void StudioHud::SetMainCameraTransform(glm::vec3 position, glm::quat rotation, float duration,
+                                       std::function<void()> onComplete) {
   if (!vPlayerCam) return;
   engine::Transform& cam = vPlayerCam->transform();
   engine::Sequence flight = engine::Tweens::NewSequence(vPlayerCam->object());
@@ -72,18 +72,18 @@ void HudHandler::SetMainCameraTransform(glm::vec3 position, glm::quat rotation, 
   if (onComplete) flight.AppendCallback(std::move(onComplete));
 }
 
-void HudHandler::DefaultCameraTransform() {
+void StudioHud::DefaultCameraTransform() {
   SetMainCameraTransform(defaultCameraPosition, defaultCameraRotation, 1.0f,
                          [] { engine::Log::Info("Animation complete!"); });
 }
 
-void HudHandler::ShowProgressBar(bool visible, const std::string& caption) {
+void StudioHud::ShowProgressBar(bool visible, const std::string& caption) {
   progressWanted_ = visible;
   PlaceProgressBar();
   if (progressText) progressText->text = caption;
 }
 
-void HudHandler::PlaceProgressBar() {
+void StudioHud::PlaceProgressBar() {
   if (!progressBarPopup) return;
   bool covered = vMovieCam && currentCam == vMovieCam;
   for (const auto& cover : progressCovers) covered = covered || (cover && cover->activeInHierarchy());
@@ -91,12 +91,12 @@ void HudHandler::PlaceProgressBar() {
   if (progressBarPopup->activeSelf() != show) progressBarPopup->SetActive(show);
 }
 
-void HudHandler::OnLateUpdate() {
+void StudioHud::OnLateUpdate() {
   PlaceProgressBar();
   PlaceMoviesButton();
 }
 
-void HudHandler::PlaceMoviesButton() {
+void StudioHud::PlaceMoviesButton() {
   if (!moviesButton) return;
   // The folder is read once a second, not every frame.
   if (engine::Time::unscaledTime() >= nextMovieCheck_) {
@@ -107,26 +107,26 @@ void HudHandler::PlaceMoviesButton() {
   if (moviesButton->activeSelf() != show) moviesButton->SetActive(show);
 }
 
-void HudHandler::UpdateProgressBar(float value) {
+void StudioHud::UpdateProgressBar(float value) {
   if (progressBar) progressBar->SetValue(value);
 }
 
-void HudHandler::UpdatePlayerCash() {
+void StudioHud::UpdatePlayerCash() {
   engine::Log::Info("Player Cash Update");
   ShowCash();
 }
 
-void HudHandler::SkipBuildingTimer() {
+void StudioHud::SkipBuildingTimer() {
   BuildingManager* manager = GetBuildingManager();
   if (manager && manager->currentBuilding) manager->currentBuilding->SkipTimer();
 }
 
-BuildingManager* HudHandler::GetBuildingManager() {
+BuildingManager* StudioHud::GetBuildingManager() {
   if (!buildingManager_) buildingManager_ = scene().FindObjectOfType<BuildingManager>(true);
   return buildingManager_.get();
 }
 
-void HudHandler::ShowPauseMenu(bool visible) {
+void StudioHud::ShowPauseMenu(bool visible) {
   if (pauseMenu) pauseMenu->SetActive(visible);
 }
 

@@ -1,4 +1,4 @@
-#include "game/shop/hud/ArrowMover.h"
+#include "game/shop/guidance/ArrowMover.h"
 
 #include <glm/geometric.hpp>
 
