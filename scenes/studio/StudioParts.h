@@ -19,6 +19,7 @@ class BuildingManager;
 class CameraController;
 class CharacterSelectionManager;
 class StudioHud;
+class StudioModel;
 class ObjectiveManager;
 class TutorialManager;
 }  // namespace game
@@ -28,6 +29,8 @@ namespace scenes::studio {
 // Where the scene's builders meet: what later parts need of earlier ones.
 struct Studio {
   engine::Scene* scene = nullptr;
+  // The scene's rules and state; presentation listens to its signals here.
+  game::StudioModel* model = nullptr;
   game::BuildingManager* buildingManager = nullptr;
   // In construction order: writers' office, director's office, actors'
   // trailer, production office, sound stage.

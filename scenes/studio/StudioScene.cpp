@@ -1,6 +1,7 @@
 #include "scenes/studio/StudioScene.h"
 
 #include "game/studio/construction/StudioKeeper.h"
+#include "game/studio/model/StudioModel.h"
 #include "scenes/kit/Managers.h"
 #include "scenes/studio/StudioParts.h"
 
@@ -10,9 +11,11 @@ namespace {
 
 // One builder for both scenes, so the tutorial's lot never drifts from the studio's.
 void Build(engine::Scene& scene, bool withTutorial) {
-  PlaceRunManagers(scene);
   studio::Studio studio;
   studio.scene = &scene;
+  // First, so that every part finds the scene's model.
+  studio.model = &scene.CreateObject("Studio Model").AddComponent<game::StudioModelHost>().model;
+  PlaceRunManagers(scene);
   studio::BuildLot(studio);
   studio::BuildBuildings(studio);
   studio::BuildCameras(studio);
