@@ -58,8 +58,9 @@ struct Studio {
   engine::SceneObject* videoListButton = nullptr;
   game::ObjectiveManager* objectives = nullptr;
   game::TutorialManager* tutorial = nullptr;
-  // The movie shoot's actor screen (hidden; the shoot shows it).
+  // The movie shoot's actor screen (hidden; the shoot shows it) and its carousel.
   engine::SceneObject* actorCustomizationPanel = nullptr;
+  game::CharacterSelectionManager* castScreen = nullptr;
 };
 
 // Grass, roads, fence, entrance and exit, light, and the walkable surface.
@@ -78,5 +79,8 @@ void BuildStaff(Studio& studio);
 void BuildMovie(Studio& studio);
 // The objective line, and for "Movie Set" the tutorial with its arrows and end panel.
 void BuildGuidance(Studio& studio, bool withTutorial);
+// What the HUD, guidance, sounds and ads show of the crew and the shoot. Last,
+// once every part exists.
+void WireCrew(Studio& studio);
 
 }  // namespace scenes::studio

@@ -13,7 +13,6 @@
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/DragToDropOn.h"
 #include "game/studio/construction/NPCController.h"
-#include "game/studio/staff/ActorSelectionManager.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/CustomizationUIManager.h"
@@ -269,10 +268,12 @@ void BuildClothingPanel(Studio& studio) {
 SceneObject& BuildActorScreen(Studio& studio) {
   SceneObject& panel = Panel(*studio.canvas, "Actor Customization", Alignment::Right, {-24, 10}, {330, 560},
                              colors::kPanel, 20);
-  auto& actors = panel.AddComponent<game::ActorSelectionManager>();
+  auto& actors =
+      panel.AddComponent<game::CharacterSelectionManager>(game::CharacterSelectionManager::Carousel::Cast);
+  studio.castScreen = &actors;
   actors.customizationUI = panel;
   Label(panel, "Title", "Dress the actor", Alignment::Top, {0, 14}, {300, 36}, 26).bold = true;
-  game::ActorSelectionManager* a = &actors;
+  game::CharacterSelectionManager* a = &actors;
   const auto equip = [a](int slot, int item) {
     switch (slot) {
       case 0:

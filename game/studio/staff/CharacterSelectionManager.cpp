@@ -9,8 +9,11 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
 #include "game/shell/AudioManager.h"
-#include "game/studio/construction/StudioHud.h"
-#include "game/studio/staff/CharacterCustomization.h"
+#include "game/studio/construction/AnimationController.h"
+#include "game/studio/construction/AnimationState.h"
+#include "game/studio/construction/Building.h"
+#include "game/studio/construction/BuildingManager.h"
+#include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/IStaff.h"
 #include "game/studio/staff/IStaffHirePanel.h"
 #include "game/studio/staff/Staff.h"
@@ -18,7 +21,16 @@
 namespace game {
 
 void CharacterSelectionManager::OnCreate() {
-  ClaimInstance(this, engine::Duplicate::RemoveObject);
+  if (carousel == Carousel::Candidates) ClaimInstance(this, engine::Duplicate::RemoveObject);
+}
+
+void CharacterSelectionManager::OnEnable() {
+  // The actor screen opens on the cast actor.
+  if (carousel != Carousel::Cast) return;
+  if (customizationUI) customizationUI->SetActive(true);
+  InitializeCharacterCustomiztion();
+  SelectCharacter(currentCharacterIndex);
+  cameraWanted.Raise(GetCustomizationCamera());
 }
 
 void CharacterSelectionManager::OnDestroy() {
@@ -80,6 +92,10 @@ std::string CharacterSelectionManager::NameOf(int index) const {
 }
 
 void CharacterSelectionManager::SelectCharacter(int index) {
+  if (carousel == Carousel::Cast) {
+    SelectCast(index);
+    return;
+  }
   if (index < 0 || index >= static_cast<int>(characters.size()) || !characters[index]) return;
   currentCharacterIndex = index;
   engine::SceneObject& character = *characters[index];
@@ -212,23 +228,10 @@ void CharacterSelectionManager::HideHirePanel() {
     if (engine::SceneObject* detail = panel->HirePanel()) detail->SetActive(false);
 }
 
-void CharacterSelectionManager::Equip(int index, void (CharacterCustomization::*equip)(int)) {
+void CharacterSelectionManager::Equip(ClothingSlot slot, int index) {
   if (currentCharacterIndex < 0 || currentCharacterIndex >= static_cast<int>(characterCustomizations.size()))
     return;
-  if (CharacterCustomization* c = characterCustomizations[currentCharacterIndex].get()) (c->*equip)(index);
-}
-
-void CharacterSelectionManager::EquipShirt(int index) {
-  Equip(index, &CharacterCustomization::EquipShirt);
-}
-void CharacterSelectionManager::EquipHead(int index) {
-  Equip(index, &CharacterCustomization::EquipHead);
-}
-void CharacterSelectionManager::EquipGlasses(int index) {
-  Equip(index, &CharacterCustomization::EquipGlasses);
-}
-void CharacterSelectionManager::EquipShoes(int index) {
-  Equip(index, &CharacterCustomization::EquipShoes);
+  if (CharacterCustomization* c = characterCustomizations[currentCharacterIndex].get()) c->Equip(slot, index);
 }
 
 namespace {
@@ -255,7 +258,7 @@ void CharacterSelectionManager::Frame(engine::Transform& character, std::functio
   const CameraOffset offset = slot < offsetCameras.size() ? offsetCameras[slot] : CameraOffset{};
   const Framing target = FramingOf(character, offset);
   if (onArrived) FlyFromMainCamera();
-  if (StudioHud::Instance) StudioHud::Instance->SetCameraMode(vCharacterCam.get());
+  cameraWanted.Raise(vCharacterCam.get());
   engine::Transform& cam = vCharacterCam->transform();
   engine::Tweens::Kill(cam);
   engine::Sequence flight = engine::Tweens::NewSequence(vCharacterCam->object());
@@ -268,7 +271,7 @@ void CharacterSelectionManager::MoveCameraInHireMode(engine::Transform& characte
                                                      std::function<void()> onArrived) {
   if (!vCharacterCam) return;
   if (onArrived) FlyFromMainCamera();
-  if (StudioHud::Instance) StudioHud::Instance->SetCameraMode(vCharacterCam.get());
+  cameraWanted.Raise(vCharacterCam.get());
   const CameraOffset offset = offsetCameras.size() > 1 ? offsetCameras[1] : CameraOffset{};
   const Framing target = FramingOf(character, offset);
   engine::Transform& cam = vCharacterCam->transform();
@@ -282,7 +285,7 @@ void CharacterSelectionManager::MoveCameraInHireMode(engine::Transform& characte
 }
 
 void CharacterSelectionManager::BackToGame() {
-  if (StudioHud::Instance) StudioHud::Instance->SetCameraMode(StudioHud::Instance->vPlayerCam.get());
+  playersCameraWanted.Raise();
   if (vCharacterCam) vCharacterCam->SetEnabled(false);
 }
 
@@ -292,6 +295,48 @@ void CharacterSelectionManager::InitializeCharacterCustomization(
   characterCustomizations.insert(characterCustomizations.end(), customizations.begin(), customizations.end());
   for (const auto& c : customizations)
     if (c) characters.emplace_back(c->object());
+}
+
+void CharacterSelectionManager::InitializeCharacterCustomiztion() {
+  CinemaActors* cast = CinemaActors::Instance;
+  // Without a cast (or with an actor gone with its scene) there is nobody to show.
+  if (!cast || cast->characterCustomizations.empty() || !cast->characterCustomizations[0]) return;
+  ClearList();
+  CharacterCustomization* actor = cast->characterCustomizations[0].get();
+  characterCustomizations.emplace_back(actor);
+  characters.emplace_back(actor->object());
+}
+
+void CharacterSelectionManager::SelectCast(int index) {
+  if (index < 0 || index >= static_cast<int>(characters.size())) return;
+  for (const auto& c : characters)
+    if (c) c->SetActive(false);
+  ShowButtons(index);
+  engine::SceneObject* actor = characters[static_cast<size_t>(index)].get();
+  if (actor) actor->SetActive(true);
+  if (AnimationController::Instance && actor)
+    AnimationController::Instance->SetNewAnimationState(actor->GetComponent<AnimationState>());
+  currentCharacterIndex = index;
+  cameraWanted.Raise(GetCustomizationCamera());
+}
+
+void CharacterSelectionManager::ShowButtons(int index) {
+  for (const auto& b : totalButtons)
+    if (b) b->SetActive(false);
+  if (index < 0 || index >= static_cast<int>(characterCustomizations.size())) return;
+  CharacterCustomization* c = characterCustomizations[static_cast<size_t>(index)].get();
+  const auto& shown = c && c->isFemale ? femaleButtons : maleButtons;
+  for (const auto& b : shown)
+    if (b) b->SetActive(true);
+}
+
+engine::VirtualCamera* CharacterSelectionManager::GetCustomizationCamera() {
+  if (!vCharacterCam) {
+    auto* buildings = scene().FindObjectOfType<BuildingManager>(true);
+    if (buildings && buildings->buildings.size() > 2 && buildings->buildings[2])
+      vCharacterCam = buildings->buildings[2]->customizationvCamTransform;
+  }
+  return vCharacterCam.get();
 }
 
 }  // namespace game

@@ -7,7 +7,10 @@
 namespace game {
 
 void CustomizationUIManager::OnStart() {
-  characterSelectionManager = scene().FindObjectOfType<CharacterSelectionManager>(true);
+  // The candidates' carousel, not the actor screen's.
+  characterSelectionManager = CharacterSelectionManager::Instance;
+  if (!characterSelectionManager)
+    characterSelectionManager = scene().FindObjectOfType<CharacterSelectionManager>(true);
   SelectTab(0);
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxShape.h"
 #include "engine/render/Outline.h"
-#include "game/studio/staff/ActorSelectionManager.h"
+#include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
 #include "game/studio/staff/StaffRoomManager.h"
 #include "tests/support/TestWorld.h"
@@ -120,7 +120,7 @@ TEST(ActorScreenTest, TheCastActorIsShownWithTheClothingButtonsOfItsGender) {
 
     auto& panel = world.scene().CreateObject("Actor Screen");
     panel.SetActive(false);
-    auto& screen = panel.AddComponent<ActorSelectionManager>();
+    auto& screen = panel.AddComponent<CharacterSelectionManager>(CharacterSelectionManager::Carousel::Cast);
     auto& maleButtons = world.scene().CreateObject("Male", &panel.transform());
     auto& femaleButtons = world.scene().CreateObject("Female", &panel.transform());
     screen.maleButtons = {maleButtons};
