@@ -14,7 +14,7 @@
 
 #include "engine/headless/HeadlessWorld.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/cards/CardCatalogue.h"
+#include "game/catalogue/CardCatalogue.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/ShopKeeper.h"
 #include "game/shop/ShopWorld.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/services/KeyValueStore.h"
-#include "game/cards/CardCatalogue.h"
+#include "game/catalogue/CardCatalogue.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "tests/support/TestWorld.h"
 

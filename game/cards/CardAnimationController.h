@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/RunState.h"
 #include "engine/core/SingleInstance.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace game {
 

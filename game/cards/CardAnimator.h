@@ -8,7 +8,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformRef.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace engine::ui {
 class Image;

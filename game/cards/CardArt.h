@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/core/Image.h"
-#include "game/cards/CardData.h"
-#include "game/shop/floor/ItemType.h"
+#include "game/catalogue/CardData.h"
+#include "game/catalogue/ItemType.h"
 
 namespace game::CardArt {
 

@@ -13,7 +13,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Template.h"
 #include "engine/core/TransformRef.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace engine {
 class Scene;

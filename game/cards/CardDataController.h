@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace game {
 

@@ -10,7 +10,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Image.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace game {
 

@@ -3,7 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Ease.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace engine::ui {
 class Image;

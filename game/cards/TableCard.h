@@ -6,7 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace engine {
 class MeshRenderer;

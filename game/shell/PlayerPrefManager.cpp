@@ -9,7 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/services/KeyValueStore.h"
-#include "game/cards/CardCatalogue.h"
+#include "game/catalogue/CardCatalogue.h"
 
 namespace game {
 

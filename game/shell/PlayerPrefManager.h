@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/RunState.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 #include "game/shared/Money.h"
 
 namespace game {

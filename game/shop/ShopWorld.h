@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "engine/services/KeyValueStore.h"
+#include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
 #include "game/shell/WorldKeeper.h"
-#include "game/shop/floor/ItemType.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 #include <string>
 
 #include "engine/physics/Shape.h"
+#include "game/catalogue/ItemType.h"
 #include "game/shell/PointerLock.h"
-#include "game/shop/floor/ItemType.h"
 #include "game/shop/ordering/ItemUIHandler.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"

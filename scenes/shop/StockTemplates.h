@@ -1,8 +1,8 @@
 #pragma once
 // The eight stock items and a delivery box for each, with their cost prices.
 #include "engine/core/Template.h"
+#include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
-#include "game/shop/floor/ItemType.h"
 
 namespace scenes::shop {
 

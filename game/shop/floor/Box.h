@@ -7,9 +7,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/TransformRef.h"
+#include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
 #include "game/shop/floor/IInteractable.h"
-#include "game/shop/floor/ItemType.h"
 
 namespace game {
 

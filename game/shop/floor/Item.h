@@ -5,8 +5,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
-#include "game/shop/floor/ItemType.h"
 
 namespace game {
 

@@ -2,8 +2,8 @@
 // The label on a shelf's edge: shows the price and opens the price panel.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/catalogue/ItemType.h"
 #include "game/shop/floor/IInteractable.h"
-#include "game/shop/floor/ItemType.h"
 
 namespace game {
 

@@ -9,8 +9,8 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/core/TransformRef.h"
+#include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
-#include "game/shop/floor/ItemType.h"
 
 namespace engine::ui {
 class Text;

@@ -3,8 +3,8 @@
 // itself (kind, name, cost). The menu orders whole delivery boxes of it.
 #include <string>
 
+#include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
-#include "game/shop/floor/ItemType.h"
 
 namespace game {
 

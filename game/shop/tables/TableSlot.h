@@ -6,9 +6,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/TransformRef.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
+#include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
-#include "game/shop/floor/ItemType.h"
 
 namespace engine::ui {
 class Text;

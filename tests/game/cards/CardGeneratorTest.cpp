@@ -7,8 +7,8 @@
 
 #include "app/CardsCommand.h"
 #include "engine/core/Random.h"
-#include "game/cards/CardCatalogue.h"
 #include "game/cards/CardGenerator.h"
+#include "game/catalogue/CardCatalogue.h"
 #include "scenes/SceneRegistry.h"
 #include "tests/support/Cash.h"
 #include "tests/support/TestWorld.h"

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/KeyValueStore.h"
-#include "game/cards/CardCatalogue.h"
+#include "game/catalogue/CardCatalogue.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
 #include "tests/support/Cash.h"

@@ -1,7 +1,7 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Outline.h"
 #include "engine/ui/Widget.h"
-#include "game/cards/CardCatalogue.h"
+#include "game/catalogue/CardCatalogue.h"
 #include "game/shell/PauseMenu.h"
 #include "game/shell/PointerLock.h"
 #include "game/shop/GameConstants.h"

@@ -11,7 +11,7 @@
 #include "engine/services/Analytics.h"
 #include "engine/ui/Find.h"
 #include "engine/ui/Text.h"
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 #include "game/shop/guidance/StoreObjectiveManager.h"
 #include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/Seat.h"

@@ -1,4 +1,4 @@
-#include "game/cards/CardCatalogue.h"
+#include "game/catalogue/CardCatalogue.h"
 
 #include <fstream>
 #include <nlohmann/json.hpp>

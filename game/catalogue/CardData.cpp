@@ -1,4 +1,4 @@
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace game {
 

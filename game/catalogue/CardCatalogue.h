@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/cards/CardData.h"
+#include "game/catalogue/CardData.h"
 
 namespace game {
 

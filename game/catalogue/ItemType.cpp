@@ -1,4 +1,4 @@
-#include "game/shop/floor/ItemType.h"
+#include "game/catalogue/ItemType.h"
 
 namespace game {
 

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/core/Image.h"
-#include "game/cards/CardType.h"
+#include "game/catalogue/CardType.h"
 #include "game/shared/Money.h"
-#include "game/shop/floor/ItemType.h"
+#include "game/catalogue/ItemType.h"
 
 namespace game {
 
