@@ -7,8 +7,10 @@ root=$(mktemp -d)
 trap 'rm -rf "$root"' EXIT
 fail() { echo "FAIL: $*"; echo "--- output:"; echo "$out"; exit 1; }
 
-mkdir -p "$root/game/shared"
-cat >"$root/game/shared/Quiet.cpp" <<'CPP'
+# Every covered folder exists; the calls go in the first one.
+while read -r folder; do mkdir -p "$root/$folder"; done < <("$PY" "$CHECK" --list)
+first=$("$PY" "$CHECK" --list | head -n 1)
+cat >"$root/$first/Quiet.cpp" <<'CPP'
 // ShopHud::Instance is not called here.
 /* AudioManager::Instance->Play();
    TopBar::Instance */
@@ -17,7 +19,7 @@ int ShopHudInstance = 0;
 CPP
 out=$("$PY" "$CHECK" "$root") || fail "comments, strings and look-alike names were read as calls"
 
-cat >"$root/game/shared/Loud.cpp" <<'CPP'
+cat >"$root/$first/Loud.cpp" <<'CPP'
 #include "x.h"
 void F() {
   if (AudioManager::Instance) AudioManager :: Instance->Play();
@@ -25,12 +27,12 @@ void F() {
 }
 CPP
 if out=$("$PY" "$CHECK" "$root"); then fail "a call passed"; fi
-grep -qx "game/shared/Loud.cpp:3: gameplay calls AudioManager::Instance" <<<"$out" || fail "line 3 not named"
-[ "$(grep -c '^game/shared/Loud.cpp:3:' <<<"$out")" = 2 ] || fail "both calls on line 3 not named"
-grep -qx "game/shared/Loud.cpp:4: gameplay calls StoreTutorialManager::isBoxDrop" <<<"$out" || fail "a static flag not named"
+grep -qx "$first/Loud.cpp:3: gameplay calls AudioManager::Instance" <<<"$out" || fail "line 3 not named"
+[ "$(grep -c "^$first/Loud.cpp:3:" <<<"$out")" = 2 ] || fail "both calls on line 3 not named"
+grep -qx "$first/Loud.cpp:4: gameplay calls StoreTutorialManager::isBoxDrop" <<<"$out" || fail "a static flag not named"
 if grep -q Quiet.cpp <<<"$out"; then fail "the quiet file was named"; fi
 
-rm -rf "$root/game/shared"
+rm -rf "${root:?}/$first"
 if out=$("$PY" "$CHECK" "$root"); then fail "a covered folder that is gone passed"; fi
-grep -q "game/shared: covered folder does not exist" <<<"$out" || fail "the missing folder not named"
+grep -q "^$first: covered folder does not exist" <<<"$out" || fail "the missing folder not named"
 echo "ok"
