@@ -13,11 +13,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Shape.h"
-#include "game/cards/CardAnimationController.h"
-#include "game/cards/TableCard.h"
 #include "game/catalogue/CardCatalogue.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
+#include "game/shop/cards/CardAnimationController.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/CardHolder.h"
@@ -28,6 +27,7 @@
 #include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/ShopManager.h"
+#include "game/shop/tables/TableCard.h"
 #include "game/shop/tables/TableSlot.h"
 
 namespace game {

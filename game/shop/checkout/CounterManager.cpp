@@ -11,7 +11,6 @@
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "game/cards/TableCard.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/CashLedger.h"
@@ -28,6 +27,7 @@
 #include "game/shop/guidance/StoreObjectiveManager.h"
 #include "game/shop/guidance/StoreTutorialManager.h"
 #include "game/shop/hud/ShopHud.h"
+#include "game/shop/tables/TableCard.h"
 
 namespace game {
 

@@ -5,13 +5,13 @@
 #include "engine/physics/Shape.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
-#include "game/cards/TableCard.h"
 #include "game/shell/AdsManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/tables/TableCard.h"
 
 namespace game {
 

@@ -9,7 +9,7 @@
 #include "game/cards/CardDataController.h"
 #include "game/cards/CardPreview.h"
 #include "game/cards/CardUI.h"
-#include "game/cards/TableCard.h"
+#include "game/shop/tables/TableCard.h"
 #include "tests/game/cards/CardsFixture.h"
 #include "tests/support/Cash.h"
 

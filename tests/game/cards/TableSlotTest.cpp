@@ -2,10 +2,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
-#include "game/cards/TableCard.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
+#include "game/shop/tables/TableCard.h"
 #include "tests/game/cards/CardsFixture.h"
 #include "tests/support/Cash.h"
 

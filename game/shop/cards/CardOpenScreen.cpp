@@ -1,4 +1,4 @@
-#include "game/cards/CardOpenScreen.h"
+#include "game/shop/cards/CardOpenScreen.h"
 
 #include <algorithm>
 
@@ -9,10 +9,10 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/cards/CardAnimationController.h"
-#include "game/cards/CardAnimator.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/GameAnalytics.h"
+#include "game/shop/cards/CardAnimationController.h"
+#include "game/shop/cards/CardAnimator.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"

@@ -1,4 +1,4 @@
-#include "game/cards/TableCard.h"
+#include "game/shop/tables/TableCard.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Format.h"

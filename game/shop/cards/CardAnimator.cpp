@@ -1,4 +1,4 @@
-#include "game/cards/CardAnimator.h"
+#include "game/shop/cards/CardAnimator.h"
 
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
@@ -10,8 +10,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "game/cards/CardAnimationController.h"
 #include "game/shell/PlayerPrefManager.h"
+#include "game/shop/cards/CardAnimationController.h"
 
 namespace game {
 

@@ -1,10 +1,10 @@
-#include "game/cards/CardAnimationController.h"
+#include "game/shop/cards/CardAnimationController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/cards/CardAnimator.h"
-#include "game/cards/CardOpenScreen.h"
 #include "game/shop/GameConstants.h"
+#include "game/shop/cards/CardAnimator.h"
+#include "game/shop/cards/CardOpenScreen.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/hud/ShopHud.h"

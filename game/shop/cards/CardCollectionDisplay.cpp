@@ -1,4 +1,4 @@
-#include "game/cards/CardCollectionDisplay.h"
+#include "game/shop/cards/CardCollectionDisplay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,10 +8,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
 #include "game/cards/CardUI.h"
-#include "game/cards/TableCard.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/hud/ShopHud.h"
+#include "game/shop/tables/TableCard.h"
 #include "game/shop/tables/TableSlot.h"
 
 namespace game {
