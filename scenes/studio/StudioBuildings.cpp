@@ -215,8 +215,6 @@ game::Building& PlaceBuilding(Studio& studio, int index) {
   burst.lifetime = 1.1f;
   burst.colors = {p::Hex(0xf3c64a), p::Hex(0xf4f1ea), p::Hex(kWallColours[index]), p::Hex(0xe3a23a)};
   building.buildParticle = burst;
-  // The tutorial's building step follows the first completion.
-  building.OnBuildingComplete.AddListener([&building] { building.CheckForBuildingCompleted(); });
 
   SceneObject& customization =
       p::Node(scene, "Customization Camera", {0, 1.7f, front + 5.5f}, &root, {-6, 0, 0});

@@ -79,6 +79,8 @@ void BuildStaff(Studio& studio);
 void BuildMovie(Studio& studio);
 // The objective line, and for "Movie Set" the tutorial with its arrows and end panel.
 void BuildGuidance(Studio& studio, bool withTutorial);
+// The HUD, sounds, tutorial flags and ads listening to the lot's construction.
+void WireConstruction(Studio& studio);
 // What the HUD, guidance, sounds and ads show of the crew and the shoot. Last,
 // once every part exists.
 void WireCrew(Studio& studio);

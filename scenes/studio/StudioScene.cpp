@@ -24,6 +24,7 @@ void Build(engine::Scene& scene, bool withTutorial) {
   studio::BuildStaff(studio);
   studio::BuildMovie(studio);
   studio::BuildGuidance(studio, withTutorial);
+  studio::WireConstruction(studio);
   studio::WireCrew(studio);
   // The tutorial's lot starts over each time; the studio's is kept. Last, so
   // that it brings the lot back once everything else has started.

@@ -25,9 +25,9 @@ namespace {
 using state::Centimetres;
 using state::State;
 
-const char* Phase(const game::Building& b) {
-  if (b.isBuildingBuilt && !b.isConstructing) return "built";
-  return b.isConstructing ? "constructing" : "waiting";
+const char* Phase(const game::LotBuilding& b) {
+  if (b.built()) return "built";
+  return b.constructing() ? "constructing" : "waiting";
 }
 
 // Each building in construction order: "waiting", "constructing" or "built",
@@ -39,19 +39,18 @@ void Buildings(engine::Scene& scene, State& state) {
   State list = State::array();
   for (const auto& ref : manager->buildings) {
     if (!ref) continue;
-    const game::Building& b = *ref;
-    const float t =
-        game::Building::EffectiveBuildTime(b.totalBuildTime, static_cast<int>(b.laborAtBuilding.size()));
-    const float progress = b.isBuildingBuilt ? 1.0f : std::clamp(b.elapsedTime / t, 0.0f, 1.0f);
-    list.push_back({{"name", b.object().name},
+    game::Building& building = *ref;
+    const game::LotBuilding& b = building.State();
+    const float progress = building.lot().Progress(building.Index());
+    list.push_back({{"name", building.object().name},
                     {"state", Phase(b)},
                     {"stage", b.currentStage},
                     {"progress", std::round(static_cast<double>(progress) * 1000.0) / 1000.0},
-                    {"laborers", b.laborAtBuilding.size()}});
+                    {"laborers", b.laborers.size()}});
   }
   studio["buildings"] = std::move(list);
   studio["currentBuilding"] =
-      manager->currentBuilding ? State(manager->currentBuilding->object().name) : State();
+      manager->currentBuilding() ? State(manager->currentBuilding()->object().name) : State();
 }
 
 // How many laborers are on the lot, and how many of them hammer or walk.

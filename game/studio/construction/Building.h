@@ -1,8 +1,8 @@
 #pragma once
-// One building of the lot, put up in stages by the laborers standing at it:
-// progress grows faster with more of them (up to five), stage objects appear
-// one after the other, and on completion the laborers walk on to the next
-// building. A countdown runs beside it that a rewarded ad can cut short.
+// One building of the lot, put up in stages by the laborers standing at it.
+// Its state and rules are the lot's (StudioModel::Of(scene).lot); this
+// component is its place in the scene: the settings, gates, stage objects and
+// effects, and the per-frame step and countdown that drive the rules.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -10,27 +10,22 @@
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/TransformRef.h"
+#include "game/studio/model/Lot.h"
 
 namespace engine {
 class ParticleBurst;
 class VirtualCamera;
-namespace ui {
-class Text;
-}
 }  // namespace engine
 
 namespace game {
 
 class BuildingManager;
-class CameraController;
-class StudioHud;
 
 class Building : public engine::Component {
  public:
-  engine::Ref<StudioHud> hudHandler;
+  // The scene's settings, handed to the lot when the building takes its place there.
   int totalBuildTime = 30;
   int stages = 3;
-  int currentStage = 0;
   int RequiredLaborCount = 3;
   // Played at every stage.
   engine::Ref<engine::ParticleBurst> buildParticle;
@@ -38,48 +33,56 @@ class Building : public engine::Component {
   engine::Ref<engine::VirtualCamera> customizationvCamTransform;
   std::vector<engine::TransformRef> gatePosition;
   std::vector<engine::Ref<engine::SceneObject>> stageObjects;
-  // Arrived laborers, in arrival order; their number speeds the work up.
-  std::vector<engine::TransformRef> laborAtBuilding;
-  int totalLaborAtBuilding = 0;
   engine::Event<> OnBuildingStart, OnBuildingComplete;
   engine::Ref<BuildingManager> buildingManager;
-  int buildingIndex = 0;
-  engine::Ref<engine::ui::Text> remainingTimeText;
-  bool isBuildingBuilt = false;
-  bool isConstructing = false;
-  float elapsedTime = 0.0f;
-  bool isTimerSkipped = false;
+  int buildingIndex = -1;
   // Arrivals fly the camera to the building only when the player has not
   // moved it for this long.
   static constexpr float kPlayerLookSeconds = 4.0f;
-  engine::Ref<CameraController> cameraController;
 
   void OnStart() override;
   void OnUpdate() override;
 
   void StartConstruction();
   void RegisterLaborArrival(engine::Transform& labor);
-  bool AreEnoughLaborsReached() const;
+  bool AreEnoughLaborsReached();
   void IncreaseLaborCount();
   void StopBuilding();
   void SkipTimer();
   void WatchAdForSkip();
-  void UpdateRemainingTimeUI(float seconds);
-  void CheckForLaborStartBuilding();
-  void CheckForBuildingCompleted();
+
+  // What the lot holds of it.
+  const LotBuilding& State();
+  bool isBuildingBuilt() { return State().built(); }
+  bool isConstructing() { return State().constructing(); }
+  int currentStage() { return State().currentStage; }
+  float elapsedTime() { return State().elapsed; }
+  int totalLaborAtBuilding() { return State().nextGate; }
+  // Laborers at work here, in arrival order.
+  const std::vector<int>& laborAtBuilding() { return State().laborers; }
+  // Its index in the lot (and in the building manager's list).
+  int Index();
+  Lot& lot();
 
   // The build time with n laborers at the building.
-  static float EffectiveBuildTime(int totalBuildTime, int laborCount);
+  static float EffectiveBuildTime(int totalBuildTime, int laborCount) {
+    return Lot::EffectiveBuildTime(totalBuildTime, laborCount);
+  }
   // Seconds of that time still to go, what the time label shows.
-  float RemainingTime() const;
+  float RemainingTime();
   bool isCountdownRunning() const { return countdown_.IsRunning(); }
+  // Shows the stage object of the stage reached, and no other (a kept lot coming back).
+  void ShowReachedStage();
 
  private:
-  engine::Routine Countdown(float duration);
+  friend class BuildingManager;
+  BuildingPlan Plan() const;
+  engine::Routine Countdown();
   void CompleteStage(int index);
-  void CompleteConstruction();
+  void SendLaborersOn(const BuildingCompleted& done);
 
   engine::RoutineHandle countdown_;
+  Lot* lot_ = nullptr;
 };
 
 }  // namespace game

@@ -1,17 +1,23 @@
 #include "game/studio/construction/BuildingManager.h"
 
 #include "engine/core/Log.h"
-#include "game/shell/AdsManager.h"
 #include "game/studio/construction/Building.h"
+#include "game/studio/model/StudioModel.h"
 
 namespace game {
 
-void BuildingManager::OnCreate() {
-  // A watched skip-timer ad ends the countdown of whichever building is current. A reward
-  // that comes in after that building was done is dropped, not saved up for the next one.
-  AdsManager::ListenForSkipTimer(*this, [this] {
-    if (currentBuilding && currentBuilding->isConstructing) currentBuilding->isTimerSkipped = true;
-  });
+Lot& BuildingManager::lot() {
+  return StudioModel::Of(scene()).lot;
+}
+
+void BuildingManager::PlaceInLot() {
+  for (size_t i = 0; i < buildings.size(); ++i) {
+    Building* b = buildings[i].get();
+    if (!b || b->buildingIndex >= 0) continue;
+    b->buildingIndex = static_cast<int>(i);
+    b->buildingManager = this;
+    lot().PlaceBuilding(static_cast<int>(i), b->Plan());
+  }
 }
 
 void BuildingManager::SelectBuilding(int index) {
@@ -22,15 +28,22 @@ void BuildingManager::SelectBuilding(int index) {
   if (buildings[index]) buildings[index]->StartConstruction();
 }
 
+Building* BuildingManager::At(int index) const {
+  return index >= 0 && index < static_cast<int>(buildings.size()) ? buildings[index].get() : nullptr;
+}
+
 Building* BuildingManager::GetNextBuilding(int index) {
-  const int next = index + 1;
-  if (next < 0 || next >= static_cast<int>(buildings.size())) return nullptr;
-  currentBuilding = buildings[next];
-  return currentBuilding.get();
+  PlaceInLot();
+  return At(lot().NextBuilding(index));
 }
 
 void BuildingManager::SetCurrentBuilding(Building* building) {
-  currentBuilding = building;
+  if (building) lot().SetCurrent(building->Index());
+}
+
+Building* BuildingManager::currentBuilding() {
+  PlaceInLot();
+  return At(lot().current());
 }
 
 int BuildingManager::IndexOf(const Building& building) const {

@@ -3,14 +3,34 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
-#include "game/shell/AudioManager.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/CameraController.h"
 #include "game/studio/construction/NPCController.h"
+#include "game/studio/model/StudioModel.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 
 namespace game {
+
+Lot& Labor::lot() {
+  return StudioModel::Of(scene()).lot;
+}
+
+void Labor::OnCreate() {
+  // A candidate of the lot from the moment it stands in the row.
+  Id();
+}
+
+int Labor::Id() {
+  if (id_ < 0) id_ = lot().AddLaborer();
+  return id_;
+}
+
+Labor* Labor::Find(engine::Scene& scene, int id) {
+  for (Labor* labor : scene.FindObjectsOfType<Labor>(true))
+    if (labor->id_ == id && !labor->object().isDestroyed()) return labor;
+  return nullptr;
+}
 
 void Labor::OnStart() {
   npcController = GetComponent<NPCController>();
@@ -25,7 +45,7 @@ NPCController* Labor::Controller() {
 }
 
 void Labor::OnHired() {
-  MoveToBuilding();
+  if (targetBuilding && lot().Hire(Id(), targetBuilding->Index()) >= 0) WalkToGate();
   if (CharacterSelectionManager::Instance) CharacterSelectionManager::Instance->RemoveCharacter(object());
 }
 
@@ -42,43 +62,51 @@ void Labor::MoveToBuilding() {
 }
 
 void Labor::MoveToBuilding(Building& building) {
+  targetBuilding = building;
+  if (lot().SendTo(Id(), building.Index()) >= 0) WalkToGate();
+}
+
+void Labor::WalkToGate() {
   if (!cameraController) cameraController = scene().FindObjectOfType<CameraController>(true);
   if (cameraController) cameraController->canPan = true;
-  const int gate = building.totalLaborAtBuilding;
-  if (gate >= 0 && gate < static_cast<int>(building.gatePosition.size()) && building.gatePosition[gate]) {
-    if (NPCController* npc = Controller())
-      npc->StartMoving(*building.gatePosition[gate], [this] { OnReachedGate(); });
-  }
-  building.IncreaseLaborCount();
+  Building* building = targetBuilding.get();
+  const int gate = lot().laborer(Id()).gate;
+  if (!building || gate < 0 || gate >= static_cast<int>(building->gatePosition.size()) ||
+      !building->gatePosition[gate])
+    return;
+  if (NPCController* npc = Controller())
+    npc->StartMoving(*building->gatePosition[gate], [this] { OnReachedGate(); });
 }
 
 void Labor::OnReachedGate() {
   Building* building = targetBuilding.get();
-  if (!building || building->isBuildingBuilt) {
+  if (!building || building->isBuildingBuilt()) {
     OnBuildingCompleted();
     return;
   }
-  if (AudioManager::Instance) AudioManager::Instance->PlayLoopingSFX(AudioManager::Instance->HammerSound());
   if (NPCController* npc = Controller()) npc->ForceToAnimation("Hammer");
-  building->RegisterLaborArrival(transform());
-  if (building->AreEnoughLaborsReached()) building->StartConstruction();
+  lot().Arrive(building->Index(), Id());
 }
 
 void Labor::OnBuildingCompleted() {
   engine::Log::Info("OnBuildingCompleted");
   buildingManager = scene().FindObjectOfType<BuildingManager>(true);
-  targetBuilding = buildingManager ? buildingManager->currentBuilding.get() : nullptr;
-  if (targetBuilding && !targetBuilding->isBuildingBuilt)
+  targetBuilding = buildingManager ? buildingManager->currentBuilding() : nullptr;
+  if (targetBuilding && !targetBuilding->isBuildingBuilt())
     MoveToBuilding(*targetBuilding);
   else
     MoveToLeavePosition();
 }
 
 void Labor::MoveToLeavePosition() {
+  lot().Leave(Id());
   if (!buildingManager) buildingManager = scene().FindObjectOfType<BuildingManager>(true);
   NPCController* npc = Controller();
   if (!npc || !buildingManager || !buildingManager->exitPosition) return;
-  npc->StartMoving(*buildingManager->exitPosition, [this] { scene().Destroy(object()); });
+  npc->StartMoving(*buildingManager->exitPosition, [this] {
+    lot().Gone(Id());
+    scene().Destroy(object());
+  });
 }
 
 }  // namespace game

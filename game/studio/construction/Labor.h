@@ -4,6 +4,7 @@
 // walks on to the next building, or off the lot after the last one.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Scene.h"
 #include "game/studio/staff/IStaff.h"
 
 namespace game {
@@ -13,6 +14,8 @@ class BuildingManager;
 class CameraController;
 class NPCController;
 
+class Lot;
+
 class Labor : public engine::Component, public IStaff {
  public:
   engine::Ref<NPCController> npcController;
@@ -20,6 +23,7 @@ class Labor : public engine::Component, public IStaff {
   engine::Ref<BuildingManager> buildingManager;
   engine::Ref<Building> targetBuilding;
 
+  void OnCreate() override;
   void OnStart() override;
 
   void OnHired() override;
@@ -29,8 +33,16 @@ class Labor : public engine::Component, public IStaff {
   void MoveToBuilding(Building& building);
   void OnBuildingCompleted();
   void MoveToLeavePosition();
+  // Walks to the gate the lot gave this laborer at its target building.
+  void WalkToGate();
+
+  // This laborer in the lot.
+  int Id();
+  static Labor* Find(engine::Scene& scene, int id);
 
  private:
+  Lot& lot();
+  int id_ = -1;
   void OnReachedGate();
   NPCController* Controller();
 };

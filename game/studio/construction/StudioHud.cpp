@@ -118,7 +118,7 @@ void StudioHud::UpdatePlayerCash() {
 
 void StudioHud::SkipBuildingTimer() {
   BuildingManager* manager = GetBuildingManager();
-  if (manager && manager->currentBuilding) manager->currentBuilding->SkipTimer();
+  if (Building* current = manager ? manager->currentBuilding() : nullptr) current->SkipTimer();
 }
 
 BuildingManager* StudioHud::GetBuildingManager() {

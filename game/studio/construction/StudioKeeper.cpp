@@ -12,7 +12,7 @@
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/Labor.h"
 #include "game/studio/construction/LaborSpawner.h"
-#include "game/studio/staff/CharacterSelectionManager.h"
+#include "game/studio/model/StudioModel.h"
 #include "game/studio/staff/StaffManager.h"
 #include "game/studio/staff/StaffSpawner.h"
 
@@ -146,23 +146,19 @@ void StudioKeeper::OnStart() {
   }
   LaborSpawner* spawner = scene().FindObjectOfType<LaborSpawner>(true);
   Building* current = nullptr;
+  manager->PlaceInLot();
+  Lot& lot = StudioModel::Of(scene()).lot;
   for (size_t i = 0; i < manager->buildings.size() && i < read_.world.buildings.size(); ++i) {
     Building* b = manager->buildings[i].get();
     if (!b) continue;
     const StudioWorld::KeptBuilding& kept = read_.world.buildings[i];
-    b->currentStage = std::clamp(kept.stage, 0, b->stages);
-    b->elapsedTime = kept.elapsed;
-    if (kept.state == 2) {
-      b->isBuildingBuilt = true;
-      b->isConstructing = false;
-      b->currentStage = b->stages;
-    }
+    // A building kept while under construction waits for its laborers to start it again.
+    lot.Restore(b->Index(), kept.state == 2 ? BuildingState::Built : BuildingState::Waiting, kept.stage,
+                kept.elapsed);
     // The stage reached stands, and no other.
-    const int shown = b->isBuildingBuilt ? static_cast<int>(b->stageObjects.size()) - 1 : b->currentStage - 1;
-    for (int s = 0; s < static_cast<int>(b->stageObjects.size()); ++s)
-      if (b->stageObjects[s]) b->stageObjects[s]->SetActive(s == shown);
-    if (!b->isBuildingBuilt && !current) current = b;
-    if (b->isBuildingBuilt || !spawner || !spawner->laborPrefab) continue;
+    b->ShowReachedStage();
+    if (!b->isBuildingBuilt() && !current) current = b;
+    if (b->isBuildingBuilt() || !spawner || !spawner->laborPrefab) continue;
     for (int n = 0; n < kept.laborers && n < static_cast<int>(b->gatePosition.size()); ++n) {
       glm::vec3 at = b->gatePosition[n] ? b->gatePosition[n]->position() : b->transform().position();
       engine::SceneObject& o = scene().Spawn(spawner->laborPrefab, at);
@@ -174,7 +170,7 @@ void StudioKeeper::OnStart() {
   }
   if (current) manager->SetCurrentBuilding(current);
   // Staff come once the writers' office stands, as when it is finished.
-  if (!manager->buildings.empty() && manager->buildings[0] && manager->buildings[0]->isBuildingBuilt)
+  if (!manager->buildings.empty() && manager->buildings[0] && manager->buildings[0]->isBuildingBuilt())
     if (StaffManager* staff = StaffManager::Instance; staff && staff->writerSpawner)
       staff->writerSpawner->SpawnStaffs();
   if (toSend_.empty()) Restored();
@@ -194,26 +190,19 @@ StudioWorld StudioKeeper::GatherStudio() {
   StudioWorld w;
   BuildingManager* manager = Manager(scene());
   if (!manager) return w;
-  std::vector<const engine::SceneObject*> waiting;
-  if (CharacterSelectionManager* selection = CharacterSelectionManager::Instance)
-    for (const auto& c : selection->characters)
-      if (c && c->GetComponent<Labor>()) waiting.push_back(c.get());
-  w.laborCandidates = static_cast<int>(waiting.size());
+  manager->PlaceInLot();
+  const Lot& lot = StudioModel::Of(scene()).lot;
+  w.laborCandidates = std::min(5, lot.candidates());
   for (const auto& ref : manager->buildings) {
     StudioWorld::KeptBuilding kept;
-    if (const Building* b = ref.get()) {
-      kept.state = b->isBuildingBuilt && !b->isConstructing ? 2 : b->isConstructing ? 1 : 0;
-      kept.stage = b->currentStage;
-      kept.elapsed = b->elapsedTime;
+    if (Building* b = ref.get()) {
+      const LotBuilding& s = b->State();
+      kept.state = s.built() ? 2 : s.constructing() ? 1 : 0;
+      kept.stage = s.currentStage;
+      kept.elapsed = s.elapsed;
+      kept.laborers = std::min(5, lot.LaborersFor(b->Index()));
     }
     w.buildings.push_back(kept);
-  }
-  for (Labor* labor : scene().FindObjectsOfType<Labor>()) {
-    if (labor->object().isDestroyed() || !labor->targetBuilding) continue;
-    if (std::find(waiting.begin(), waiting.end(), &labor->object()) != waiting.end()) continue;
-    const int index = manager->IndexOf(*labor->targetBuilding);
-    if (index >= 0 && index < static_cast<int>(w.buildings.size()) && w.buildings[index].state != 2)
-      w.buildings[index].laborers = std::min(5, w.buildings[index].laborers + 1);
   }
   return w;
 }

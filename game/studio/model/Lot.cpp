@@ -88,6 +88,12 @@ void Lot::IncreaseLaborCount(int building) {
 }
 
 bool Lot::Arrive(int building, int laborer) {
+  if (!RegisterLaborArrival(building, laborer)) return false;
+  if (AreEnoughLaborsReached(building)) StartConstruction(building);
+  return true;
+}
+
+bool Lot::RegisterLaborArrival(int building, int laborer) {
   if (!IsBuilding(building) || At(building).built()) return false;
   if (IsLaborer(laborer)) {
     Laborer& l = laborers_[static_cast<size_t>(laborer)];
@@ -98,7 +104,6 @@ bool Lot::Arrive(int building, int laborer) {
   b.laborers.push_back(laborer);
   laborerArrived.Raise({laborer, building, static_cast<int>(b.laborers.size())});
   if (b.laborers.size() == 1) StartConstruction(building);
-  if (AreEnoughLaborsReached(building)) StartConstruction(building);
   return true;
 }
 
@@ -177,6 +182,10 @@ bool Lot::StepCountdown(int building, float dt) {
   return false;
 }
 
+void Lot::StopCountdown(int building) {
+  if (IsBuilding(building)) At(building).countdownRunning = false;
+}
+
 void Lot::Frame(float dt) {
   for (int b = 0; b < buildingCount(); ++b) Advance(b, dt);
   for (int b = 0; b < buildingCount(); ++b) StepCountdown(b, dt);
@@ -191,8 +200,8 @@ void Lot::GrantSkip() {
   if (IsBuilding(current_) && At(current_).constructing()) At(current_).timerSkipped = true;
 }
 
-void Lot::AskSkip() {
-  if (IsBuilding(current_)) skipTimerAsked.Raise({current_});
+void Lot::AskSkip(int building) {
+  if (IsBuilding(building)) skipTimerAsked.Raise({building});
 }
 
 void Lot::CompleteStage(int building, int stage) {

@@ -83,8 +83,10 @@ class Lot {
   void Gone(int laborer);
   void IncreaseLaborCount(int building);
   // The laborer reached its gate. At a built building nothing happens and false
-  // comes back (it walks on); otherwise it works there: the first arrival starts
-  // construction, and so does every one that makes the required count.
+  // comes back (it walks on); otherwise it works there, and the first arrival
+  // starts construction.
+  bool RegisterLaborArrival(int building, int laborer);
+  // The same, and construction starts again on every arrival that makes the required count.
   bool Arrive(int building, int laborer);
   bool AreEnoughLaborsReached(int building) const;
 
@@ -96,14 +98,15 @@ class Lot {
   // One step of the countdown; false once it no longer runs (it completes the
   // building when it runs out, or at once after a skip).
   bool StepCountdown(int building, float dt);
+  void StopCountdown(int building);
   // One frame for the whole lot: every building's step, then its countdown's.
   void Frame(float dt);
   // The skip-timer reward for the building: its countdown finishes it at its next step.
   void SkipTimer(int building);
   // A reward earned for the current building; dropped when it is not under construction.
   void GrantSkip();
-  // The skip control was pressed for the current building.
-  void AskSkip();
+  // The skip control was pressed for the building: a rewarded ad is asked for.
+  void AskSkip(int building);
 
   float EffectiveTime(int building) const;
   float Progress(int building) const;

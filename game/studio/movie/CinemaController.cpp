@@ -95,7 +95,7 @@ void CinemaController::OnDisable() {
 }
 
 bool CinemaController::IsStageReady() const {
-  return !soundStage || soundStage->isBuildingBuilt;
+  return !soundStage || soundStage->isBuildingBuilt();
 }
 
 void CinemaController::RefreshOpenRecordButton() {

@@ -50,7 +50,7 @@ int ActionOf(const engine::Transform& actor) {
 }  // namespace
 
 bool TakeSampler::isSetBuilt() const {
-  return !soundStage || soundStage->isBuildingBuilt;
+  return !soundStage || soundStage->isBuildingBuilt();
 }
 
 FrameFacts TakeSampler::Sample() const {

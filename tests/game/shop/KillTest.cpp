@@ -139,8 +139,8 @@ TEST(KillTest, AStudioKilledMidBuildComesBackWithinASecondOfItsProgress) {
     auto* hire = engine::ui::Find<engine::ui::Button>(world.scene(), "HUD/Hire Panel/Labor Hire Panel/Hire");
     for (int i = 0; i < 2; ++i) hire->onClick.Invoke();
     Building& first = *world.scene().FindObjectOfType<BuildingManager>()->buildings[0];
-    world.RunUntil([&] { return first.elapsedTime > 4.3f; }, 60);
-    std::ofstream(f / "elapsed.txt") << first.elapsedTime;
+    world.RunUntil([&] { return first.elapsedTime() > 4.3f; }, 60);
+    std::ofstream(f / "elapsed.txt") << first.elapsedTime();
   });
   float killedAt = 0;
   std::ifstream(folder / "elapsed.txt") >> killedAt;

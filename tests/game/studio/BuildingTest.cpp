@@ -25,7 +25,7 @@ constexpr float kFrame = TestWorld::kFrameTime;
 int FramesToBuild(ConstructionLot& lot, float seconds) {
   for (int frame = 1; frame <= static_cast<int>(seconds / kFrame); ++frame) {
     lot.world.Step();
-    if (lot.buildings[0]->isBuildingBuilt) return frame;
+    if (lot.buildings[0]->isBuildingBuilt()) return frame;
   }
   return -1;
 }
@@ -46,7 +46,7 @@ TEST(BuildingTest, MoreLaborersBuildFasterUpToFive) {
     ASSERT_GT(frames, 0);
     EXPECT_NEAR(frames * kFrame, c.seconds, 1.5f * kFrame);
     EXPECT_EQ(lot.completions, 1);
-    EXPECT_FALSE(lot.buildings[0]->isConstructing);
+    EXPECT_FALSE(lot.buildings[0]->isConstructing());
     // The last stage stays up, the earlier ones came and went.
     EXPECT_FALSE(lot.Shown(0, 0));
     EXPECT_FALSE(lot.Shown(0, 1));
@@ -62,7 +62,7 @@ TEST(BuildingTest, OneLaborerShowsAStageEveryTenSecondsAndTheSliderRisesLinearly
   lot.ArriveAndCheck(0);
   EXPECT_TRUE(lot.hud->progressBarPopup->activeSelf());
   EXPECT_EQ(lot.hud->progressText->text, "Building");
-  EXPECT_EQ(lot.manager->currentBuilding.get(), lot.buildings[0]);
+  EXPECT_EQ(lot.manager->currentBuilding(), lot.buildings[0]);
   lot.world.Advance(9.9f);
   EXPECT_FALSE(lot.Shown(0, 0));
   EXPECT_NEAR(lot.hud->progressBar->value(), 9.9f / 30.0f, 0.01f);
@@ -86,7 +86,7 @@ TEST(BuildingTest, ASecondLaborerHalfwayMovesTheProgressForwardAtOnce) {
   EXPECT_NEAR(before, 0.5f, 0.01f);
   lot.ArriveAndCheck(1);
   lot.world.Step();
-  EXPECT_NEAR(lot.hud->progressBar->value(), lot.buildings[0]->elapsedTime / 27.2727f, 1e-3f);
+  EXPECT_NEAR(lot.hud->progressBar->value(), lot.buildings[0]->elapsedTime() / 27.2727f, 1e-3f);
   EXPECT_NEAR(lot.hud->progressBar->value(), 0.55f, 0.01f);
 }
 
@@ -101,12 +101,12 @@ TEST(BuildingTest, ASkipWithTheMiddleStageUpShowsTheLastWithItsEffectsAndComplet
   Building& b = *lot.buildings[0];
   lot.ArriveAndCheck(0);
   lot.world.Advance(21.0f);
-  ASSERT_EQ(b.currentStage, 2);
+  ASSERT_EQ(b.currentStage(), 2);
   ASSERT_TRUE(lot.Shown(0, 1));
   const int sounds = pongs(), bursts = b.buildParticle->playCount();
-  b.isTimerSkipped = true;  // what the ad's reward does
+  b.WatchAdForSkip();  // what the ad's reward does
   lot.world.Step();
-  EXPECT_TRUE(b.isBuildingBuilt);
+  EXPECT_TRUE(b.isBuildingBuilt());
   EXPECT_EQ(lot.completions, 1);
   EXPECT_FALSE(lot.Shown(0, 1));
   EXPECT_TRUE(lot.Shown(0, 2));
@@ -123,9 +123,9 @@ TEST(BuildingTest, AJumpOverTwoStagesShowsOnlyOneStageThatFrame) {
   lot.Start();
   lot.ArriveAndCheck(0);
   lot.world.Advance(1.0f);
-  lot.buildings[0]->elapsedTime = 21.0f;  // past two of three stages
+  lot.SetElapsed(0, 21.0f);  // past two of three stages
   lot.world.Step();
-  EXPECT_EQ(lot.buildings[0]->currentStage, 2);
+  EXPECT_EQ(lot.buildings[0]->currentStage(), 2);
   EXPECT_TRUE(lot.Shown(0, 0));
   EXPECT_FALSE(lot.Shown(0, 1));
   lot.world.Step();
@@ -133,7 +133,7 @@ TEST(BuildingTest, AJumpOverTwoStagesShowsOnlyOneStageThatFrame) {
   EXPECT_FALSE(lot.Shown(0, 1));
   // The last stage stands alone, though the stage skipped over never showed.
   lot.world.Advance(9.5f);
-  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt);
+  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt());
   EXPECT_FALSE(lot.Shown(0, 0));
   EXPECT_FALSE(lot.Shown(0, 1));
   EXPECT_TRUE(lot.Shown(0, 2));
@@ -155,13 +155,13 @@ TEST(BuildingTest, TheTimeLabelIsTheTimeLeftFallingWithTheBar) {
     size_t arrived = 0;
     float previous = 1e9f, last = 1e9f;
     int frame = 0;
-    for (; !b.isBuildingBuilt && frame < 40 * 60; ++frame) {
+    for (; !b.isBuildingBuilt() && frame < 40 * 60; ++frame) {
       while (arrived < c.arrivals.size() && c.arrivals[arrived] <= frame * kFrame + 1e-4f)
         lot.ArriveAndCheck(static_cast<int>(arrived++));
       lot.world.Step();
-      if (b.isBuildingBuilt) break;
+      if (b.isBuildingBuilt()) break;
       const float shown = std::stof(lot.TimeText());
-      const float T = Building::EffectiveBuildTime(30, static_cast<int>(b.laborAtBuilding.size()));
+      const float T = Building::EffectiveBuildTime(30, static_cast<int>(b.laborAtBuilding().size()));
       ASSERT_LE(shown, previous) << "at " << frame * kFrame << " s";
       EXPECT_NEAR(shown, T * (1.0f - lot.hud->progressBar->value()), 0.011f)
           << "at " << frame * kFrame << " s";
@@ -200,7 +200,7 @@ TEST(BuildingTest, TheThirdFourthAndFifthArrivalsRestartTheCountdownAndTheFlight
     EXPECT_NEAR(glm::distance(lot.playerCamera->transform().position(), viewpoint), 0.0f, 1e-3f);
   }
   lot.world.Advance(30.0f);
-  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt);
+  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt());
   EXPECT_EQ(lot.completions, 1);
   EXPECT_TRUE(lot.world.log().Contains("Animation complete!"));
   EXPECT_NEAR(glm::distance(lot.playerCamera->transform().position(), glm::vec3(0, 20, 20)), 0.0f, 1e-3f);
@@ -243,15 +243,15 @@ TEST(BuildingTest, CompletionPassesOnTheCurrentBuildingAndStopsAtTheLast) {
   lot.ArriveAndCheck(0);
   lot.ArriveAndCheck(1);
   lot.world.Advance(28.0f);
-  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt);
-  EXPECT_EQ(lot.manager->currentBuilding.get(), lot.buildings[1]);
-  EXPECT_TRUE(lot.buildings[0]->laborAtBuilding.empty());
+  EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt());
+  EXPECT_EQ(lot.manager->currentBuilding(), lot.buildings[1]);
+  EXPECT_TRUE(lot.buildings[0]->laborAtBuilding().empty());
   lot.ArriveAndCheck(0, 1);
   lot.world.Advance(31.0f);
-  EXPECT_TRUE(lot.buildings[1]->isBuildingBuilt);
-  EXPECT_EQ(lot.manager->currentBuilding.get(), lot.buildings[1]);
+  EXPECT_TRUE(lot.buildings[1]->isBuildingBuilt());
+  EXPECT_EQ(lot.manager->currentBuilding(), lot.buildings[1]);
   EXPECT_EQ(lot.manager->GetNextBuilding(1), nullptr);
-  EXPECT_EQ(lot.manager->currentBuilding.get(), lot.buildings[1]);
+  EXPECT_EQ(lot.manager->currentBuilding(), lot.buildings[1]);
 }
 
 TEST(BuildingTest, SelectingABuildingOutsideTheListLogsAnError) {
@@ -264,7 +264,7 @@ TEST(BuildingTest, SelectingABuildingOutsideTheListLogsAnError) {
   }
   EXPECT_EQ(lot.starts, 0);
   lot.manager->SelectBuilding(1);
-  EXPECT_TRUE(lot.buildings[1]->isConstructing);
+  EXPECT_TRUE(lot.buildings[1]->isConstructing());
 }
 
 TEST(BuildingTest, GatesAreHandedOutInOrderCappedAtTheLast) {
@@ -273,11 +273,11 @@ TEST(BuildingTest, GatesAreHandedOutInOrderCappedAtTheLast) {
   Building& b = *lot.buildings[0];
   for (int expected : {1, 2, 3, 4, 4, 4}) {
     b.IncreaseLaborCount();
-    EXPECT_EQ(b.totalLaborAtBuilding, expected);
+    EXPECT_EQ(b.totalLaborAtBuilding(), expected);
   }
   // A start keeps the gates already handed out: the next laborer goes to a free one.
   lot.ArriveAndCheck(0);
-  EXPECT_EQ(b.totalLaborAtBuilding, 4);
+  EXPECT_EQ(b.totalLaborAtBuilding(), 4);
 }
 
 TEST(BuildingTest, ASkipTimerAdFinishesTheBuildingOnlyWhenItFills) {
@@ -296,12 +296,12 @@ TEST(BuildingTest, ASkipTimerAdFinishesTheBuildingOnlyWhenItFills) {
     lot.hud->SkipBuildingTimer();
     EXPECT_TRUE(lot.world.log().Contains("Skip Timer"));
     lot.world.Advance(3.2f);  // the ad is watched to the end
-    EXPECT_EQ(lot.buildings[0]->isBuildingBuilt, c.skipped);
+    EXPECT_EQ(lot.buildings[0]->isBuildingBuilt(), c.skipped);
     EXPECT_EQ(lot.Shown(0, 2), c.skipped);
     EXPECT_EQ(lot.Shown(0, 0), !c.skipped);
     if (lot.ads->adPanel) lot.ads->adPanel->Close();
     lot.world.Advance(12.0f);
-    EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt);
+    EXPECT_TRUE(lot.buildings[0]->isBuildingBuilt());
     EXPECT_EQ(lot.completions, 1);
   }
   engine::AdsFacility::SetDefaultFill(engine::AdFill::Fill);
@@ -316,15 +316,15 @@ TEST(BuildingTest, ASkipEarnedAfterItsBuildingIsDoneIsNotSavedUpForTheNext) {
   lot.hud->SkipBuildingTimer();
   // The building finishes while the ad plays; the reward comes after.
   lot.world.Advance(3.2f);
-  ASSERT_TRUE(lot.buildings[0]->isBuildingBuilt);
-  ASSERT_EQ(lot.manager->currentBuilding.get(), lot.buildings[1]);
+  ASSERT_TRUE(lot.buildings[0]->isBuildingBuilt());
+  ASSERT_EQ(lot.manager->currentBuilding(), lot.buildings[1]);
   if (lot.ads->adPanel) lot.ads->adPanel->Close();
   lot.ArriveAndCheck(0, 1);
   lot.world.Advance(1.0f);
-  EXPECT_FALSE(lot.buildings[1]->isBuildingBuilt);
+  EXPECT_FALSE(lot.buildings[1]->isBuildingBuilt());
   EXPECT_TRUE(lot.hud->progressBarPopup->activeSelf());
   lot.world.Advance(29.5f);
-  EXPECT_TRUE(lot.buildings[1]->isBuildingBuilt);
+  EXPECT_TRUE(lot.buildings[1]->isBuildingBuilt());
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // A bare lot for the construction suites: the studio HUD with its popup,
 // slider and time label, the player's camera, a building manager and two
-// buildings of three stages and five gates each. Arrivals are plain points.
+// buildings of three stages and five gates each, wired as the studio wires
+// them. Arrivals are plain points.
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/StudioHud.h"
+#include "game/studio/model/StudioModel.h"
+#include "scenes/studio/StudioParts.h"
 #include "tests/support/TestWorld.h"
 
 namespace game::testing {
@@ -66,6 +69,14 @@ struct ConstructionLot {
     }
     for (int i = 0; i < 8; ++i)
       laborers.push_back(&scene.CreateObject("Laborer " + std::to_string(i)).transform());
+    // The HUD, sounds and ads listen to the lot as in the studio.
+    scenes::studio::Studio studio;
+    studio.scene = &scene;
+    studio.model = &StudioModel::Of(scene);
+    studio.hud = hud;
+    studio.buildingManager = manager;
+    studio.buildings = buildings;
+    scenes::studio::WireConstruction(studio);
   }
 
   void Start() { world.Step(); }
@@ -76,6 +87,11 @@ struct ConstructionLot {
   void ArriveAndCheck(int laborer, int building = 0) {
     Arrive(laborer, building);
     if (buildings[building]->AreEnoughLaborsReached()) buildings[building]->StartConstruction();
+  }
+  // Time worked at a building under construction, set as if it had passed.
+  void SetElapsed(int building, float seconds) {
+    const LotBuilding& s = buildings[building]->State();
+    buildings[building]->lot().Restore(building, s.state, s.currentStage, seconds);
   }
   bool Shown(int building, int stage) const { return buildings[building]->stageObjects[stage]->activeSelf(); }
   std::string TimeText() const { return hud->remainingTimeText->text; }

@@ -41,8 +41,8 @@ TEST(HudTest, AfterABuildingThePlayerCameraFliesBackToItsFirstPoseInOneSecond) {
   lot.world.Advance(2.0f);
   // The player has looked elsewhere meanwhile.
   lot.playerCamera->transform().SetRotation(engine::QuatFromEuler({60, 30, 0}));
-  lot.buildings[0]->elapsedTime = 29.9f;
-  ASSERT_TRUE(lot.world.RunUntil([&] { return lot.buildings[0]->isBuildingBuilt; }, 1));
+  lot.SetElapsed(0, 29.9f);
+  ASSERT_TRUE(lot.world.RunUntil([&] { return lot.buildings[0]->isBuildingBuilt(); }, 1));
   lot.world.Advance(0.9f);
   EXPECT_GT(glm::distance(lot.playerCamera->transform().position(), glm::vec3(0, 20, 20)), 0.01f);
   EXPECT_FALSE(lot.world.log().Contains("Animation complete!"));

@@ -58,7 +58,7 @@ TEST_F(StudioKeepingTest, ALotBuiltHalfwayIsHalfwayOnTheNextVisitAndGoesOn) {
   EXPECT_FALSE(Keeper().wasKept());
   world->Advance(2.1f);
   for (int i = 0; i < 3; ++i) Hire();
-  ASSERT_TRUE(world->RunUntil([&] { return Building(0).currentStage >= 1; }, 60));
+  ASSERT_TRUE(world->RunUntil([&] { return Building(0).currentStage() >= 1; }, 60));
   const game::StudioWorld before = Keeper().GatherStudio();
   ASSERT_EQ(before.buildings[0].state, 1);
   EXPECT_EQ(before.buildings[0].laborers, 3);
@@ -77,17 +77,17 @@ TEST_F(StudioKeepingTest, ALotBuiltHalfwayIsHalfwayOnTheNextVisitAndGoesOn) {
   EXPECT_NEAR(after.buildings[0].elapsed, before.buildings[0].elapsed, 0.5f);
   EXPECT_EQ(game::CharacterSelectionManager::Instance->characters.size(), 2u);
   for (int s = 0; s < static_cast<int>(Building(0).stageObjects.size()); ++s)
-    EXPECT_EQ(Building(0).stageObjects[s]->activeSelf(), s == Building(0).currentStage - 1) << s;
+    EXPECT_EQ(Building(0).stageObjects[s]->activeSelf(), s == Building(0).currentStage() - 1) << s;
 
   // Quitting and starting again: it goes on from there to the end.
   world.reset();
   Start();
-  ASSERT_TRUE(world->RunUntil([&] { return Building(0).isConstructing; }, 30));
-  EXPECT_GE(Building(0).elapsedTime, before.buildings[0].elapsed);
-  ASSERT_TRUE(world->RunUntil([&] { return Building(0).isBuildingBuilt; }, 60));
+  ASSERT_TRUE(world->RunUntil([&] { return Building(0).isConstructing(); }, 30));
+  EXPECT_GE(Building(0).elapsedTime(), before.buildings[0].elapsed);
+  ASSERT_TRUE(world->RunUntil([&] { return Building(0).isBuildingBuilt(); }, 60));
   world.reset();
   Start();
-  EXPECT_TRUE(Building(0).isBuildingBuilt);
+  EXPECT_TRUE(Building(0).isBuildingBuilt());
   EXPECT_TRUE(Building(0).stageObjects.back()->activeSelf());
 }
 

@@ -182,7 +182,7 @@ TEST_F(StudioSceneTest, HiresTakeTheGatesInOrderAlsoOnceConstructionHasStarted) 
   Click("Hire");
   EXPECT_LT(glm::distance(destination(0), gate(0)), 0.2f);
   EXPECT_LT(glm::distance(destination(1), gate(1)), 0.2f);
-  ASSERT_TRUE(world->RunUntil([&] { return building(0).isConstructing; }, 30));
+  ASSERT_TRUE(world->RunUntil([&] { return building(0).isConstructing(); }, 30));
   Click("Hire");
   EXPECT_LT(glm::distance(destination(2), gate(2)), 0.2f);
 }
@@ -204,10 +204,10 @@ TEST_F(StudioSceneTest, FiveHiredLaborersBuildEveryBuildingInOrderAndLeaveTheLot
   ASSERT_TRUE(world->RunUntil([&] { return Laborers().empty(); }, 300));
   EXPECT_EQ(completed, (std::vector<int>{0, 1, 2, 3, 4}));
   for (int i = 0; i < 5; ++i) {
-    EXPECT_TRUE(building(i).isBuildingBuilt);
+    EXPECT_TRUE(building(i).isBuildingBuilt());
     EXPECT_TRUE(building(i).stageObjects[2]->activeSelf());
   }
-  EXPECT_EQ(manager->currentBuilding.get(), &building(4));
+  EXPECT_EQ(manager->currentBuilding(), &building(4));
   EXPECT_EQ(world->log().CountAtLevel(engine::LogLevel::Error), 0);
 }
 

@@ -80,7 +80,7 @@ TEST_F(MovieSetTest, HiringALaborerAndFinishingTheFirstBuildingCompleteTheFirstT
   EXPECT_EQ(Text("HUD/Tutorial Card/Tutorial Text"), tutorial->tutorialSteps[1].objectiveText);
   EXPECT_TRUE(Shown("Arrow Building"));
   game::Building* first = world->scene().FindObjectOfType<game::BuildingManager>()->buildings[0].get();
-  first->isTimerSkipped = true;
+  first->WatchAdForSkip();
   ASSERT_TRUE(world->RunUntil([&] { return tutorial->currentStepIndex == 2; }, 10));
   EXPECT_TRUE(Shown("Arrow Writers Room"));
   EXPECT_FALSE(Shown("Arrow Building"));

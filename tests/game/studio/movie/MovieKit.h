@@ -60,7 +60,7 @@ inline bool FinishSoundStage(engine::testing::TestWorld& world) {
   Building& stage = *lot->buildings.back();
   stage.StartConstruction();
   stage.WatchAdForSkip();
-  return engine::testing::WaitFor(world, [&] { return stage.isBuildingBuilt; });
+  return engine::testing::WaitFor(world, [&] { return stage.isBuildingBuilt(); });
 }
 
 struct Shoot {

@@ -62,7 +62,7 @@ class ShootFlowTest : public ::testing::Test {
   }
   bool SoundStageBuilt() {
     auto* lot = world->scene().FindObjectOfType<BuildingManager>();
-    return lot && !lot->buildings.empty() && lot->buildings.back()->isBuildingBuilt;
+    return lot && !lot->buildings.empty() && lot->buildings.back()->isBuildingBuilt();
   }
   // The laborers build the lot (all of it first, unless told not to wait); a
   // writer, a director, an actor and a production team are hired through the
