@@ -13,6 +13,7 @@ class ShopHud;
 class CustomerSpawner;
 class PriceTag;
 class Shelf;
+class ShopModel;
 }  // namespace game
 
 namespace scenes::shop {
@@ -46,6 +47,8 @@ void BuildGuidance(engine::Scene& scene);
 // The checkout at the counter: its seat and view, bag, till screen, cash
 // register, and the keypad and register panels on the HUD; after the customers.
 void BuildCheckout(engine::Scene& scene);
+// Presentation listens to the model's events; after every part it hears.
+void WireShop(engine::Scene& scene, game::ShopModel& model, game::ShopHud& hud);
 // What keeps the shop between runs; after everything it brings back.
 void BuildKeeper(engine::Scene& scene);
 

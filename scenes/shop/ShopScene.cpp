@@ -1,22 +1,26 @@
 #include "scenes/shop/ShopScene.h"
 
+#include "game/shop/model/ShopModel.h"
 #include "scenes/kit/Managers.h"
 #include "scenes/shop/ShopParts.h"
 
 namespace scenes {
 
 void BuildShop(engine::Scene& scene) {
+  // First, so that every part finds the scene's model.
+  game::ShopModel& model = scene.CreateObject("Shop Model").AddComponent<game::ShopModelHost>().model;
   PlaceRunManagers(scene);
   shop::BuildRoom(scene);
   shop::BuildRacks(scene);
   shop::BuildFixtures(scene);
   game::PlayerInteraction& player = shop::BuildPlayer(scene);
-  shop::BuildHud(scene, player);
+  game::ShopHud& hud = shop::BuildHud(scene, player);
   shop::BuildCards(scene);
   shop::BuildCustomers(scene);
   shop::BuildCheckout(scene);
   shop::BuildOrdering(scene);
   shop::BuildGuidance(scene);
+  shop::WireShop(scene, model, hud);
   // Last: it brings the kept shop back once everything else has started.
   shop::BuildKeeper(scene);
 }

@@ -1,0 +1,85 @@
+#pragma once
+// What the shop's model raises. Plain structs: presentation (the HUD, the
+// tutorial, the objective line, audio, analytics, ads, the top bar) listens
+// where the shop scene is wired; gameplay components listen where they act.
+#include "game/catalogue/ItemType.h"
+#include "game/shared/Money.h"
+
+namespace game {
+
+// Stock was paid for on the laptop; its boxes arrive after `seconds`.
+struct OrderPlaced {
+  Money cost;
+  int boxes = 0;
+  float seconds = 0;
+};
+
+// The order in transit reached the delivery point (`skipped`: by the
+// skip-timer reward).
+struct OrderDelivered {
+  int boxes = 0;
+  bool skipped = false;
+};
+
+// Every item of a kind now sells at `price`.
+struct PriceSet {
+  ItemType kind = ItemType::None;
+  Money price;
+};
+
+// The shop's door was opened or closed.
+struct ShopOpened {
+  bool open = false;
+};
+
+// The player sat down at the counter or stood up from it.
+struct CounterSeated {
+  bool seated = false;
+};
+
+// An item was put in the bag.
+struct ItemBagged {
+  int bagged = 0;  // items in the bag now
+};
+
+// The last item went into the bag: the bill is the sale, credited at once.
+struct SaleBilled {
+  Money bill;
+  int items = 0;
+  int cardsSold = 0;  // of them, cards from the display tables
+};
+
+// The customer handed over the card or the cash for the bill.
+struct PaymentOffered {
+  bool byCash = false;
+  Money bill;
+  Money received;  // the cash handed over (the bill itself for a card)
+};
+
+// One key of the card keypad was pressed, or the entry was cleared.
+struct PaymentKeyed {
+  bool cleared = false;
+};
+
+// A bill or coin of change was laid on the counter.
+struct ChangeGiven {
+  Money piece;
+  Money given;  // all the change laid out so far
+  Money due;
+};
+
+// A payment was refused: the keyed amount or the change was not the right one.
+struct PaymentRefused {
+  bool byCash = false;
+  Money expected;  // the bill (card) or the change due (cash)
+};
+
+// The payment was taken and the customer leaves with the bag.
+struct CustomerServed {
+  bool byCash = false;
+  Money bill;
+  int served = 0;      // customers served in all the shop's runs
+  int servedHere = 0;  // served since this shop was opened
+};
+
+}  // namespace game
