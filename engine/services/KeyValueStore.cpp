@@ -19,9 +19,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Scene.h"
 #include "engine/services/DataFolder.h"
-#include "engine/services/SaveNotice.h"
 
 namespace engine {
 
@@ -1105,13 +1103,13 @@ struct StoreService {
   std::filesystem::path folder;
   Runtime* runtime = nullptr;
   int hookId = 0;
-  int noticesShown = 0;
-  double noticeUntil = -1;
+  int failuresRaised = 0;
+  Signal<const SavingFailed&> failures;
 
   StoreService() = default;
-  // A world's store tells its player once on screen each time saving starts to fail.
+  // A world's store says once each time saving starts to fail.
   explicit StoreService(Runtime& r) : runtime(&r) {
-    hookId = r.AddStageHook(Stage::LateUpdate, [this] { Notice(); });
+    hookId = r.AddStageHook(Stage::LateUpdate, [this] { Watch(); });
   }
   ~StoreService() {
     if (runtime) runtime->RemoveStageHook(hookId);
@@ -1119,20 +1117,11 @@ struct StoreService {
   StoreService(const StoreService&) = delete;
   StoreService& operator=(const StoreService&) = delete;
 
-  void Notice() {
+  void Watch() {
     if (!store) return;
-    const double now = runtime->unscaledTime;
-    if (int count = store->saveProblemCount(); count > noticesShown) {
-      noticesShown = count;
-      if (std::string why = store->saveProblem(); !why.empty()) {
-        ShowSaveNotice(runtime->scene(), why);
-        noticeUntil = now + kSaveNoticeSeconds;
-      }
-    }
-    if (noticeUntil >= 0 && now >= noticeUntil) {
-      noticeUntil = -1;
-      if (SceneObject* notice = runtime->scene().FindIncludingInactive("SaveNotice"))
-        runtime->scene().Destroy(*notice);
+    if (int count = store->saveProblemCount(); count > failuresRaised) {
+      failuresRaised = count;
+      if (std::string why = store->saveProblem(); !why.empty()) failures.Raise({why});
     }
   }
 
@@ -1142,7 +1131,7 @@ struct StoreService {
       store.reset();  // close the old file before a new one opens
       folder = now;
       store = std::make_unique<KeyValueStore>(folder / "prefs.sqlite");
-      noticesShown = 0;
+      failuresRaised = 0;
     }
     return *store;
   }
@@ -1154,6 +1143,13 @@ KeyValueStore& Store() {
   if (Runtime::HasCurrent()) return Runtime::Current().Get<StoreService>().Current();
   static StoreService programWide;
   return programWide.Current();
+}
+
+Signal<const SavingFailed&>& SavingFailures() {
+  if (Runtime::HasCurrent()) return Runtime::Current().Get<StoreService>().failures;
+  // Without a world nothing watches the store: nothing is raised.
+  static Signal<const SavingFailed&> none;
+  return none;
 }
 
 }  // namespace engine

@@ -43,6 +43,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Signal.h"
+
 namespace engine {
 
 enum class StoreKind { Int = 0, Float = 1, String = 2 };
@@ -182,5 +184,13 @@ class KeyValueStore {
 // opened again when the data folder has changed since). Without a running
 // world, one store for the whole program.
 KeyValueStore& Store();
+
+// Raised once each time the current runtime's store starts to fail to save
+// (late in the frame it was seen), with saveProblem() as `why`: the game
+// tells the player.
+struct SavingFailed {
+  std::string why;
+};
+Signal<const SavingFailed&>& SavingFailures();
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shell/GameSettings.h"
+#include "game/shell/SaveNoticeBoard.h"
 
 namespace scenes {
 
@@ -17,6 +18,7 @@ void PlaceRunManagers(engine::Scene& scene) {
   audio.sfxVolume = settings.effectsVolume;
   scene.CreateObject("AdsManager").AddComponent<game::AdsManager>();
   scene.CreateObject("GameAnalytics").AddComponent<game::GameAnalytics>();
+  scene.CreateObject("SaveNoticeBoard").AddComponent<game::SaveNoticeBoard>();
 }
 
 }  // namespace scenes

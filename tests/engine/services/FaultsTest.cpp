@@ -11,8 +11,6 @@
 #include "engine/services/Analytics.h"
 #include "engine/services/Files.h"
 #include "engine/services/KeyValueStore.h"
-#include "engine/services/SaveNotice.h"
-#include "engine/ui/Text.h"
 #include "tests/support/Faults.h"
 #include "tests/support/TestWorld.h"
 
@@ -220,7 +218,7 @@ TEST_F(StoreFaultsTest, ABrandNewStoreOnAFullDiskSaysItIsFullAndIsMadeOnceThereI
   fs::remove_all(folder, ec);
 }
 
-TEST(StoreNoticeTest, AWorldWhoseStoreCannotBeSavedTellsThePlayerOnceOnScreen) {
+TEST(StoreNoticeTest, AWorldWhoseStoreCannotBeSavedSaysSoOnce) {
   const fs::path folder = testing::MakeTempFolder("pp-store-notice");
   {
     KeyValueStore store(folder / "prefs.sqlite");
@@ -231,19 +229,15 @@ TEST(StoreNoticeTest, AWorldWhoseStoreCannotBeSavedTellsThePlayerOnceOnScreen) {
     TestWorld::Options options;
     options.dataDir = folder;
     TestWorld world(options);
+    std::vector<std::string> heard;
+    SavingFailures().ListenForever([&](const SavingFailed& e) { heard.push_back(e.why); });
     EXPECT_EQ(Store().GetFloat("PlayerCash"), 257.23f);
     world.Step();
-    SceneObject* notice = world.scene().Find("SaveNotice/Panel/Text");
-    ASSERT_NE(notice, nullptr);
-    const std::string text = notice->GetComponent<ui::Text>()->text;
-    EXPECT_EQ(
-        text.rfind("Progress cannot be saved: the folder " + folder.string() + " cannot be written (", 0), 0u)
-        << text;
-    world.Advance(kSaveNoticeSeconds + 0.5f);
-    EXPECT_EQ(world.scene().Find("SaveNotice"), nullptr);
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(heard[0].rfind("the folder " + folder.string() + " cannot be written (", 0), 0u) << heard[0];
     Store().SetFloat("PlayerCash", 1.0f);  // still failing: not said again
     world.Step(2);
-    EXPECT_EQ(world.scene().Find("SaveNotice"), nullptr);
+    EXPECT_EQ(heard.size(), 1u);
   }
   testing::MakeWritable(folder);
   std::error_code ec;
