@@ -82,10 +82,18 @@ void BuildHirePanel(Studio& studio, game::CharacterSelectionManager& selection) 
       panel, "Next", ">", Alignment::TopRight, {-24, 46}, {64, 56}, [s] { s->NextCharacter(); },
       colors::kGrey, 32);
   auto& hire = Button(
-      panel, "Hire", "Hire", Alignment::Bottom, {-110, -18}, {200, 62}, [s] { s->OnHiredButton(); },
+      panel, "Hire", "Hire", Alignment::Bottom, {-110, -18}, {200, 62},
+      [s] {
+        PlayClick();
+        s->OnHiredButton();
+      },
       colors::kGreen);
   auto& reject = Button(
-      panel, "Reject", "Reject", Alignment::Bottom, {110, -18}, {200, 62}, [s] { s->OnRejectButton(); },
+      panel, "Reject", "Reject", Alignment::Bottom, {110, -18}, {200, 62},
+      [s] {
+        PlayClick();
+        s->OnRejectButton();
+      },
       colors::kRed);
   auto& guard = panel.AddComponent<game::HirePanelGuard>();
   guard.buttons = {hire, reject};

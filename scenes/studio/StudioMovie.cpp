@@ -391,11 +391,9 @@ void BuildMovie(Studio& studio) {
       },
       colors::kBlue, 24);
 
-  // The shoot opens when the production team is hired.
+  // The shoot opens when the production team is hired (WireCrew).
   root.SetActive(false);
-  game::StaffManager::onProductionHired = [] {
-    if (game::CinemaController::Instance) game::CinemaController::Instance->ShowOpenRecordButton(true);
-  };
+  studio.cinema = &cinema;
   if (studio.hud) {
     // The saved movies, from the lot too, above the objective line.
     auto& movies = Button(

@@ -18,6 +18,8 @@ class Building;
 class BuildingManager;
 class CameraController;
 class CharacterSelectionManager;
+class CinemaController;
+class StaffManager;
 class StudioHud;
 class StudioModel;
 class ObjectiveManager;
@@ -61,6 +63,8 @@ struct Studio {
   // The movie shoot's actor screen (hidden; the shoot shows it) and its carousel.
   engine::SceneObject* actorCustomizationPanel = nullptr;
   game::CharacterSelectionManager* castScreen = nullptr;
+  game::StaffManager* staffManager = nullptr;
+  game::CinemaController* cinema = nullptr;
 };
 
 // Grass, roads, fence, entrance and exit, light, and the walkable surface.
@@ -81,6 +85,8 @@ void BuildMovie(Studio& studio);
 void BuildGuidance(Studio& studio, bool withTutorial);
 // The HUD, sounds, tutorial flags and ads listening to the lot's construction.
 void WireConstruction(Studio& studio);
+// The button click, for the controls whose components play no sound themselves.
+void PlayClick();
 // What the HUD, guidance, sounds and ads show of the crew and the shoot. Last,
 // once every part exists.
 void WireCrew(Studio& studio);

@@ -201,10 +201,18 @@ void BuildDetailPanel(Studio& studio, game::StaffManager& manager) {
   manager.staffUniqueText = unique;
   game::StaffManager* m = &manager;
   auto& hire = Button(
-      panel, "Hire", "Hire", Alignment::Bottom, {-110, -16}, {200, 58}, [m] { m->HireCurrentStaff(); },
+      panel, "Hire", "Hire", Alignment::Bottom, {-110, -16}, {200, 58},
+      [m] {
+        PlayClick();
+        m->HireCurrentStaff();
+      },
       colors::kGreen);
   auto& reject = Button(
-      panel, "Reject", "Reject", Alignment::Bottom, {110, -16}, {200, 58}, [m] { m->RejectCurrentStaff(); },
+      panel, "Reject", "Reject", Alignment::Bottom, {110, -16}, {200, 58},
+      [m] {
+        PlayClick();
+        m->RejectCurrentStaff();
+      },
       colors::kRed);
   auto& guard = panel.AddComponent<game::HirePanelGuard>();
   guard.buttons = {hire, reject};
@@ -342,6 +350,7 @@ void BuildStaff(Studio& studio) {
   rooms.overviewTransform = p::Node(scene, "Overview Point", {0, 26, 20}, nullptr, {-52, 0, 0}).transform();
 
   auto& manager = scene.CreateObject("Staff Manager").AddComponent<game::StaffManager>();
+  studio.staffManager = &manager;
   FillStaffLists(manager, AuthoredStaffCatalogue());
   if (studio.hirePanel) BuildDetailPanel(studio, manager);
   if (studio.selection) studio.selection->staffManager = &manager;

@@ -4,6 +4,7 @@
 // reach it with StudioModel::Of(scene), the scene builder wires presentation
 // to its events.
 #include "engine/core/Component.h"
+#include "game/studio/model/Crew.h"
 #include "game/studio/model/Lot.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ namespace game {
 class StudioModel {
  public:
   Lot lot;
+  Crew crew;
 
   // The scene's model. A scene built without one (a bare test lot) gets one
   // made on first use, so every component of a scene shares the same.

@@ -15,13 +15,8 @@
 #include "engine/services/Files.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AdsManager.h"
 #include "game/shell/PlayerPrefManager.h"
-#include "game/studio/guidance/ObjectiveManager.h"
-#include "game/studio/guidance/TutorialManager.h"
-#include "game/studio/movie/CinemaController.h"
-#include "game/studio/staff/StaffManager.h"
-#include "game/studio/staff/StaffSpawner.h"
+#include "game/studio/model/StudioModel.h"
 
 namespace game {
 
@@ -168,6 +163,10 @@ void CameraRecorder::OnEnable() {
   if (recordingSlider) recordingSlider->object().SetActive(false);
 }
 
+Crew& CameraRecorder::crew() {
+  return StudioModel::Of(scene()).crew;
+}
+
 void CameraRecorder::ShowTargetCamera(bool show) {
   if (targetCamera) targetCamera->object().SetActive(show);
 }
@@ -180,6 +179,7 @@ void CameraRecorder::StartRecording() {
   recorder = std::make_unique<engine::VideoRecorder>(MovieSettings(), savePath);
   if (targetCamera) cameraInput = std::make_unique<engine::CameraFeed>(*recorder, *targetCamera);
   isRecording = true;
+  crew().StartTake();
   StartRoutine(RecordingTimer(++take_));
 }
 
@@ -205,11 +205,7 @@ engine::Routine CameraRecorder::RecordingTimer(int take) {
     elapsed_ = elapsed;
     if (recordingSlider) recordingSlider->SetValue(elapsed_);
   }
-  if (TutorialManager::Instance) TutorialManager::isMovieCreated = true;
-  if (ObjectiveManager::Instance && ObjectiveManager::Instance->currentState == ObjectiveState::MakeMovie)
-    ObjectiveManager::Instance->SetState(ObjectiveState::WatchMovie);
-  if (CinemaController::Instance && CinemaController::Instance->videoListButton)
-    CinemaController::Instance->videoListButton->SetActive(true);
+  crew().TakeFilmed(take);
   // A timer left over from a take stopped early must not stop the next take.
   if (take == take_) StopRecording();
 }
@@ -225,7 +221,7 @@ void CameraRecorder::StopRecording() {
     if (self) self->OnSaveFinished(finishing, result);
   });
   isRecording = false;
-  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+  crew().TakeStopped(take_);
 }
 
 void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engine::RecordingResult& result) {
@@ -248,26 +244,26 @@ void CameraRecorder::OnSaveFinished(engine::VideoRecorder* finished, const engin
     takes_.erase(take);
   }
   if (!result.ok) {
-    ReportFailure(result.error, FailureSentence(result.failure));
+    ReportFailure(saved.take, result.error, FailureSentence(result.failure));
     ShowTargetCamera(isRecording);
     return;
   }
   engine::Log::Info("StopRecording");
-  // Named before the list is shown, which is rebuilt from the folder then.
   std::string why;
   saved.path = NameMovie(result.path, why);
-  OnVideoRecorded();
   if (saved.path.empty()) {
     engine::Files::DeleteFile(result.path);
-    ReportFailure(why, why == kNoNumberLeft ? "Your movie could not be saved: no movie number is left."
-                                            : FailureSentence(engine::RecordingFailure::FolderNotWritable));
+    ReportFailure(saved.take, why,
+                  why == kNoNumberLeft ? "Your movie could not be saved: no movie number is left."
+                                       : FailureSentence(engine::RecordingFailure::FolderNotWritable));
     ShowTargetCamera(isRecording);
     return;
   }
+  OnVideoRecorded();
   lastSavedPath_ = saved.path;
   engine::Log::Info("Saved recording to: {}", lastSavedPath_);
   ShowTargetCamera(isRecording);
-  movieSaved.Invoke(saved);
+  crew().SaveMovie(saved);
 }
 
 int CameraRecorder::framesCommitted() const {
@@ -280,9 +276,9 @@ int CameraRecorder::framesDropped() const {
   return saving_.empty() ? lastDropped_ : saving_.back()->stats().dropped;
 }
 
-void CameraRecorder::ReportFailure(const std::string& reason, const std::string& sentence) {
+void CameraRecorder::ReportFailure(int take, const std::string& reason, const std::string& sentence) {
   engine::Log::Error("The movie could not be saved: {}", reason);
-  if (!isRecording && CinemaController::Instance) CinemaController::Instance->OnRecordingLost();
+  crew().LoseTake({take, sentence, isRecording});
   if (!messageText) return;
   messageText->text = sentence;
   messageText->object().SetActive(true);
@@ -305,15 +301,9 @@ void CameraRecorder::SetRecordingPanel(bool isActive) {
 }
 
 void CameraRecorder::OnVideoRecorded() {
-  if (CinemaController::Instance) CinemaController::Instance->ShowVideoListPanel(true);
+  // The list, and the staff leaving, follow the crew's MovieSaved.
   SetRecordingPanel(false);
   if (recordingSlider) recordingSlider->object().SetActive(false);
-  if (StaffManager::Instance) {
-    StaffManager& staff = *StaffManager::Instance;
-    for (StaffSpawner* spawner : {staff.actorSpawner.get(), staff.directorSpawner.get(),
-                                  staff.writerSpawner.get(), staff.productionSpawner.get()})
-      if (spawner) spawner->DestroyAllSpawnedStaff();
-  }
 }
 
 }  // namespace game

@@ -1,18 +1,20 @@
 #pragma once
 // Films the movie camera into Recordings/Movie_{n}.mp4 in the data folder for
 // a fixed time. The encoder finishes the file off the main loop; the save's
-// numbering, move and the shoot's next screens run on the main loop when the
-// result arrives. A new recording may start while an earlier one is saving.
+// numbering and move run on the main loop when the result arrives. A new
+// recording may start while an earlier one is saving. It records and reports:
+// the take filmed, stopped, saved (with its file) or lost go to the studio's
+// crew, whose events the shoot's screens follow.
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Routine.h"
 #include "engine/core/SceneObject.h"
+#include "game/studio/model/CrewEvents.h"
 
 namespace engine {
 class Camera;
@@ -27,13 +29,7 @@ class Text;
 
 namespace game {
 
-// A take saved under its final name: what the shoot's next screens hang on.
-struct MovieSaved {
-  std::string path;
-  float seconds = 0.0f;
-  // The take's number in this visit (CameraRecorder::currentTake when it ran).
-  int take = 0;
-};
+class Crew;
 
 class CameraRecorder : public engine::Component {
  public:
@@ -53,9 +49,6 @@ class CameraRecorder : public engine::Component {
   engine::Ref<engine::SceneObject> recorderPanel;
   // Where a failed save says so in one sentence; optional.
   engine::Ref<engine::ui::Text> messageText;
-
-  // Raised on the main loop once a take's file has its name.
-  engine::Event<const MovieSaved&> movieSaved;
 
   CameraRecorder();
   ~CameraRecorder() override;
@@ -95,8 +88,9 @@ class CameraRecorder : public engine::Component {
   // the new path, or empty with the reason in `why`.
   std::string NameMovie(const std::string& file, std::string& why);
   void RecoverLeftovers();
-  void ReportFailure(const std::string& reason, const std::string& sentence);
+  void ReportFailure(int take, const std::string& reason, const std::string& sentence);
   void ShowTargetCamera(bool show);
+  Crew& crew();
 
   std::vector<std::unique_ptr<engine::VideoRecorder>> saving_;
   // The take and its length of each save in flight.

@@ -13,6 +13,7 @@
 #include "game/studio/construction/StudioHud.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/guidance/TutorialManager.h"
+#include "game/studio/model/StudioModel.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/VideoListManager.h"
 #include "game/studio/movie/VideoPlayerController.h"
@@ -214,8 +215,8 @@ void CinemaController::ShowVideoListPanel(bool isActive) {
   Click();
   if (videoListManager) {
     videoListManager->object().SetActive(isActive);
-    // Rebuilt each time it is shown, so a movie saved in this visit is listed.
-    if (isActive) videoListManager->LoadVideoList();
+    // Read from the folder the first time; a movie saved since is added on top.
+    if (isActive && !videoListManager->isLoaded()) videoListManager->LoadVideoList();
   }
   Show(recordButton, false);
   if (isActive) return;
@@ -237,6 +238,7 @@ void CinemaController::ShowVideoPlayerPanel(bool isActive) {
   if (isActive) return;
   Show(exitRecordPanelButton, true);
   if (_objectiveManager && _objectiveManager->currentState == ObjectiveState::WatchMovie) {
+    StudioModel::Of(scene()).crew.StartNextCycle();
     if (StaffManager::Instance && StaffManager::Instance->writerSpawner) {
       StaffSpawner& writers = *StaffManager::Instance->writerSpawner;
       writers.SpawnStaffs(writers.initialLaborCount);

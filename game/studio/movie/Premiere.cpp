@@ -11,6 +11,7 @@
 #include "engine/ui/TextPainter.h"
 #include "game/shell/CashLedger.h"
 #include "game/studio/construction/StudioHud.h"
+#include "game/studio/model/StudioModel.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
 #include "game/studio/movie/MovieArchive.h"
@@ -47,12 +48,9 @@ std::string DollarsText(int64_t dollars) {
 }
 
 void Premiere::OnStart() {
-  if (recorder)
-    listener_ = recorder->movieSaved.AddListener([this](const MovieSaved& saved) { OnMovieSaved(saved); });
-}
-
-void Premiere::OnDestroy() {
-  if (recorder && listener_) recorder->movieSaved.RemoveListener(listener_);
+  // Every movie saved in the studio has its premiere.
+  StudioModel::Of(scene()).crew.movieSaved.Listen(*this,
+                                                  [this](const MovieSaved& saved) { OnMovieSaved(saved); });
 }
 
 bool Premiere::isShown() const {

@@ -40,7 +40,6 @@ class Premiere : public engine::Component {
   std::vector<engine::Ref<engine::ui::Text>> reviewTexts;
 
   void OnStart() override;
-  void OnDestroy() override;
 
   void OnMovieSaved(const MovieSaved& saved);
   void Close();
@@ -66,7 +65,6 @@ class Premiere : public engine::Component {
  private:
   void Show();
 
-  int listener_ = 0;
   std::string title_;
   std::vector<Review> reviews_;
   std::vector<FrameFacts> samples_;

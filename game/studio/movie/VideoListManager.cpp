@@ -46,7 +46,7 @@ std::vector<std::filesystem::path> ListedOrder(const std::vector<std::filesystem
 }  // namespace
 
 void VideoListManager::OnStart() {
-  LoadVideoList();
+  if (!loaded_) LoadVideoList();
 }
 
 void VideoListManager::RefreshFacts() {
@@ -58,6 +58,8 @@ void VideoListManager::RefreshFacts() {
 void VideoListManager::LoadVideoList() {
   savePath = CameraRecorder::RecordingsFolder().string();
   rows_ = 0;
+  listed_ = 0;
+  loaded_ = true;
   if (videoListContent) {
     std::vector<engine::SceneObject*> old;
     for (engine::Transform* child : videoListContent->transform().children()) old.push_back(&child->object());
@@ -70,6 +72,7 @@ void VideoListManager::LoadVideoList() {
   if (!engine::Files::FolderExists(savePath) || !videoListContent) return;
   std::vector<std::filesystem::path> files = ListedOrder(engine::Files::ListFiles(savePath, "*.mp4"));
   if (emptyNotice) emptyNotice->SetActive(files.empty());
+  listed_ = static_cast<int>(files.size());
   if (building_.valid()) StopRoutine(building_);
   building_ = StartRoutine(BuildRows(std::move(files)));
 }
@@ -88,6 +91,21 @@ engine::Routine VideoListManager::BuildRows(std::vector<std::filesystem::path> f
                        i == 0 && anyOfOurs);
     ++rows_;
   }
+}
+
+void VideoListManager::AddMovie(const std::string& path) {
+  if (!loaded_ || !videoListContent) return;
+  for (engine::Transform* child : videoListContent->transform().children())
+    if (auto* item = child->object().GetComponent<VideoListItem>())
+      if (item->latestTag) item->latestTag->SetActive(false);
+  const std::filesystem::path file(path);
+  engine::SceneObject& row = scene().Spawn(videoListItemPrefab, glm::vec3(0.0f), glm::quat(1, 0, 0, 0),
+                                           &videoListContent->transform());
+  row.transform().SetAsFirstSibling();
+  if (auto* item = row.GetComponent<VideoListItem>())
+    item->Initialize(++listed_, file.stem().string(), file.string(), videoPlayerController.get(), true);
+  ++rows_;
+  if (emptyNotice) emptyNotice->SetActive(false);
 }
 
 void VideoListManager::OpenRecordingsFolder() {

@@ -1,8 +1,9 @@
 #pragma once
 // The recordings list: one row per movie in the recordings folder, the
 // game's own newest first with the latest tag, other files below them.
-// Rebuilt each time it is shown, so a movie saved in this visit is listed;
-// a long list is built a few rows a frame.
+// Read from the folder the first time it is shown in a visit (a long list is
+// built a few rows a frame); a movie saved later in the visit is added on top
+// as the latest without reading the folder again.
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ class VideoListManager : public engine::Component {
 
   void OnStart() override;
   void LoadVideoList();
+  // A movie saved in this visit: a new top row, the latest. Nothing before
+  // the first reading, which lists it with the rest.
+  void AddMovie(const std::string& path);
+  bool isLoaded() const { return loaded_; }
   // Every row reads its movie's facts from the store again.
   void RefreshFacts();
   // Opens the recordings folder in the desktop's file manager.
@@ -40,6 +45,8 @@ class VideoListManager : public engine::Component {
  private:
   engine::Routine BuildRows(std::vector<std::filesystem::path> files);
   int rows_ = 0;
+  int listed_ = 0;  // movies listed, the number the next one gets
+  bool loaded_ = false;
   engine::RoutineHandle building_;
 };
 

@@ -8,7 +8,6 @@
 #include "engine/core/Transform.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AudioManager.h"
 #include "game/studio/construction/AnimationController.h"
 #include "game/studio/construction/AnimationState.h"
 #include "game/studio/construction/Building.h"
@@ -190,12 +189,10 @@ IStaff* CharacterSelectionManager::PresentedStaff() const {
 }
 
 void CharacterSelectionManager::OnHiredButton() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
   if (IStaff* staff = PresentedStaff()) staff->OnHired();
 }
 
 void CharacterSelectionManager::OnRejectButton() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
   if (IStaff* staff = PresentedStaff()) staff->OnRejected();
 }
 

@@ -7,8 +7,7 @@
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/DragToDropOn.h"
 #include "game/studio/construction/NPCController.h"
-#include "game/studio/guidance/ObjectiveManager.h"
-#include "game/studio/guidance/TutorialManager.h"
+#include "game/studio/model/StudioModel.h"
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
@@ -48,31 +47,19 @@ void Staff::OnStart() {
   if (!isLeaving) SetNavigation(false);
 }
 
-void Staff::ReportHire() {
-  ObjectiveState next = ObjectiveState::None;
-  engine::RunValue<bool>* flag = nullptr;
-  switch (staffType) {
-    case StaffType::Writer:
-      next = ObjectiveState::HireDirector;
-      flag = &TutorialManager::isWriterHired;
-      break;
-    case StaffType::Director:
-      next = ObjectiveState::HireActor;
-      flag = &TutorialManager::isDirectorHired;
-      break;
-    case StaffType::Actor:
-      next = ObjectiveState::HireProduction;
-      flag = &TutorialManager::isActorHired;
-      break;
-    case StaffType::Production:
-      next = ObjectiveState::MakeMovie;
-      flag = &TutorialManager::isProductionHired;
-      break;
-    case StaffType::None:
-      return;
+CrewHire Staff::Describe() const {
+  CrewHire hire;
+  hire.kind = staffType;
+  if (auto* look = GetComponent<CharacterCustomization>()) {
+    hire.name = look->GetFullName().value_or(object().name);
+    hire.female = look->isFemale;
+    hire.outfit = {look->currentShirtIndex, look->currentHeadIndex, look->currentGlassesIndex,
+                   look->currentShoesIndex};
+  } else {
+    hire.name = object().name;
   }
-  if (TutorialManager::Instance) *flag = true;
-  if (ObjectiveManager::Instance) ObjectiveManager::Instance->SetState(next);
+  if (staff) hire.record = staff->characterName;
+  return hire;
 }
 
 void Staff::OnHired() {
@@ -84,7 +71,7 @@ void Staff::OnHired() {
     CinemaActors::Instance->characterCustomizations.clear();
     CinemaActors::Instance->AddActor(GetComponent<CharacterCustomization>());
   }
-  ReportHire();
+  StudioModel::Of(scene()).crew.Hire(Describe());
 
   // The rest of the row leaves first, so that the selection presents nobody
   // of this kind again: the next row opens on its own first candidate.

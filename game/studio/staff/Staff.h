@@ -3,6 +3,7 @@
 // rejected, it is removed. It can be dragged onto its room too.
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/studio/model/Crew.h"
 #include "game/studio/staff/CharacterInfo.h"
 #include "game/studio/staff/IStaff.h"
 #include "game/studio/staff/StaffType.h"
@@ -47,10 +48,11 @@ class Staff : public engine::Component, public IStaff {
   void GoToExitDoor();
   void DestroyThis();
 
+  // The candidate as the crew keeps a hire.
+  CrewHire Describe() const;
+
  private:
   void TakeParts();
-  // The tutorial flag and the objective step of this kind.
-  void ReportHire();
 };
 
 }  // namespace game

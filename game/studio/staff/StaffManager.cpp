@@ -5,8 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Format.h"
-#include "game/shell/AudioManager.h"
-#include "game/studio/construction/StudioHud.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/StaffRoomManager.h"
 #include "game/studio/staff/StaffSpawner.h"
@@ -49,7 +47,6 @@ bool StaffManager::isPanelShown() const {
 }
 
 void StaffManager::HireCurrentStaff() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
   SetStaffPanel(false);
   if (CharacterSelectionManager::Instance) CharacterSelectionManager::Instance->OnHiredButton();
   // Each hire brings the next kind's row; the writers come from the shoot.
@@ -66,11 +63,7 @@ void StaffManager::HireCurrentStaff() {
       break;
     case StaffType::Production:
       if (StaffRoomManager::Instance) StaffRoomManager::Instance->DisableAllStaffRoom();
-      if (StudioHud* hud = StudioHud::Instance) {
-        if (hud->CinemaUIController) hud->CinemaUIController->object().SetActive(true);
-        hud->SetCameraMode(hud->vMovieCam.get());
-      }
-      if (onProductionHired.get()) onProductionHired.get()();
+      productionHired.Raise();
       return;
     case StaffType::None:
       return;
@@ -80,7 +73,6 @@ void StaffManager::HireCurrentStaff() {
 }
 
 void StaffManager::RejectCurrentStaff() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
   if (CharacterSelectionManager::Instance) CharacterSelectionManager::Instance->OnRejectButton();
 }
 

@@ -7,8 +7,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/core/RunState.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Signal.h"
 #include "engine/core/SingleInstance.h"
 #include "engine/ui/Text.h"
 #include "game/studio/staff/CharacterInfo.h"
@@ -38,8 +38,8 @@ class StaffManager : public engine::Component,
   const IStaffInfo* currentStaff = nullptr;
   int retries = 0;
   engine::Ref<StaffSpawner> actorSpawner, directorSpawner, writerSpawner, productionSpawner;
-  // The movie shoot, when present, shows its record controls through this.
-  static inline engine::RunValue<std::function<void()>> onProductionHired{nullptr};
+  // The production team is hired: the shoot comes next. Heard where the scene is built.
+  engine::Signal<> productionHired;
 
   void OnCreate() override;
   void OnEnable() override;

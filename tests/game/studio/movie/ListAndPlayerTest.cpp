@@ -61,9 +61,11 @@ class ShootScreensTest : public ::testing::Test {
         if (auto* item = child->object().GetComponent<VideoListItem>()) items.push_back(item);
     return items;
   }
-  // Opens the list and waits until every row has read its file.
-  std::vector<Row> ShowList() {
+  // Opens the list and waits until every row has read its file. `fromFolder`:
+  // read the folder again, as the first showing of a later visit does.
+  std::vector<Row> ShowList(bool fromFolder = false) {
     cinema->ShowVideoListPanel(true);
+    if (fromFolder) list().LoadVideoList();
     world->Step();
     engine::testing::WaitFor(*world, [&] {
       for (VideoListItem* item : Items())
@@ -101,18 +103,19 @@ TEST_F(ShootScreensTest, TheListShowsTheFolderNewestFirstWithLengthsAndSkipsNoth
   EXPECT_TRUE(ShowList().empty()) << "no folder";
   EXPECT_TRUE(list().emptyNotice->activeSelf());
   fs::create_directories(Recordings());
-  EXPECT_TRUE(ShowList().empty()) << "an empty folder";
+  EXPECT_TRUE(ShowList(true).empty()) << "an empty folder";
 
   MakeMovie("Movie_1.mp4", 65.0, 10);
   MakeMovie("Movie_2.mp4", 4.9, 10);
   MakeMovie("Movie_3.mp4", 5.0, 10);
   const std::vector<Row> three = {
       {"3", "Movie_3", "00:05", true}, {"2", "Movie_2", "00:04", false}, {"1", "Movie_1", "01:05", false}};
-  EXPECT_EQ(ShowList(), three);
+  EXPECT_EQ(ShowList(true), three);
   EXPECT_FALSE(list().emptyNotice->activeSelf());
 
-  // Shown again after a movie was saved in this visit: rebuilt, the newest tagged.
+  // Shown again after a movie was saved in this visit: its row on top, the newest tagged.
   MakeBrokenFile("Movie_4.mp4");
+  list().AddMovie((Recordings() / "Movie_4.mp4").string());
   const std::vector<Row> four = {{"4", "Movie_4", "--:--", true},
                                  {"3", "Movie_3", "00:05", false},
                                  {"2", "Movie_2", "00:04", false},
@@ -152,6 +155,7 @@ TEST_F(ShootScreensTest, AnUnplayableMovieSaysSoOnThePlayerScreen) {
   // The next movie that plays has its picture and its controls again.
   cinema->ShowVideoPlayerPanel(false);
   MakeMovie("Movie_2.mp4", 2.0, 10);
+  list().AddMovie((Recordings() / "Movie_2.mp4").string());
   ShowList();
   Items()[0]->PlayVideo();
   ASSERT_TRUE(engine::testing::WaitFor(*world, [&] { return controller.videoPlayer->frame() > 3; }));

@@ -21,8 +21,10 @@
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/guidance/ObjectiveManager.h"
+#include "game/studio/model/StudioModel.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
+#include "scenes/studio/CrewWiring.h"
 #include "tests/engine/media/MediaTestKit.h"
 #include "tests/support/TestWorld.h"
 
@@ -97,6 +99,7 @@ struct Shoot {
     cinema->videoListButton = *listButton;
     backButton = &scene.CreateObject("Back");
     cinema->exitRecordPanelButton = *backButton;
+    scenes::studio::WireShoot(StudioModel::Of(scene).crew, cinema, nullptr);
   }
 
   // Until every save in flight has arrived.
