@@ -21,6 +21,8 @@
 #include "engine/physics/Shape.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
+#include "game/shell/CashLedger.h"
+#include "game/shell/PlayerPrefManager.h"
 #include "game/shop/ShopKeeper.h"
 #include "game/shop/ShopWorld.h"
 #include "scenes/kit/StateSections.h"
@@ -55,7 +57,8 @@ class ShopStrategy : public BotStrategy {
     engine::KeyValueStore& store = engine::Store();
     store.SetInt("ShopTutorial", 1);
     if (!continuing_) game::ClearKeptShop(store);
-    if (!continuing_ || !store.HasKey("PlayerCash")) store.SetFloat("PlayerCash", kStartCash);
+    if (!continuing_ || !store.HasKey(game::PlayerPrefManager::CashKey))
+      game::CashLedger::Set(game::Money::WholeDollars(kStartCash), game::CashReason::TutorialReset);
     if (!driver.world().LoadScene("Shop Gameplay")) return "the shop scene did not load";
     lastCash_ = report_.cashStart = Cash();
     Frames(3);  // a box kept in hand is back in it
@@ -103,7 +106,7 @@ class ShopStrategy : public BotStrategy {
   BotReport& report() { return report_; }
 
  private:
-  static constexpr float kStartCash = 500;
+  static constexpr int kStartCash = 500;
   int lastServed_ = -1;
   double lastProgress_ = 0;
   std::string stall_;

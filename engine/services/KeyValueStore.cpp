@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -39,6 +40,25 @@ constexpr const char* kAsideSchema =
     " source TEXT NOT NULL,"
     " row TEXT NOT NULL,"
     " reason TEXT NOT NULL)";
+
+// Since version 3: every change of the cash, so that the cash can be proved
+// to be the sum of its changes.
+constexpr const char* kLedgerSchema =
+    "CREATE TABLE IF NOT EXISTS cash_ledger ("
+    " sequence INTEGER NOT NULL,"
+    " at TEXT NOT NULL,"
+    " reason TEXT NOT NULL,"
+    " cents INTEGER NOT NULL,"
+    " balance_cents INTEGER NOT NULL)";
+
+// An older store's cash opens the ledger, as the nearest cent (held within
+// the game's limit of 10^13 dollars), so that it too is a sum of changes.
+constexpr const char* kCarryCash =
+    "INSERT INTO cash_ledger (sequence, at, reason, cents, balance_cents)"
+    " SELECT 1, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'), 'carried over', c, c FROM"
+    " (SELECT CAST(min(max(round(value * 100), -1e15), 1e15) AS INTEGER) AS c FROM store"
+    "  WHERE key = 'PlayerCash' AND kind = 1 AND typeof(value) IN ('real', 'integer'))"
+    " WHERE c != 0 AND NOT EXISTS (SELECT 1 FROM cash_ledger)";
 
 // Resets a statement and its bindings when the read or write is done.
 struct StatementUse {
@@ -241,12 +261,14 @@ std::string UriPath(const std::filesystem::path& path) {
   return uri;
 }
 
-enum class Shape { Missing, Current, Previous, Legacy, Damaged };
+enum class Shape { Missing, Current, Older, Legacy, Damaged };
 
-// What the file's table looks like, and so how to use it.
-Shape ReadShape(sqlite3* db, std::string& what) {
-  std::string version;
-  if (!QueryText(db, "PRAGMA user_version", version, what)) return Shape::Damaged;
+// What the file's table looks like, and so how to use it; `version` is the
+// file's format.
+Shape ReadShape(sqlite3* db, std::string& what, int& version) {
+  std::string text;
+  if (!QueryText(db, "PRAGMA user_version", text, what)) return Shape::Damaged;
+  version = std::atoi(text.c_str());
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('store')", -1, &stmt, nullptr) !=
       SQLITE_OK) {
@@ -275,8 +297,8 @@ Shape ReadShape(sqlite3* db, std::string& what) {
     what = "its table \"store\" lacks the primary key on \"key\"";
     return Shape::Damaged;
   }
-  if (version == "0") return Shape::Legacy;
-  return version == "1" ? Shape::Previous : Shape::Current;
+  if (version <= 0) return Shape::Legacy;
+  return version < KeyValueStore::kVersion ? Shape::Older : Shape::Current;
 }
 
 }  // namespace
@@ -341,32 +363,37 @@ struct KeyValueStore::Connection {
     return copied;
   }
 
-  // Floats from bit patterns to REAL, in one transaction, after a copy of the file.
-  bool Migrate(const std::filesystem::path& file, std::string& error) {
-    const std::filesystem::path backup = file.string() + ".v0-backup";
+  // Brings a file of an older format up to date, in one transaction, after a
+  // copy of the file as it was (<name>.v<from>-backup): 0 kept floats as bit
+  // patterns, 1 had no tables beside the keys, 2 no cash ledger.
+  bool Upgrade(const std::filesystem::path& file, int from, std::string& error) {
+    const std::filesystem::path backup = file.string() + fmt::format(".v{}-backup", from);
     if (!Backup(backup, error)) return false;
     if (!Exec(db, "BEGIN IMMEDIATE", error)) return false;
-    sqlite3_stmt* rows = nullptr;
-    sqlite3_stmt* update = nullptr;
-    bool ok =
-        sqlite3_prepare_v2(db, "SELECT key, value FROM store WHERE kind = 1 AND typeof(value) = 'integer'",
-                           -1, &rows, nullptr) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "UPDATE store SET value = ?2 WHERE key = ?1", -1, &update, nullptr) ==
-            SQLITE_OK;
-    int rc = SQLITE_DONE;
-    while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
-      std::string key = ColumnText(rows, 0);
-      float value = std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(rows, 1)));
-      BindKey(update, key);
-      BindValue(update, 2, StoredDouble(value));
-      ok = sqlite3_step(update) == SQLITE_DONE;
-      sqlite3_reset(update);
+    bool ok = true;
+    if (from == 0) {
+      sqlite3_stmt* rows = nullptr;
+      sqlite3_stmt* update = nullptr;
+      ok = sqlite3_prepare_v2(db, "SELECT key, value FROM store WHERE kind = 1 AND typeof(value) = 'integer'",
+                              -1, &rows, nullptr) == SQLITE_OK &&
+           sqlite3_prepare_v2(db, "UPDATE store SET value = ?2 WHERE key = ?1", -1, &update, nullptr) ==
+               SQLITE_OK;
+      int rc = SQLITE_DONE;
+      while (ok && (rc = sqlite3_step(rows)) == SQLITE_ROW) {
+        std::string key = ColumnText(rows, 0);
+        float value = std::bit_cast<float>(static_cast<uint32_t>(sqlite3_column_int64(rows, 1)));
+        BindKey(update, key);
+        BindValue(update, 2, StoredDouble(value));
+        ok = sqlite3_step(update) == SQLITE_DONE;
+        sqlite3_reset(update);
+      }
+      ok = ok && rc == SQLITE_DONE;
+      if (!ok) error = ErrorText(db);
+      sqlite3_finalize(rows);
+      sqlite3_finalize(update);
     }
-    ok = ok && rc == SQLITE_DONE;
-    if (!ok) error = ErrorText(db);
-    sqlite3_finalize(rows);
-    sqlite3_finalize(update);
-    ok = ok && Exec(db, kAsideSchema, error) &&
+    ok = ok && Exec(db, kAsideSchema, error) && Exec(db, kLedgerSchema, error) &&
+         Exec(db, kCarryCash, error) &&
          Exec(db, fmt::format("PRAGMA user_version = {}", kVersion).c_str(), error) &&
          Exec(db, "COMMIT", error);
     if (!ok) {
@@ -374,25 +401,11 @@ struct KeyValueStore::Connection {
       Exec(db, "ROLLBACK", ignored);
       return false;
     }
-    Log::Info(fmt::format("The store {} was brought to the new format; the old file is kept as {}",
-                          file.string(), backup.filename().string()));
-    return true;
-  }
-
-  // Version 1 to 2: the tables beside the keys, after a copy of the file.
-  bool AddTables(const std::filesystem::path& file, std::string& error) {
-    const std::filesystem::path backup = file.string() + ".v1-backup";
-    if (!Backup(backup, error)) return false;
-    bool ok = Exec(db, "BEGIN IMMEDIATE", error) && Exec(db, kAsideSchema, error) &&
-              Exec(db, fmt::format("PRAGMA user_version = {}", kVersion).c_str(), error) &&
-              Exec(db, "COMMIT", error);
-    if (!ok) {
-      std::string ignored;
-      Exec(db, "ROLLBACK", ignored);
-      return false;
-    }
-    Log::Info(fmt::format("The store {} can now keep the game's world; the old file is kept as {}",
-                          file.string(), backup.filename().string()));
+    const char* what = from == 0   ? "was brought to the new format"
+                       : from == 1 ? "can now keep the game's world"
+                                   : "now keeps the cash ledger";
+    Log::Info(fmt::format("The store {} {}; the old file is kept as {}", file.string(), what,
+                          backup.filename().string()));
     return true;
   }
 };
@@ -484,6 +497,17 @@ bool EnsureTable(sqlite3* db, const StoreTable& table, std::string& error) {
   return Exec(db, fmt::format("CREATE TABLE \"{}\" ({})", table.name, columns).c_str(), error);
 }
 
+// A name that is not one is the caller's mistake: said, and never retried.
+bool Keepable(const StoreTable& t) {
+  bool ok =
+      ValidName(t.name) && !t.columns.empty() &&
+      std::all_of(t.columns.begin(), t.columns.end(), [](const std::string& c) { return ValidName(c); });
+  if (!ok)
+    Log::Error(
+        fmt::format("The table \"{}\" cannot be kept: its name or a column's is not a plain name", t.name));
+  return ok;
+}
+
 bool InsertRows(sqlite3* db, const StoreTable& table, std::string& error) {
   std::string names, marks;
   for (size_t i = 0; i < table.columns.size(); ++i) {
@@ -572,7 +596,8 @@ KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
         !Exec(c->db, "PRAGMA synchronous=FULL", error))
       return writeFailed();
   }
-  switch (ReadShape(c->db, error)) {
+  int version = 0;
+  switch (ReadShape(c->db, error, version)) {
     case Shape::Damaged:
       // A read the disk refused says nothing of the content either.
       if (IsInputOutputFailure(c->db)) return mode == Mode::Write ? writeFailed() : Result::Unavailable;
@@ -583,7 +608,7 @@ KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
         break;
       }
       if (!Exec(c->db, "BEGIN IMMEDIATE", error) || !Exec(c->db, kSchema, error) ||
-          !Exec(c->db, kAsideSchema, error) ||
+          !Exec(c->db, kAsideSchema, error) || !Exec(c->db, kLedgerSchema, error) ||
           !Exec(c->db, fmt::format("PRAGMA user_version = {}", KeyValueStore::kVersion).c_str(), error) ||
           !Exec(c->db, "COMMIT", error))
         return writeFailed();
@@ -591,11 +616,11 @@ KeyValueStore::OpenResult Open(const std::filesystem::path& path, Mode mode,
     case Shape::Legacy:
       if (mode == Mode::Read)
         c->legacy = true;
-      else if (!c->Migrate(path, error))
+      else if (!c->Upgrade(path, 0, error))
         return Result::Unavailable;
       break;
-    case Shape::Previous:
-      if (mode == Mode::Write && !c->AddTables(path, error)) return Result::Unavailable;
+    case Shape::Older:
+      if (mode == Mode::Write && !c->Upgrade(path, version, error)) return Result::Unavailable;
       break;
     case Shape::Current:
       break;
@@ -704,7 +729,7 @@ void KeyValueStore::SaveFailed(std::string reason) {
 }
 
 bool KeyValueStore::SaveLocked() {
-  if (pending_.empty() && !pendingClear_) return true;
+  if (pending_.empty() && !pendingClear_ && pendingRows_.empty()) return true;
   if (!writable_) {
     std::string error;
     if (OpenForWriting(error) != OpenResult::Ok) {
@@ -718,6 +743,8 @@ bool KeyValueStore::SaveLocked() {
   if (ok && pendingClear_) {
     StatementUse use{db_->removeAll};
     ok = sqlite3_step(db_->removeAll) == SQLITE_DONE;
+    // The cash is gone with the keys: so are its changes.
+    ok = ok && Exec(db, kLedgerSchema, error) && Exec(db, "DELETE FROM cash_ledger", error);
   }
   for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
     const std::optional<StoreValue>& value = it->second.value;
@@ -730,7 +757,9 @@ bool KeyValueStore::SaveLocked() {
     }
     ok = sqlite3_step(stmt) == SQLITE_DONE;
   }
-  if (!ok) error = ErrorText(db);
+  if (!ok && error.empty()) error = ErrorText(db);
+  for (const StoreTable& table : pendingRows_)
+    ok = ok && EnsureTable(db, table, error) && InsertRows(db, table, error);
   if (ok) ok = Exec(db, "COMMIT", error);
   if (!ok) {
     std::string ignored;
@@ -739,6 +768,7 @@ bool KeyValueStore::SaveLocked() {
     return false;
   }
   pending_.clear();
+  pendingRows_.clear();
   pendingClear_ = false;
   if (!problem_.empty()) Log::Info(fmt::format("Progress is saved to {} again", file_.string()));
   problem_.clear();
@@ -768,6 +798,47 @@ void KeyValueStore::Put(std::string_view key, std::optional<StoreValue> value) {
   }
   pending_[std::string(key)] = Pending{std::move(value), ++writeSeq_};
   if (!defer_) SaveLocked();
+}
+
+void KeyValueStore::AppendRows(StoreTable rows) {
+  if (!Keepable(rows)) return;
+  std::unique_lock lock(mutex_);
+  if (!defer_) {
+    lock.unlock();
+    WaitForWrites();
+    lock.lock();
+  }
+  pendingRows_.push_back(std::move(rows));
+  ++writeSeq_;
+  if (!defer_) SaveLocked();
+}
+
+void KeyValueStore::SetDoubleWithRows(std::string_view key, double value, StoreTable rows) {
+  if (!Keepable(rows)) return SetDouble(key, value);
+  std::unique_lock lock(mutex_);
+  if (!defer_) {
+    lock.unlock();
+    WaitForWrites();
+    lock.lock();
+  }
+  pending_[std::string(key)] = Pending{StoreValue(value), ++writeSeq_};
+  pendingRows_.push_back(std::move(rows));
+  if (!defer_) SaveLocked();
+}
+
+int64_t KeyValueStore::CountRows(std::string_view table) {
+  WaitForWrites();
+  std::lock_guard lock(mutex_);
+  int64_t count = 0;
+  for (const StoreTable& waiting : pendingRows_)
+    if (waiting.name == table) count += static_cast<int64_t>(waiting.rows.size());
+  const std::string name(table);
+  if (pendingClear_ && name == kLedgerTable) return count;
+  if (!db_ || !db_->db || !ValidName(name) || TableColumns(db_->db, name).empty()) return count;
+  std::string text, error;
+  if (QueryText(db_->db, fmt::format("SELECT count(*) FROM \"{}\"", name).c_str(), text, error))
+    count += std::atoll(text.c_str());
+  return count;
 }
 
 void KeyValueStore::SetInt(std::string_view key, int32_t value) {
@@ -863,7 +934,7 @@ std::vector<std::string> KeyValueStore::Keys() const {
 
 bool KeyValueStore::isPersistent() const {
   std::lock_guard lock(mutex_);
-  return writable_ && pending_.empty() && !pendingClear_;
+  return writable_ && pending_.empty() && pendingRows_.empty() && !pendingClear_;
 }
 
 bool KeyValueStore::isReadOnly() const {
@@ -899,22 +970,17 @@ uint64_t KeyValueStore::writeCount() const {
 }
 
 void KeyValueStore::SubmitBatch(StoreBatch batch) {
-  // A name that is not one is the caller's mistake: said, and never retried.
   for (std::vector<StoreTable>* tables : {&batch.replace, &batch.append})
-    std::erase_if(*tables, [](const StoreTable& t) {
-      bool ok =
-          ValidName(t.name) && !t.columns.empty() &&
-          std::all_of(t.columns.begin(), t.columns.end(), [](const std::string& c) { return ValidName(c); });
-      if (!ok)
-        Log::Error(fmt::format("The table \"{}\" cannot be kept: its name or a column's is not a plain name",
-                               t.name));
-      return !ok;
-    });
+    std::erase_if(*tables, [](const StoreTable& t) { return !Keepable(t); });
   Writer::Job job;
   job.batch = std::move(batch);
   {
     std::lock_guard lock(mutex_);
     for (auto& [key, waiting] : pending_) job.keys.emplace_back(key, waiting);
+    // Rows are not read back from memory: they leave with the batch (and wait
+    // with it for the next one if it cannot be written).
+    for (StoreTable& rows : pendingRows_) job.batch.append.push_back(std::move(rows));
+    pendingRows_.clear();
     if (!writer_) {
       writer_ = std::make_unique<Writer>();
       writer_->thread = std::thread([this] { WriterLoop(); });

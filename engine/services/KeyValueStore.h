@@ -27,7 +27,9 @@
 // committed in one transaction by the store's writer thread, so that a cash
 // change and what it paid for reach the file together or not at all. While
 // writes are deferred (DeferWrites), a key written is read back at once from
-// memory and waits for the next batch.
+// memory and waits for the next batch. Rows may be appended the same way
+// (AppendRows, SetDoubleWithRows: a key and its rows together), as the cash
+// ledger is.
 //
 // Threads: a KeyValueStore's calls may be made from any thread (one lock
 // serialises them). Store() itself is main-thread only: take the reference
@@ -123,6 +125,14 @@ class KeyValueStore {
   // thread and returns at once. A batch that cannot be written (a read-only
   // file, a full disk) is kept and written with the next one.
   void SubmitBatch(StoreBatch batch);
+  // Rows added to a table with the next batch (at once, in one transaction
+  // with the keys that wait, while writes are not deferred); counted as a
+  // write. Rows waiting are not read back by ReadTable.
+  void AppendRows(StoreTable rows);
+  // A key and the rows that go with it, written together or not at all.
+  void SetDoubleWithRows(std::string_view key, double value, StoreTable rows);
+  // How many rows a table has, those waiting to be written included.
+  int64_t CountRows(std::string_view table);
   // Blocks until every submitted batch is in the file (or failed).
   void WaitForWrites();
   // Reads a table's columns in row order. True with no rows when the table is
@@ -133,8 +143,12 @@ class KeyValueStore {
   int batchesWritten() const;
 
   // The format version kept in the file's user_version: 1 added REAL floats,
-  // 2 the tables beside the keys.
-  static constexpr int kVersion = 2;
+  // 2 the tables beside the keys, 3 the cash ledger.
+  static constexpr int kVersion = 3;
+  // The cash ledger: one row a change of the cash key, in whole cents. A store
+  // brought to format 3 opens it with the cash it held ("carried over").
+  static constexpr const char* kLedgerTable = "cash_ledger";
+  static constexpr const char* kCashKey = "PlayerCash";
 
   // True while every write made has reached the file.
   bool isPersistent() const;
@@ -171,6 +185,7 @@ class KeyValueStore {
     uint64_t seq = 0;
   };
   std::map<std::string, Pending, std::less<>> pending_;
+  std::vector<StoreTable> pendingRows_;  // appended with the next batch
   uint64_t writeSeq_ = 0;
   bool defer_ = false;
   std::unique_ptr<Writer> writer_;

@@ -1,10 +1,43 @@
 #include "game/shell/CashLedger.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <ctime>
 
 #include "game/shell/PlayerPrefManager.h"
 
 namespace game {
+
+namespace {
+
+const std::vector<std::string> kLedgerColumns{"sequence", "at", "reason", "cents", "balance_cents"};
+
+constexpr CashReason kReasons[] = {CashReason::Order,         CashReason::Sale,       CashReason::AdReward,
+                                   CashReason::TutorialReset, CashReason::MenuAdjust, CashReason::BoxOffice,
+                                   CashReason::CarriedOver};
+
+std::string Now() {
+  std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+// The kept ledger's last sequence, counted once for the store it was counted in.
+struct Counted {
+  std::string file;
+  int64_t last = -1;
+};
+
+Counted& Kept() {
+  static engine::RunValue<Counted> counted{Counted{}};
+  return counted.get();
+}
+
+}  // namespace
 
 const char* CashReasonName(CashReason reason) {
   switch (reason) {
@@ -20,8 +53,19 @@ const char* CashReasonName(CashReason reason) {
       return "menu adjust";
     case CashReason::BoxOffice:
       return "box office";
+    case CashReason::CarriedOver:
+      return "carried over";
   }
   return "?";
+}
+
+bool CashReasonFromName(const std::string& name, CashReason& reason) {
+  for (CashReason r : kReasons)
+    if (name == CashReasonName(r)) {
+      reason = r;
+      return true;
+    }
+  return false;
 }
 
 Money CashLedger::Balance() {
@@ -43,12 +87,75 @@ void CashLedger::Set(Money balance, CashReason reason) {
   Record(Balance(), balance, reason);
 }
 
+int64_t CashLedger::LastSequence() {
+  engine::KeyValueStore& store = engine::Store();
+  Counted& c = Kept();
+  if (c.last < 0 || c.file != store.file().string()) {
+    c.file = store.file().string();
+    c.last = store.CountRows(engine::KeyValueStore::kLedgerTable);
+  }
+  return c.last;
+}
+
 void CashLedger::Record(Money before, Money after, CashReason reason) {
-  PlayerPrefManager::StoreCash(after);
+  const int64_t sequence = LastSequence() + 1;
+  // The cash and its change reach the file together (with the world it paid
+  // for, while a keeper defers the writes to its next save).
+  engine::Store().SetDoubleWithRows(
+      PlayerPrefManager::CashKey, after.Dollars(),
+      {engine::KeyValueStore::kLedgerTable,
+       kLedgerColumns,
+       {{sequence, Now(), std::string(CashReasonName(reason)), (after - before).cents(), after.cents()}}});
+  Kept().last = sequence;
   auto& list = entries.get();
   if (list.size() >= kKeptEntries) list.erase(list.begin(), list.begin() + (list.size() - kKeptEntries + 1));
-  list.push_back({++sequence.get(), reason, after - before, after});
+  list.push_back({sequence, reason, after - before, after});
   cashChanged.Raise(CashChanged{before, after, reason});
+}
+
+bool ReadKeptLedger(engine::KeyValueStore& store, std::vector<LedgerEntry>& entries, std::string& error) {
+  entries.clear();
+  std::vector<engine::StoreRow> rows;
+  if (!store.ReadTable(engine::KeyValueStore::kLedgerTable, kLedgerColumns, rows, error)) return false;
+  for (const engine::StoreRow& row : rows) {
+    auto integer = [&](size_t i) { return i < row.size() ? std::get_if<int64_t>(&row[i]) : nullptr; };
+    const std::string* name = row.size() > 2 ? std::get_if<std::string>(&row[2]) : nullptr;
+    LedgerEntry e;
+    if (!integer(0) || !integer(3) || !integer(4) || !name || !CashReasonFromName(*name, e.reason)) {
+      error = fmt::format("the ledger's row {} is not a change of the cash", entries.size() + 1);
+      return false;
+    }
+    e.sequence = *integer(0);
+    e.amount = Money::Cents(*integer(3));
+    e.balance = Money::Cents(*integer(4));
+    entries.push_back(e);
+  }
+  return true;
+}
+
+std::vector<std::string> CheckKeptLedger(engine::KeyValueStore& store) {
+  std::vector<std::string> faults;
+  std::vector<LedgerEntry> kept;
+  std::string error;
+  if (!ReadKeptLedger(store, kept, error)) return {"the cash ledger does not read: " + error};
+  Money sum, balance;
+  int64_t expected = 1;
+  for (const LedgerEntry& e : kept) {
+    if (e.sequence != expected)
+      faults.push_back(fmt::format("the ledger's change {} comes where {} should", e.sequence, expected));
+    expected = e.sequence + 1;
+    sum += e.amount;
+    if (e.balance != balance + e.amount)
+      faults.push_back(fmt::format("the ledger's change {} leaves {} where {} + {} is {}", e.sequence,
+                                   e.balance.ToF2(), balance.ToF2(), e.amount.ToF2(),
+                                   (balance + e.amount).ToF2()));
+    balance = e.balance;
+  }
+  const Money cash = Money::FromDollars(store.GetDouble(PlayerPrefManager::CashKey, 0.0));
+  if (cash != sum)
+    faults.push_back(fmt::format("the cash is {}, but the ledger's {} changes add up to {}", cash.ToF2(),
+                                 kept.size(), sum.ToF2()));
+  return faults;
 }
 
 }  // namespace game

@@ -10,11 +10,17 @@
 //
 // The balance is read from the store every time (never cached), so a value
 // written from outside the game (`prefs set`) is what the next change starts from.
+//
+// Every change is also kept: a row of the store's cash ledger, written in the
+// same transaction as the cash (and, while a mode keeps its world, as what the
+// change paid for), so that the cash is always the sum of the kept changes.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/core/RunState.h"
 #include "engine/core/Signal.h"
+#include "engine/services/KeyValueStore.h"
 #include "game/shared/Money.h"
 
 namespace game {
@@ -26,9 +32,12 @@ enum class CashReason {
   TutorialReset,  // a tutorial setting the cash to its starting amount
   MenuAdjust,     // the order menu's add- and subtract-money controls
   BoxOffice,      // a movie's takings
+  CarriedOver,    // the cash an older store held, opening its ledger
 };
 
 const char* CashReasonName(CashReason reason);
+// The reason of a name CashReasonName gives; false for any other text.
+bool CashReasonFromName(const std::string& name, CashReason& reason);
 
 struct CashChanged {
   Money before;
@@ -37,7 +46,7 @@ struct CashChanged {
   Money delta() const { return after - before; }
 };
 
-// One recorded change; `sequence` counts every change of the run from 1.
+// One recorded change; `sequence` counts the kept ledger's changes from 1.
 struct LedgerEntry {
   int64_t sequence = 0;
   CashReason reason = CashReason::Sale;
@@ -59,10 +68,21 @@ class CashLedger {
   static const std::vector<LedgerEntry>& Entries() { return entries.get(); }
   static constexpr size_t kKeptEntries = 1000;
 
+  // The sequence of the kept ledger's last change (0 while it has none).
+  static int64_t LastSequence();
+
  private:
   static void Record(Money before, Money after, CashReason reason);
   static inline engine::RunValue<std::vector<LedgerEntry>> entries{{}};
-  static inline engine::RunValue<int64_t> sequence{0};
 };
+
+// The ledger as the store keeps it, oldest first; false with the reason when
+// a row cannot be read.
+bool ReadKeptLedger(engine::KeyValueStore& store, std::vector<LedgerEntry>& entries, std::string& error);
+// The proof that the kept cash is what its changes add up to: the cash is the
+// sum of the ledger's amounts (a new player starts from nothing), each row's
+// balance is the one before plus its amount, and the sequences run from 1
+// without a gap. Empty when all holds; else what does not.
+std::vector<std::string> CheckKeptLedger(engine::KeyValueStore& store);
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Shape.h"
 #include "game/catalogue/CardCatalogue.h"
+#include "game/shell/CashLedger.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/cards/CardAnimationController.h"
@@ -92,6 +93,7 @@ void ShopKeeper::OnStart() {
   } else {
     ShopTally::Current() = {};
     ShopTally::Current().startCents = ToCents(PlayerPrefManager::GetCash());
+    ShopTally::Current().ledgerFrom = CashLedger::LastSequence();
   }
   if (!notLoaded_.empty())
     engine::Log::Warning(

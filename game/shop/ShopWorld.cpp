@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/RunState.h"
+#include "game/shell/CashLedger.h"
 
 namespace game {
 
@@ -35,7 +36,7 @@ constexpr TallyField kTallyFields[] = {
     {"start_cents", &ShopTally::startCents},   {"boxes_bought", &ShopTally::boxesBought},
     {"spent_cents", &ShopTally::spentCents},   {"items_sold", &ShopTally::itemsSold},
     {"cards_sold", &ShopTally::cardsSold},     {"revenue_cents", &ShopTally::revenueCents},
-    {"packs_opened", &ShopTally::packsOpened},
+    {"packs_opened", &ShopTally::packsOpened}, {"ledger_from", &ShopTally::ledgerFrom},
 };
 
 StoreCell Text(const std::string& s) {
@@ -197,11 +198,22 @@ std::vector<std::string> CheckKeptShop(engine::KeyValueStore& store, int starter
     faults.push_back("a row does not read: " + row.source + " " + row.reason);
   const ShopWorld& w = read.world;
   const ShopTally& t = w.tally;
-  const int64_t cash = Money::FromDollars(store.GetDouble("PlayerCash", 0)).cents();
-  if (cash != t.startCents + t.revenueCents - t.spentCents)
-    faults.push_back(fmt::format("the cash is {} cents, but the start {} + sales {} - orders {} is {}", cash,
-                                 t.startCents, t.revenueCents, t.spentCents,
-                                 t.startCents + t.revenueCents - t.spentCents));
+  for (std::string& fault : CheckKeptLedger(store)) faults.push_back(std::move(fault));
+  std::vector<LedgerEntry> ledger;
+  std::string error;
+  if (t.ledgerFrom >= 0 && ReadKeptLedger(store, ledger, error)) {
+    int64_t orders = 0, sales = 0;
+    for (const LedgerEntry& e : ledger) {
+      if (e.sequence <= t.ledgerFrom) continue;
+      if (e.reason == CashReason::Order) orders -= e.amount.cents();
+      if (e.reason == CashReason::Sale) sales += e.amount.cents();
+    }
+    if (orders != t.spentCents || sales != t.revenueCents)
+      faults.push_back(
+          fmt::format("the ledger has orders of {} cents and sales of {} since the shop was new, but the "
+                      "shop counts {} and {}",
+                      orders, sales, t.spentCents, t.revenueCents));
+  }
   int64_t items = 0;
   for (const ShopWorld::ShelfStock& s : w.shelves) items += static_cast<int64_t>(s.sellCents.size());
   for (const ShopWorld::KeptBox& b : w.boxes) items += static_cast<int64_t>(b.sellCents.size());

@@ -27,6 +27,9 @@ struct ShopTally {
   int64_t cardsSold = 0;  // table cards billed
   int64_t revenueCents = 0;
   int64_t packsOpened = 0;
+  // The cash ledger's last change when the shop was new (-1: a shop older
+  // than the ledger): the changes after it are the shop's orders and sales.
+  int64_t ledgerFrom = -1;
   bool operator==(const ShopTally&) const = default;
 
   // The running shop's tally.
@@ -99,10 +102,11 @@ bool HasKeptShop(engine::KeyValueStore& store);
 void ClearKeptShop(engine::KeyValueStore& store);
 
 // The proof that the kept shop lost or doubled nothing paid for: the cash is
-// the start plus what the sales brought in less what the orders cost, every
-// item of every box bought (and of the starter boxes) is on a shelf, in a box,
-// in the card holder, on its way, sold or opened, and no table shows a card
-// the collection does not hold. Empty when all holds; else what does not.
+// the sum of the kept cash ledger, the ledger's orders and sales since the
+// shop was new are what the shop counts as bought and sold, every item of
+// every box bought (and of the starter boxes) is on a shelf, in a box, in the
+// card holder, on its way, sold or opened, and no table shows a card the
+// collection does not hold. Empty when all holds; else what does not.
 std::vector<std::string> CheckKeptShop(engine::KeyValueStore& store, int starterBoxes = 2,
                                        int itemsPerBox = 12);
 

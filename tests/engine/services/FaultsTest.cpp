@@ -107,6 +107,26 @@ TEST_F(StoreFaultsTest, EachFaultKeepsTheTrueValuesAndSaysWhy) {
          EXPECT_EQ(Sql(folder / "prefs.sqlite.v1-backup", "SELECT value FROM store WHERE key='PlayerCash'"),
                    "257.23");
        }},
+      {"a store of format 2, without the cash ledger",
+       [](const fs::path& file) {
+         Exec(file,
+              "CREATE TABLE store (key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value);"
+              "INSERT INTO store VALUES('PlayerCash', 1, 257.23); PRAGMA user_version = 2;");
+       },
+       Fault::None, "now keeps the cash ledger; the old file is kept as prefs.sqlite.v2-backup",
+       [](const fs::path& folder) {
+         EXPECT_EQ(Sql(folder / "prefs.sqlite", "PRAGMA user_version"),
+                   std::to_string(KeyValueStore::kVersion));
+         // The cash it held opens the ledger, so that the cash is the sum of its changes.
+         EXPECT_EQ(
+             Sql(folder / "prefs.sqlite",
+                 "SELECT sequence || ' ' || reason || ' ' || cents || ' ' || balance_cents FROM cash_ledger"),
+             "1 carried over 25723 25723");
+         EXPECT_EQ(Sql(folder / "prefs.sqlite.v2-backup", "PRAGMA user_version"), "2");
+         EXPECT_EQ(Sql(folder / "prefs.sqlite.v2-backup",
+                       "SELECT count(*) FROM sqlite_master WHERE name='cash_ledger'"),
+                   "0");
+       }},
       {"values another tool wrote as REAL, INTEGER and TEXT",
        [normal](const fs::path& file) {
          normal(file);

@@ -117,5 +117,40 @@ TEST_F(StoreBatchTest, ATableOfAnOlderShapeIsKeptUnderAnotherNameNotDropped) {
   EXPECT_TRUE(store.saveProblem().empty());
 }
 
+TEST_F(StoreBatchTest, AKeyAndItsRowsReachTheFileTogetherDeferredOrNot) {
+  auto change = [](int64_t sequence, int64_t cents) {
+    return StoreTable{"cash_ledger",
+                      {"sequence", "at", "reason", "cents", "balance_cents"},
+                      {{sequence, std::string("now"), std::string("sale"), cents, cents}}};
+  };
+  KeyValueStore store(file_);
+  // Not deferred: at once, in one transaction.
+  store.SetDoubleWithRows("PlayerCash", 2.40, change(1, 240));
+  EXPECT_EQ(Sql(file_, "SELECT value FROM store WHERE key='PlayerCash'"), "2.4");
+  EXPECT_EQ(Sql(file_, "SELECT sequence || ':' || cents FROM cash_ledger"), "1:240");
+
+  // Deferred: neither reaches the file before the batch, and both with it.
+  store.DeferWrites(true);
+  const uint64_t writes = store.writeCount();
+  store.SetDoubleWithRows("PlayerCash", 4.80, change(2, 240));
+  store.AppendRows(change(3, 0));
+  EXPECT_EQ(store.writeCount(), writes + 2);
+  EXPECT_EQ(store.CountRows("cash_ledger"), 3) << "the rows waiting count";
+  EXPECT_EQ(Sql(file_, "SELECT value FROM store WHERE key='PlayerCash'"), "2.4");
+  EXPECT_EQ(Sql(file_, "SELECT count(*) FROM cash_ledger"), "1");
+  store.SubmitBatch({{Shelves({{std::string("Rack 1/Shelf 1"), int64_t{1}, int64_t{11}}})}, {}});
+  store.WaitForWrites();
+  EXPECT_EQ(Sql(file_, "SELECT value FROM store WHERE key='PlayerCash'"), "4.8");
+  EXPECT_EQ(Sql(file_, "SELECT group_concat(sequence) FROM cash_ledger"), "1,2,3");
+  EXPECT_EQ(store.CountRows("cash_ledger"), 3);
+  EXPECT_EQ(store.CountRows("no_such_table"), 0);
+
+  // Clearing the keys takes the cash's changes with the cash.
+  store.DeferWrites(false);
+  store.DeleteAll();
+  EXPECT_EQ(Sql(file_, "SELECT count(*) FROM cash_ledger"), "0");
+  EXPECT_EQ(store.CountRows("cash_ledger"), 0);
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Scene.h"
 #include "engine/services/KeyValueStore.h"
 #include "game/shared/Money.h"
@@ -101,6 +103,42 @@ TEST_F(CashLedgerTest, EveryChangeIsStoredRecordedWithItsReasonAndRaisedOnce) {
   CashLedger::Add(Money::Cents(1), CashReason::Sale);
   EXPECT_EQ(heard.size(), std::size(steps));
   EXPECT_EQ(CashLedger::cashChanged.listenerCount(), 0);
+}
+
+TEST(CashLedgerKeptTest, EveryChangeIsKeptSoThatTheCashIsTheSumOfItsChangesAcrossRuns) {
+  const std::filesystem::path folder = engine::testing::MakeTempFolder("pp-ledger");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    TestWorld::Options options;
+    options.dataDir = folder;
+    TestWorld again(options);
+    if (run == 0) {
+      CashLedger::Set(Money::WholeDollars(500), CashReason::TutorialReset);
+      CashLedger::Take(Money::Cents(7200), CashReason::Order);
+    }
+    CashLedger::Add(Money::Cents(602), CashReason::Sale);
+    // The next run goes on counting where the kept ledger ends.
+    EXPECT_EQ(CashLedger::Entries().back().sequence, 3 + run);
+    EXPECT_EQ(CashLedger::LastSequence(), 3 + run);
+    std::vector<LedgerEntry> kept;
+    std::string error;
+    ASSERT_TRUE(ReadKeptLedger(engine::Store(), kept, error)) << error;
+    ASSERT_EQ(kept.size(), static_cast<size_t>(3 + run));
+    EXPECT_EQ(kept[1].reason, CashReason::Order);
+    EXPECT_EQ(kept[1].amount, Money::Cents(-7200));
+    EXPECT_EQ(kept.back().balance, Money::Cents(42800 + 602 * (run + 1)));
+    EXPECT_TRUE(CheckKeptLedger(engine::Store()).empty());
+  }
+  {
+    // A cash written outside the game is no change the ledger knows.
+    engine::KeyValueStore store(folder / "prefs.sqlite");
+    store.SetDouble(PlayerPrefManager::CashKey, 1000.0);
+    const std::vector<std::string> faults = CheckKeptLedger(store);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_EQ(faults[0], "the cash is 1000.00, but the ledger's 4 changes add up to 440.04");
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(CashLedgerTest, TheBalanceIsReadFromTheStoreEachTime) {

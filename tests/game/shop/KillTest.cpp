@@ -14,6 +14,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
+#include "game/shell/CashLedger.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/ShopKeeper.h"
 #include "game/shop/ShopWorld.h"
@@ -44,14 +45,17 @@ void PlayAndKill(const fs::path& folder, const std::function<void(const fs::path
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child did not get to its kill";
 }
 
-// The shop past its tutorial; a new one starts with 500, as the bot's does.
+// The shop past its tutorial; a new one starts with what the tutorial gives,
+// as the bot's does.
 std::unique_ptr<TestWorld> ShopIn(const fs::path& folder) {
+  bool fresh = false;
   {
     engine::KeyValueStore store(folder / "prefs.sqlite");
     store.SetInt(PlayerPrefManager::SnopTutorialKey, 1);
-    if (!store.HasKey(PlayerPrefManager::CashKey)) store.SetFloat(PlayerPrefManager::CashKey, 500);
+    fresh = !store.HasKey(PlayerPrefManager::CashKey);
   }
   auto world = StartShop(folder);
+  if (fresh) CashLedger::Set(Money::WholeDollars(500), CashReason::TutorialReset);
   world->Step(3);
   return world;
 }
