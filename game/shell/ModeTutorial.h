@@ -25,6 +25,7 @@ class ModeTutorial : public TutorialBase, public engine::SingleInstance<Manager>
   int StepCount() const override { return Manager::kStepCount; }
   engine::RunValue<bool>& FlagOf(int index) override { return Manager::StepFlag(index); }
   InteractionCallback& Interactions() override { return OnPlayerInteracted; }
+  const char* StartedKey() const override { return Manager::kStartedKey; }
 };
 
 }  // namespace game

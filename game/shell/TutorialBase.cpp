@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/ui/Text.h"
 #include "game/shell/CashLedger.h"
 #include "game/shell/TouchPlayer.h"
@@ -35,7 +36,12 @@ void TutorialBase::OnDestroy() {
 }
 
 void TutorialBase::OnStart() {
-  ResetCash();
+  // The starting cash is granted once, when the tutorial first starts: a
+  // later visit, to a world kept as it was, goes on with the cash the player has.
+  if (engine::Store().GetInt(StartedKey(), 0) == 0) {
+    ResetCash();
+    engine::Store().SetInt(StartedKey(), 1);
+  }
   shownTouchTexts_ = TouchPlayer::isTouchPlayer;
   StartStep(currentStepIndex);
 }

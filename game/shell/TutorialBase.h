@@ -4,7 +4,7 @@
 // step's text (its touch text once a finger has touched the screen) and a
 // "TUTORIAL  3 / 8" line; the arrow over the next step's place; after the last
 // step "Tutorial Completed!" and, 3 s later, the end panel, a fresh 500 and
-// the mode's stored completion.
+// the mode's stored completion. The first start grants 500 too, once.
 //
 // A mode's manager derives from it, keeps its own Instance, flags and done
 // markers, and fills in the hooks below.
@@ -60,6 +60,8 @@ class TutorialBase : public engine::Component {
   virtual engine::RunValue<bool>& FlagOf(int index) = 0;
   virtual InteractionCallback& Interactions() = 0;
   virtual void StoreCompletion() = 0;
+  // The stored key that says the tutorial has started once.
+  virtual const char* StartedKey() const = 0;
   // A step's text was just shown; the last step was just done.
   virtual void OnStepShown() {}
   virtual void OnLastStepDone() {}

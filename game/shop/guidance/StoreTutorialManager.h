@@ -15,6 +15,7 @@ namespace game {
 class StoreTutorialManager : public ModeTutorial<StoreTutorialManager> {
  public:
   static constexpr int kStepCount = 14;
+  static constexpr const char* kStartedKey = "ShopTutorialStarted";
 
   // Step flags, in step order.
   static inline engine::RunValue<bool> isLookAround{false}, isMoveAround{false}, isTakeBox{false},

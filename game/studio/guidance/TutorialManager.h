@@ -16,6 +16,7 @@ namespace game {
 class TutorialManager : public ModeTutorial<TutorialManager> {
  public:
   static constexpr int kStepCount = 8;
+  static constexpr const char* kStartedKey = "TutorialStarted";
 
   // Step flags, in step order; they last the whole run.
   static inline engine::RunValue<bool> isMoveAround{false}, isBuildingBuilt{false}, isWriterHired{false},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <glm/glm.hpp>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/guidance/ArrowMover.h"
 #include "game/shop/hud/ShopHud.h"
+#include "game/shop/ordering/OrderManager.h"
 #include "tests/game/shop/PlayerDriver.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
 #include "tests/support/Cash.h"
@@ -229,6 +231,40 @@ TEST_F(TutorialTest, CashIsFiveHundredAtTheStartAndAgainAtTheEnd) {
   world->Step();
   EXPECT_FALSE(Shown("HUD/Tutorial Complete"));
   EXPECT_FALSE(Shown("HUD/Gameplay/Tutorial"));
+}
+
+// The shop is kept between runs: a tutorial that gave 500 on every run until
+// done would pay back all the stock bought meanwhile.
+TEST_F(TutorialTest, OnlyTheFirstStartGivesFiveHundredALaterRunGoesOnWithWhatIsLeft) {
+  const std::filesystem::path folder = engine::testing::MakeTempFolder("pp-tutorial-cash");
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    world.reset();
+    engine::testing::TestWorld::Options options;
+    options.dataDir = folder;
+    world = std::make_unique<engine::testing::TestWorld>(options);
+    if (run == 0) testsupport::SetCash(730);
+    ASSERT_TRUE(world->LoadScene(scenes::kShopScene));
+    world->Step(2);
+    ASSERT_NE(tutorial(), nullptr) << "the tutorial runs until it is done";
+    EXPECT_EQ(tutorial()->currentStepIndex, 0);
+    OrderManager& orders = *OrderManager::Instance;
+    if (run == 0) {
+      EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(500));
+      orders.AddItemToCart(orders.availableItems[0], 0);
+      orders.PlaceOrder();
+      world->Step();
+      ASSERT_TRUE(orders.isOrderPlaced);
+      ASSERT_LT(PlayerPrefManager::GetCash(), testsupport::Dollars(500));
+    } else {
+      EXPECT_EQ(PlayerPrefManager::GetCash(), testsupport::Dollars(500) - BoxPrice(orders.availableItems[0]))
+          << "the order kept on its way is still paid for";
+      EXPECT_TRUE(orders.isOrderPlaced);
+    }
+  }
+  world.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
 }
 
 TEST_F(TutorialTest, AStoredCompletionShowsNoTutorialAndLeavesTheCash) {
