@@ -262,7 +262,14 @@ void VideoRecorder::Finish(std::function<void(const RecordingResult&)> done) {
   }
   worker_->wake.notify_all();
   // Without a main loop to hand the result to, it is waited for here.
-  if (!worker_->mainLoop) Deliver();
+  if (!worker_->mainLoop) {
+    Deliver();
+    return;
+  }
+  // On the game's clock the world does not run in real time: the file is
+  // finished here, so that its result (already posted) comes at the next
+  // frame in every run, however long the encoder took.
+  if (settings_.clock == RecorderClock::GameTime && worker_->thread.joinable()) worker_->thread.join();
 }
 
 void VideoRecorder::Deliver() {

@@ -23,7 +23,9 @@
 // so the length still holds), a warning is logged and stats().dropped counts it.
 // On the game's clock (RecorderClock::GameTime) nothing is dropped: the world
 // does not run in real time there, so Commit waits for room instead, and every
-// run writes the same file.
+// run writes the same file. Finish waits there for the file too, and its
+// result comes at the next frame's Posted stage, so a world on the fixed frame
+// clock plays the same frames in every run.
 //
 // The file is written in `folder` under a temporary name that does not end in
 // ".mp4", and is complete when the result reports it: moving it to its final
@@ -96,8 +98,9 @@ class VideoRecorder : public Trackable {
   // a 30 fps file with every other picture), so it need not be drawn at all.
   bool WantsPictureAt(double time) const;
 
-  // Ends the recording at Now(): returns at once. `done` runs on the main loop
-  // with the finished file or the error. Only the first call counts.
+  // Ends the recording at Now(): returns at once (on the game's clock, once
+  // the file is written). `done` runs on the main loop with the finished file
+  // or the error. Only the first call counts.
   void Finish(std::function<void(const RecordingResult&)> done = {});
   bool isFinishing() const { return finishing_; }
   // Set once the result has arrived on the main loop.

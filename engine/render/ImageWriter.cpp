@@ -24,7 +24,7 @@ ImageWriter* ImageWriter::Current() {
 void ImageWriter::SavePng(std::shared_ptr<const Image> image, std::string path,
                           std::function<void(bool)> done) {
   std::shared_ptr<MainThreadQueue> queue = runtime_.mainThreadQueue();
-  writers_.emplace_back([image = std::move(image), path = std::move(path), done = std::move(done), queue] {
+  auto write = [image = std::move(image), path = std::move(path), done = std::move(done), queue] {
     bool ok = false;
     if (image && image->width > 0 && !image->rgba.empty()) {
       const std::string partial = path + ".part";
@@ -38,7 +38,13 @@ void ImageWriter::SavePng(std::shared_ptr<const Image> image, std::string path,
       }
     }
     if (done) queue->Post([done, ok] { done(ok); });
-  });
+  };
+  // On a fixed frame clock the world runs faster than real time: the file is
+  // written now, so that `done` comes at the next frame in every run.
+  if (runtime_.settings().fixedDeltaTime > 0)
+    write();
+  else
+    writers_.emplace_back(std::move(write));
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // PNG files written off the main loop: a picture handed over is written on a
 // thread of its own, under a temporary name that is renamed when complete, so
-// a reader never sees half a file. The result comes back on the main loop.
+// a reader never sees half a file. The result comes back on the main loop
+// (on a fixed frame clock the file is written at once, and the result comes
+// at the next frame).
 // A Runtime service; the world joins its writers when it goes.
 //
 //   if (auto* writer = engine::ImageWriter::Current())

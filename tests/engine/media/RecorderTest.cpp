@@ -181,6 +181,31 @@ TEST(Recorder, TheResultCallbackMayDestroyTheRecorder) {
   std::filesystem::remove_all(folder);
 }
 
+// On the fixed frame clock the save takes no frames of wall time: however
+// long the encoder works, the result comes at the next frame, so a bot or a
+// script plays the same frames in every run.
+TEST(Recorder, OnTheGamesClockTheResultComesAtTheNextFrame) {
+  testing::TestWorld world;
+  auto folder = testing::MakeTempFolder("pp-rec");
+  RecorderSettings s = Small();
+  s.width = 640;
+  s.height = 360;  // a real movie's pictures, long enough to encode that a frame would outrun it
+  VideoRecorder recorder(s, folder.string());
+  for (int i = 0; i < 60; ++i) {
+    recorder.Commit(NumberedPicture(s.width, s.height, i), recorder.Now());
+    world.Step();
+  }
+  int calls = 0;
+  recorder.Finish([&](const RecordingResult&) { ++calls; });
+  EXPECT_EQ(calls, 0) << "the result runs on the main loop, not inside Finish";
+  world.Step();
+  ASSERT_EQ(calls, 1);
+  ASSERT_TRUE(recorder.result().has_value());
+  EXPECT_TRUE(recorder.result()->ok) << recorder.result()->error;
+  EXPECT_EQ(ReadAllNumbers(recorder.result()->path).size(), 30u);
+  std::filesystem::remove_all(folder);
+}
+
 TEST(Recorder, DisposedBeforeItsResultStopsAndLeavesNoFile) {
   testing::TestWorld world;
   auto folder = testing::MakeTempFolder("pp-rec");

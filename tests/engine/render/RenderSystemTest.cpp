@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Screen.h"
 #include "engine/render/ImageFile.h"
+#include "engine/render/ImageWriter.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/NullRenderer.h"
@@ -326,6 +327,29 @@ TEST_F(RenderFixture, RenderTargetSizesAreClamped) {
     EXPECT_EQ(img->width, c.ew);
     EXPECT_EQ(img->height, c.eh);
   }
+}
+
+// On the fixed frame clock a picture is written at a known frame: its result
+// comes at the next one in every run, with the file complete.
+TEST(ImageWriterTest, OnTheFixedClockTheFileIsThereAtTheNextFrame) {
+  testing::TestWorld world;
+  auto image = std::make_shared<Image>();
+  image->width = 32;
+  image->height = 16;
+  image->rgba.assign(32 * 16 * 4, 200);
+  const std::string path = (world.dataDir() / "poster.png").string();
+  int calls = 0;
+  bool written = false;
+  ImageWriter::Current()->SavePng(image, path, [&](bool ok) {
+    ++calls;
+    written = ok;
+  });
+  EXPECT_EQ(calls, 0) << "the result runs on the main loop";
+  world.Step();
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(written);
+  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(std::filesystem::exists(path + ".part"));
 }
 
 }  // namespace
