@@ -242,44 +242,47 @@ void AdsFacility::LoadBanner(BannerView& banner) {
   });
 }
 
-void AdsFacility::LoadInterstitial(
-    std::string adUnitId, std::function<void(std::shared_ptr<InterstitialAd>, const std::string&)> done) {
-  ++loadRequests_[static_cast<int>(AdFormat::Interstitial)];
+void AdsFacility::LoadFullScreen(
+    AdFormat format, std::string adUnitId,
+    std::function<std::shared_ptr<FullScreenAd>(const std::string&)> make,
+    std::function<void(std::shared_ptr<FullScreenAd>, const std::string&)> done) {
+  ++loadRequests_[static_cast<int>(format)];
   if (fill_ == AdFill::Off || !done) return;
   const bool emptyUnit = adUnitId.empty();
   Post(emptyUnit ? 0.0 : settings_.loadSeconds,
-       [this, unit = std::move(adUnitId), done = std::move(done), emptyUnit] {
+       [this, unit = std::move(adUnitId), make = std::move(make), done = std::move(done), emptyUnit] {
          if (fill_ == AdFill::Off) return;
          if (emptyUnit || !DrawFill()) {
            done(nullptr, emptyUnit ? "The ad unit id is empty." : kNoFillError);
            return;
          }
-         std::shared_ptr<InterstitialAd> ad(new InterstitialAd(*this, AdFormat::Interstitial, unit,
-                                                               NextResponse(AdFormat::Interstitial, unit)));
+         std::shared_ptr<FullScreenAd> ad = make(unit);
          std::erase_if(fullScreenAds_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
          fullScreenAds_.push_back(ad);
          done(ad, "");
        });
 }
 
+void AdsFacility::LoadInterstitial(
+    std::string adUnitId, std::function<void(std::shared_ptr<InterstitialAd>, const std::string&)> done) {
+  LoadFullScreen(
+      AdFormat::Interstitial, std::move(adUnitId),
+      [this](const std::string& unit) {
+        return std::shared_ptr<FullScreenAd>(new InterstitialAd(*this, AdFormat::Interstitial, unit,
+                                                                NextResponse(AdFormat::Interstitial, unit)));
+      },
+      Typed(std::move(done)));
+}
+
 void AdsFacility::LoadRewarded(std::string adUnitId,
                                std::function<void(std::shared_ptr<RewardedAd>, const std::string&)> done) {
-  ++loadRequests_[static_cast<int>(AdFormat::Rewarded)];
-  if (fill_ == AdFill::Off || !done) return;
-  const bool emptyUnit = adUnitId.empty();
-  Post(emptyUnit ? 0.0 : settings_.loadSeconds,
-       [this, unit = std::move(adUnitId), done = std::move(done), emptyUnit] {
-         if (fill_ == AdFill::Off) return;
-         if (emptyUnit || !DrawFill()) {
-           done(nullptr, emptyUnit ? "The ad unit id is empty." : kNoFillError);
-           return;
-         }
-         std::shared_ptr<RewardedAd> ad(
-             new RewardedAd(*this, unit, NextResponse(AdFormat::Rewarded, unit), settings_.reward));
-         std::erase_if(fullScreenAds_, [](const std::weak_ptr<FullScreenAd>& w) { return w.expired(); });
-         fullScreenAds_.push_back(ad);
-         done(ad, "");
-       });
+  LoadFullScreen(
+      AdFormat::Rewarded, std::move(adUnitId),
+      [this](const std::string& unit) {
+        return std::shared_ptr<FullScreenAd>(
+            new RewardedAd(*this, unit, NextResponse(AdFormat::Rewarded, unit), settings_.reward));
+      },
+      Typed(std::move(done)));
 }
 
 void AdsFacility::Show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward) {

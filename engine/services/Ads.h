@@ -278,6 +278,19 @@ class AdsFacility {
   void Tick();
   std::string NextResponse(AdFormat format, const std::string& adUnitId);
   void LoadBanner(BannerView& banner);
+  // Both full-screen formats load alike; `make` builds the ad of the format.
+  void LoadFullScreen(AdFormat format, std::string adUnitId,
+                      std::function<std::shared_ptr<FullScreenAd>(const std::string&)> make,
+                      std::function<void(std::shared_ptr<FullScreenAd>, const std::string&)> done);
+  // The loader's answer handed on as the format's own type (nothing when `done` is empty).
+  template <typename Ad>
+  static std::function<void(std::shared_ptr<FullScreenAd>, const std::string&)> Typed(
+      std::function<void(std::shared_ptr<Ad>, const std::string&)> done) {
+    if (!done) return {};
+    return [done = std::move(done)](std::shared_ptr<FullScreenAd> ad, const std::string& error) {
+      done(std::static_pointer_cast<Ad>(std::move(ad)), error);
+    };
+  }
   void Show(FullScreenAd& ad, std::function<void(const AdReward&)> onReward);
   // Takes the shown ad down; raises the closed event when `notify`.
   void TakeDown(bool notify);

@@ -120,35 +120,121 @@ engine::Routine AdsManager::ReloadAfter(float seconds, FormatState* state, void 
   (this->*create)();
 }
 
+// ---- Full-screen formats ----
+
+// What differs between the two full-screen formats: the facility's loader,
+// where the ad is kept, and the log lines.
+template <typename Ad>
+struct AdsManager::FullScreenFormat {
+  void (engine::AdsFacility::*load)(std::string,
+                                    std::function<void(std::shared_ptr<Ad>, const std::string&)>);
+  std::string AdsManager::*unit;
+  std::shared_ptr<Ad> AdsManager::*slot;
+  FormatState AdsManager::*state;
+  void (AdsManager::*create)();
+  const char* what;  // in "will load again"
+  const char* loading;
+  const char* loadFailed;
+  const char* loaded;
+  const char* paid;
+  const char* impression;
+  const char* clicked;
+  const char* opened;
+  const char* closed;
+  const char* showFailed;
+};
+
+const AdsManager::FullScreenFormat<engine::InterstitialAd> AdsManager::kInterstitial{
+    &engine::AdsFacility::LoadInterstitial,
+    &AdsManager::_InteradUnitId,
+    &AdsManager::_interstitialAd,
+    &AdsManager::interstitial_,
+    &AdsManager::CreateInterstitialAd,
+    "interstitial",
+    "Loading the interstitial ad.",
+    "interstitial ad failed to load an ad with error : ",
+    "Interstitial ad loaded with response : ",
+    "Interstitial ad paid",
+    "Interstitial ad recorded an impression.",
+    "Interstitial ad was clicked.",
+    "Interstitial ad full screen content opened.",
+    "Interstitial ad full screen content closed.",
+    "Interstitial ad failed to open full screen content with error : ",
+};
+
+const AdsManager::FullScreenFormat<engine::RewardedAd> AdsManager::kRewarded{
+    &engine::AdsFacility::LoadRewarded,
+    &AdsManager::_RewardadUnitId,
+    &AdsManager::_rewardedAd,
+    &AdsManager::rewarded_,
+    &AdsManager::CreateRewardedAd,
+    "rewarded",
+    "Loading the rewarded ad.",
+    "Rewarded ad failed to load an ad with error : ",
+    "Rewarded ad loaded with response : ",
+    "Rewarded ad paid",
+    "Rewarded ad recorded an impression.",
+    "Rewarded ad was clicked.",
+    "Rewarded ad full screen content opened.",
+    "Rewarded Ad full screen content closed.",
+    "Rewarded ad failed to open full screen content with error : ",
+};
+
+template <typename Ad>
+void AdsManager::LoadFullScreen(const FullScreenFormat<Ad>& format) {
+  FormatState& state = this->*format.state;
+  std::shared_ptr<Ad>& slot = this->*format.slot;
+  // A reload asked for now makes a scheduled one needless.
+  StopRoutine(state.reload);
+  state.reload = {};
+  if (slot) {
+    slot->Destroy();
+    slot.reset();
+  }
+  Info(format.loading);
+  const uint64_t request = ++state.request;
+  engine::Ref<AdsManager> self(this);
+  (Facility().*format.load)(this->*format.unit,
+                            [self, request, &format](std::shared_ptr<Ad> ad, const std::string& error) {
+                              if (!self || request != (self.get()->*format.state).request) {
+                                if (ad) ad->Destroy();
+                                return;
+                              }
+                              if (!ad) {
+                                Error(format.loadFailed + error);
+                                self->ScheduleReload(self.get()->*format.state, format.what, format.create);
+                                return;
+                              }
+                              Info(format.loaded + ad->responseInfo());
+                              (self.get()->*format.state).failures = 0;
+                              self.get()->*format.slot = ad;
+                              self->AttachFullScreenHandlers(*ad, format);
+                            });
+}
+
+template <typename Ad>
+void AdsManager::AttachFullScreenHandlers(Ad& ad, const FullScreenFormat<Ad>& format) {
+  engine::Ref<AdsManager> self(this);
+  ad.onAdPaid.AddListener([&format](const engine::AdValue& value) {
+    Info("{} {} {}.", format.paid, value.valueMicros, value.currencyCode);
+  });
+  ad.onAdImpressionRecorded.AddListener([&format] { Info(format.impression); });
+  ad.onAdClicked.AddListener([&format] { Info(format.clicked); });
+  ad.onAdFullScreenContentOpened.AddListener([&format] { Info(format.opened); });
+  ad.onAdFullScreenContentClosed.AddListener([self, &format] {
+    Info(format.closed);
+    if (self) (self.get()->*format.create)();
+  });
+  ad.onAdFullScreenContentFailed.AddListener([self, &format](const std::string& error) {
+    Error(format.showFailed + error);
+    if (self) (self.get()->*format.create)();
+  });
+}
+
 // ---- Interstitial ----
 
 void AdsManager::CreateInterstitialAd() {
-  // A reload asked for now makes a scheduled one needless.
-  StopRoutine(interstitial_.reload);
-  interstitial_.reload = {};
-  if (_interstitialAd) {
-    _interstitialAd->Destroy();
-    _interstitialAd.reset();
-  }
-  Info("Loading the interstitial ad.");
-  const uint64_t request = ++interstitial_.request;
-  engine::Ref<AdsManager> self(this);
-  Facility().LoadInterstitial(
-      _InteradUnitId, [self, request](std::shared_ptr<engine::InterstitialAd> ad, const std::string& error) {
-        if (!self || request != self->interstitial_.request) {
-          if (ad) ad->Destroy();
-          return;
-        }
-        if (!ad) {
-          Error("interstitial ad failed to load an ad with error : " + error);
-          self->ScheduleReload(self->interstitial_, "interstitial", &AdsManager::CreateInterstitialAd);
-          return;
-        }
-        Info("Interstitial ad loaded with response : " + ad->responseInfo());
-        self->interstitial_.failures = 0;
-        self->_interstitialAd = ad;
-        self->AttachInterstitialHandlers(*ad);
-      });
+  LoadFullScreen(kInterstitial);
 }
 
 void AdsManager::ShowInterstitialAd() {
@@ -161,52 +247,10 @@ void AdsManager::ShowInterstitialAd() {
   }
 }
 
-void AdsManager::AttachInterstitialHandlers(engine::InterstitialAd& ad) {
-  engine::Ref<AdsManager> self(this);
-  ad.onAdPaid.AddListener([](const engine::AdValue& value) {
-    Info("Interstitial ad paid {} {}.", value.valueMicros, value.currencyCode);
-  });
-  ad.onAdImpressionRecorded.AddListener([] { Info("Interstitial ad recorded an impression."); });
-  ad.onAdClicked.AddListener([] { Info("Interstitial ad was clicked."); });
-  ad.onAdFullScreenContentOpened.AddListener([] { Info("Interstitial ad full screen content opened."); });
-  ad.onAdFullScreenContentClosed.AddListener([self] {
-    Info("Interstitial ad full screen content closed.");
-    if (self) self->CreateInterstitialAd();
-  });
-  ad.onAdFullScreenContentFailed.AddListener([self](const std::string& error) {
-    Error("Interstitial ad failed to open full screen content with error : " + error);
-    if (self) self->CreateInterstitialAd();
-  });
-}
-
 // ---- Rewarded ----
 
 void AdsManager::CreateRewardedAd() {
-  StopRoutine(rewarded_.reload);
-  rewarded_.reload = {};
-  if (_rewardedAd) {
-    _rewardedAd->Destroy();
-    _rewardedAd.reset();
-  }
-  Info("Loading the rewarded ad.");
-  const uint64_t request = ++rewarded_.request;
-  engine::Ref<AdsManager> self(this);
-  Facility().LoadRewarded(
-      _RewardadUnitId, [self, request](std::shared_ptr<engine::RewardedAd> ad, const std::string& error) {
-        if (!self || request != self->rewarded_.request) {
-          if (ad) ad->Destroy();
-          return;
-        }
-        if (!ad) {
-          Error("Rewarded ad failed to load an ad with error : " + error);
-          self->ScheduleReload(self->rewarded_, "rewarded", &AdsManager::CreateRewardedAd);
-          return;
-        }
-        Info("Rewarded ad loaded with response : " + ad->responseInfo());
-        self->rewarded_.failures = 0;
-        self->_rewardedAd = ad;
-        self->AttachRewardedHandlers(*ad);
-      });
+  LoadFullScreen(kRewarded);
 }
 
 void AdsManager::ShowRewardedAd(RewardType rewardType, float rewardAmount) {
@@ -224,24 +268,6 @@ void AdsManager::ShowRewarded(bool grant, RewardType rewardType, float rewardAmo
     // Earned is earned: the grant does not depend on this manager still being there.
     if (grant) GrantReward(rewardType, rewardAmount);
     Info("Rewarded ad rewarded the user. Type: {}, amount: {}.", reward.type, reward.amount);
-  });
-}
-
-void AdsManager::AttachRewardedHandlers(engine::RewardedAd& ad) {
-  engine::Ref<AdsManager> self(this);
-  ad.onAdPaid.AddListener([](const engine::AdValue& value) {
-    Info("Rewarded ad paid {} {}.", value.valueMicros, value.currencyCode);
-  });
-  ad.onAdImpressionRecorded.AddListener([] { Info("Rewarded ad recorded an impression."); });
-  ad.onAdClicked.AddListener([] { Info("Rewarded ad was clicked."); });
-  ad.onAdFullScreenContentOpened.AddListener([] { Info("Rewarded ad full screen content opened."); });
-  ad.onAdFullScreenContentClosed.AddListener([self] {
-    Info("Rewarded Ad full screen content closed.");
-    if (self) self->CreateRewardedAd();
-  });
-  ad.onAdFullScreenContentFailed.AddListener([self](const std::string& error) {
-    Error("Rewarded ad failed to open full screen content with error : " + error);
-    if (self) self->CreateRewardedAd();
   });
 }
 

@@ -86,8 +86,15 @@ class AdsManager : public engine::Component, public engine::SingleInstance<AdsMa
 
   engine::AdsFacility& Facility() const;
   void AttachBannerHandlers(engine::BannerView& banner);
-  void AttachInterstitialHandlers(engine::InterstitialAd& ad);
-  void AttachRewardedHandlers(engine::RewardedAd& ad);
+  template <typename Ad>
+  struct FullScreenFormat;
+  static const FullScreenFormat<engine::InterstitialAd> kInterstitial;
+  static const FullScreenFormat<engine::RewardedAd> kRewarded;
+  // One loader for both full-screen formats.
+  template <typename Ad>
+  void LoadFullScreen(const FullScreenFormat<Ad>& format);
+  template <typename Ad>
+  void AttachFullScreenHandlers(Ad& ad, const FullScreenFormat<Ad>& format);
   void ScheduleReload(FormatState& state, const char* what, void (AdsManager::*create)());
   engine::Routine ReloadAfter(float seconds, FormatState* state, void (AdsManager::*create)());
   engine::Routine BannerRetryAfter(float seconds);
