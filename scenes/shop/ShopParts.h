@@ -13,7 +13,7 @@ class ShopHud;
 class CustomerSpawner;
 class PriceTag;
 class Shelf;
-class ShopModel;
+class ShopModelHost;
 }  // namespace game
 
 namespace scenes::shop {
@@ -48,7 +48,7 @@ void BuildGuidance(engine::Scene& scene);
 // register, and the keypad and register panels on the HUD; after the customers.
 void BuildCheckout(engine::Scene& scene);
 // Presentation listens to the model's events; after every part it hears.
-void WireShop(engine::Scene& scene, game::ShopModel& model, game::ShopHud& hud);
+void WireShop(game::ShopModelHost& host, game::ShopHud& hud);
 // What keeps the shop between runs; after everything it brings back.
 void BuildKeeper(engine::Scene& scene);
 

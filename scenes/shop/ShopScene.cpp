@@ -8,7 +8,7 @@ namespace scenes {
 
 void BuildShop(engine::Scene& scene) {
   // First, so that every part finds the scene's model.
-  game::ShopModel& model = scene.CreateObject("Shop Model").AddComponent<game::ShopModelHost>().model;
+  game::ShopModelHost& model = scene.CreateObject("Shop Model").AddComponent<game::ShopModelHost>();
   PlaceRunManagers(scene);
   shop::BuildRoom(scene);
   shop::BuildRacks(scene);
@@ -20,7 +20,7 @@ void BuildShop(engine::Scene& scene) {
   shop::BuildCheckout(scene);
   shop::BuildOrdering(scene);
   shop::BuildGuidance(scene);
-  shop::WireShop(scene, model, hud);
+  shop::WireShop(model, hud);
   // Last: it brings the kept shop back once everything else has started.
   shop::BuildKeeper(scene);
 }

@@ -14,6 +14,29 @@ struct OrderPlaced {
   float seconds = 0;
 };
 
+// The order was refused: the cash does not cover it (or another is on its way).
+struct OrderRefused {
+  Money cost;
+  Money cash;
+};
+
+// The player asked to skip the delivery's wait (by watching an ad).
+struct DeliverySkipAsked {};
+
+// The laptop came up (each time it is enabled), ready to take orders.
+struct LaptopReady {};
+
+// The laptop's order menu was opened or closed.
+struct LaptopShown {
+  bool shown = false;
+  bool orderOnItsWay = false;
+};
+
+// A box was added to or taken from the cart, or the cart was emptied.
+struct CartChanged {
+  bool cleared = false;
+};
+
 // The order in transit reached the delivery point (`skipped`: by the
 // skip-timer reward).
 struct OrderDelivered {
@@ -30,6 +53,7 @@ struct PriceSet {
 // The shop's door was opened or closed.
 struct ShopOpened {
   bool open = false;
+  bool byToggle = false;  // the player's turn of the sign, not a scene's
 };
 
 // The player sat down at the counter or stood up from it.

@@ -6,7 +6,7 @@
 #include "engine/ui/Format.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AudioManager.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/ordering/OrderManager.h"
 
 namespace game {
@@ -39,14 +39,14 @@ void ItemUIHandler::UpdateUI() {
 }
 
 void ItemUIHandler::IncrementQuantity() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayAddToCartSound();
+  ShopModel::Of(scene()).ChangeCart(false);
   if (OrderManager::Instance) OrderManager::Instance->AddItemToCart(item, itemID);
   ++currentQuantity;
   UpdateUI();
 }
 
 void ItemUIHandler::DecrementQuantity() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayAddToCartSound();
+  ShopModel::Of(scene()).ChangeCart(false);
   if (OrderManager::Instance) OrderManager::Instance->RemoveItemToCart(item, itemID);
   if (currentQuantity > 0) --currentQuantity;
   UpdateUI();

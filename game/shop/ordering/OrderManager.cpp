@@ -9,22 +9,12 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Shape.h"
 #include "engine/tween/Tween.h"
-#include "game/shell/AdsManager.h"
-#include "game/shell/AudioManager.h"
-#include "game/shell/CashLedger.h"
-#include "game/shop/ShopWorld.h"
 #include "game/shop/floor/Box.h"
-#include "game/shop/guidance/StoreObjectiveManager.h"
-#include "game/shop/guidance/StoreTutorialManager.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/ordering/OrderMenuUI.h"
 
 namespace game {
 namespace {
-
-AudioManager* Audio() {
-  return AudioManager::Instance;
-}
 
 void ScalePanel(engine::SceneObject& panel, float to) {
   engine::Tweens::Kill(panel.transform());
@@ -35,12 +25,11 @@ void ScalePanel(engine::SceneObject& panel, float to) {
 }  // namespace
 
 void OrderManager::OnCreate() {
-  if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
-  AdsManager::ListenForSkipTimer(*this, [this] { WatchAdForSkip(); });
+  ClaimInstance(this, engine::Duplicate::RemoveObject);
 }
 
 void OrderManager::OnEnable() {
-  if (AdsManager::Instance) AdsManager::Instance->ShowBannerAd();
+  Model().LaptopUp();
 }
 
 void OrderManager::OnStart() {
@@ -71,9 +60,12 @@ const engine::Template* OrderManager::BoxTemplate(int itemID) const {
   return prefabs[itemID];
 }
 
+ShopModel& OrderManager::Model() const {
+  return ShopModel::Of(scene());
+}
+
 void OrderManager::ShowPanel() {
-  if (Audio()) Audio()->PlayLaptopSound();
-  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(false);
+  Model().ShowLaptop(true, isOrderPlaced);
   if (panel) {
     panel->SetActive(true);
     ScalePanel(*panel, 1.0f);
@@ -83,8 +75,7 @@ void OrderManager::ShowPanel() {
 }
 
 void OrderManager::HidePanel() {
-  if (Audio()) Audio()->PlayLaptopSound();
-  if (!isOrderPlaced && ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(true);
+  Model().ShowLaptop(false, isOrderPlaced);
   if (panel) {
     panel->SetActive(false);
     ScalePanel(*panel, 0.0f);
@@ -98,7 +89,6 @@ void OrderManager::ShowTimerPanel() {
 void OrderManager::HideTimerPanel() {
   if (timerPanel) timerPanel->SetActive(false);
   if (panel) panel->SetActive(false);
-  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(true);
 }
 
 void OrderManager::AddItemToCart(const StockItem& item, int itemID) {
@@ -117,18 +107,25 @@ void OrderManager::CartChanged() {
   if (refusalShown_ && (GetTotalCost() <= Money() || CanAffordOrder())) SetStatus("");
 }
 
+ShopModel::OrderBoxes OrderManager::CartBoxes() const {
+  ShopModel::OrderBoxes boxes{};
+  for (int row = 0; row < kRows; ++row) boxes[row] = static_cast<int>(CartList(row)->size());
+  return boxes;
+}
+
+ShopModel::UnitCosts OrderManager::CartUnitCosts() const {
+  ShopModel::UnitCosts costs{};
+  for (int row = 0; row < kRows; ++row)
+    if (!CartList(row)->empty()) costs[row] = CartList(row)->front().costPrice;
+  return costs;
+}
+
 Money OrderManager::GetTotalCost() const {
-  Money total;
-  for (int row = 0; row < kRows; ++row) {
-    const auto& list = *CartList(row);
-    if (!list.empty()) total += BoxPrice(list.front()) * static_cast<int64_t>(list.size());
-  }
-  return total;
+  return ShopModel::OrderCost(CartBoxes(), CartUnitCosts());
 }
 
 bool OrderManager::CanAffordOrder() const {
-  const Money total = GetTotalCost();
-  return total > Money() && total <= CashLedger::Balance();
+  return ShopModel::CanAfford(GetTotalCost());
 }
 
 void OrderManager::SetStatus(const char* text) {
@@ -137,24 +134,19 @@ void OrderManager::SetStatus(const char* text) {
 }
 
 void OrderManager::PlaceOrder() {
-  if (!CanAffordOrder()) {
-    if (Audio()) Audio()->PlayWrongSound();
+  if (!Model().PlaceOrder(CartBoxes(), CartUnitCosts())) {
     SetStatus("Not enough money to place the order.");
     refusalShown_ = true;
     return;
   }
   if (boxCollider) boxCollider->SetEnabled(false);
   isOrderPlaced = true;
-  ShopTally& tally = ShopTally::Current();
-  for (int row = 0; row < kRows; ++row) tally.boxesBought += static_cast<int64_t>(CartList(row)->size());
-  tally.spentCents += ToCents(GetTotalCost());
-  CashLedger::Take(GetTotalCost(), CashReason::Order);
   SetStatus("Order placed successfully!");
   HidePanel();
   ShowTimerPanel();
   // Last, so that a countdown that ends at once leaves no panel behind.
   StopRoutine(countdown_);
-  countdown_ = StartRoutine(Countdown(kDeliverySeconds));
+  countdown_ = StartRoutine(Countdown());
 }
 
 void OrderManager::ResumeOrder(const std::array<int, kRows>& boxes, float secondsLeft) {
@@ -165,37 +157,39 @@ void OrderManager::ResumeOrder(const std::array<int, kRows>& boxes, float second
   }
   if (boxCollider) boxCollider->SetEnabled(false);
   isOrderPlaced = true;
+  Model().ResumeOrder(boxes, secondsLeft);
   ShowTimerPanel();
   StopRoutine(countdown_);
-  countdown_ = StartRoutine(Countdown(secondsLeft));
+  countdown_ = StartRoutine(Countdown());
 }
 
-engine::Routine OrderManager::Countdown(float seconds) {
-  timeRemaining_ = seconds;
+engine::Routine OrderManager::Countdown() {
+  ShopModel& model = Model();
   while (true) {
-    if (timeRemaining_ <= 0 || isTimerSkipped) {
+    timeRemaining_ = model.orderInTransit() ? model.orderInTransit()->secondsLeft : 0;
+    if (!model.orderInTransit() || model.DeliveryDue()) {
       SpawnPackage();
       co_return;
     }
-    timeRemaining_ -= engine::Time::deltaTime();
+    model.AdvanceDelivery(engine::Time::deltaTime());
+    timeRemaining_ = model.orderInTransit()->secondsLeft;
     if (orderMenuUI) orderMenuUI->UpdateTimerDisplay(timeRemaining_);
     co_await engine::NextFrame{};
   }
 }
 
 void OrderManager::SkipTimer() {
-  if (AdsManager::Instance) AdsManager::Instance->ShowRewardedAd(RewardType::SkipTimer, 0);
+  Model().AskToSkipDelivery();
   engine::Log::Info("Skip Timer");
 }
 
 void OrderManager::WatchAdForSkip() {
-  // A reward that arrives after the countdown ran out must not carry over
-  // and deliver the next order at once.
-  if (!isOrderPlaced) {
-    engine::Log::Info("No delivery is on its way; the skip is not kept.");
-    return;
-  }
-  isTimerSkipped = true;
+  Model().SkipDelivery();
+}
+
+bool OrderManager::isTimerSkipped() const {
+  const auto& order = Model().orderInTransit();
+  return order && order->skipped;
 }
 
 void OrderManager::ResetSpawnPosition() {
@@ -203,11 +197,9 @@ void OrderManager::ResetSpawnPosition() {
 }
 
 void OrderManager::SpawnPackage() {
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isOrderPlaced = true;
-  if (StoreObjectiveManager::Instance) StoreObjectiveManager::Instance->SetState(ShopObjectiveState::PickBox);
+  Model().Deliver();
   engine::Log::Info("SpawnPackage");
   ResetSpawnPosition();
-  isTimerSkipped = false;
   const glm::quat rotation = packageSpawnPoint ? packageSpawnPoint->rotation() : glm::quat(1, 0, 0, 0);
   const glm::vec3 rowStart = lastSpawnPosition;
   // The spots of the rows in order; boxes still waiting from an earlier
@@ -262,7 +254,7 @@ void OrderManager::ClearCart() {
     orderMenuUI->UpdateTotalCost();
   }
   CartChanged();
-  if (Audio()) Audio()->PlayPickSound();
+  Model().ChangeCart(true);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/core/Template.h"
 #include "engine/core/TransformRef.h"
 #include "game/shop/floor/IInteractable.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/ordering/StockItem.h"
 
 namespace engine {
@@ -27,8 +28,8 @@ class OrderManager : public engine::Component,
                      public IInteractable,
                      public engine::SingleInstance<OrderManager> {
  public:
-  static constexpr int kRows = 8;
-  static constexpr float kDeliverySeconds = 30.0f;
+  static constexpr int kRows = ShopModel::kOrderRows;
+  static constexpr float kDeliverySeconds = ShopModel::kDeliverySeconds;
   static constexpr float kPanelScaleSeconds = 1.0f;
   // A new box keeps this far (between centres, across the floor) from a box
   // already standing there, so that the two never meet.
@@ -49,7 +50,6 @@ class OrderManager : public engine::Component,
   glm::vec3 lastSpawnPosition{0};
   engine::Ref<engine::Shape> boxCollider;
   bool isOrderPlaced = false;
-  bool isTimerSkipped = false;
   // A long row would run through the walls: after this many boxes the next
   // row starts rowSpacing further along z (0 keeps a single row).
   int boxesPerRow = 0;
@@ -86,9 +86,15 @@ class OrderManager : public engine::Component,
   // Seconds left on the running countdown.
   float timeRemaining() const { return timeRemaining_; }
   bool isCountingDown() const { return countdown_.IsRunning(); }
+  // The skip-timer reward came for the order on its way.
+  bool isTimerSkipped() const;
 
  private:
-  engine::Routine Countdown(float seconds);
+  ShopModel& Model() const;
+  ShopModel::OrderBoxes CartBoxes() const;
+  ShopModel::UnitCosts CartUnitCosts() const;
+  // Runs the model's order in transit down and puts its boxes down when due.
+  engine::Routine Countdown();
   void SetStatus(const char* text);
   // The refusal speaks of the cart it refused: it goes once the cart is
   // emptied or becomes affordable.

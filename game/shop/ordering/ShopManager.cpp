@@ -3,11 +3,9 @@
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tween.h"
-#include "game/shell/AudioManager.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shell/PointerLock.h"
 #include "game/shop/customers/CustomerSpawner.h"
-#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 namespace {
@@ -45,23 +43,23 @@ void ShopManager::OnUpdate() {
 
 void ShopManager::ToggleShopState() {
   if (isAnimating) return;
-  if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
+  toggling_ = true;
   if (isShopOpen)
     CloseShop();
   else
     OpenShop();
+  toggling_ = false;
   UpdatePlateRotationWithTween();
 }
 
 void ShopManager::OpenShop() {
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isShopOpen = true;
-  if (GameAnalytics::Instance) GameAnalytics::Instance->LogOpenShopEvent();
+  ShopModel::Of(scene()).SetShopOpen(true, toggling_);
   isShopOpen = true;
   if (CustomerSpawner* spawner = Spawner(customerSpawner)) spawner->StartSpawning();
 }
 
 void ShopManager::CloseShop() {
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isShopOpen = false;
+  ShopModel::Of(scene()).SetShopOpen(false, toggling_);
   isShopOpen = false;
   if (CustomerSpawner* spawner = Spawner(customerSpawner)) spawner->StopSpawning();
 }

@@ -39,6 +39,9 @@ class ShopManager : public engine::Component,
   void CloseShop();
   void UpdatePlateRotation();
   void UpdatePlateRotationWithTween();
+
+ private:
+  bool toggling_ = false;  // the player's turn of the sign, told to the model
 };
 
 }  // namespace game

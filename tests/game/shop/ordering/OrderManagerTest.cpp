@@ -324,17 +324,17 @@ TEST_F(OrderSkipTest, WatchingTheAdDeliversOnTheNextFrameAndCostsNothing) {
   ASSERT_TRUE(Skip().Press());
   EXPECT_TRUE(world->log().Contains("Skip Timer"));
   // Delivered within a frame of the reward, long before the countdown ends.
-  ASSERT_TRUE(world->RunUntil([&] { return orders->isTimerSkipped || !NewBoxes(before).empty(); }, 10));
+  ASSERT_TRUE(world->RunUntil([&] { return orders->isTimerSkipped() || !NewBoxes(before).empty(); }, 10));
   if (NewBoxes(before).empty()) world->Step();
   EXPECT_EQ(NewBoxes(before).size(), 2u);
   EXPECT_GT(orders->timeRemaining(), 20.0f);
-  EXPECT_FALSE(orders->isTimerSkipped);
+  EXPECT_FALSE(orders->isTimerSkipped());
   EXPECT_EQ(PlayerPrefManager::GetCash(), cash);
 }
 
 TEST_F(OrderSkipTest, ARewardWithNoDeliveryOnItsWayDoesNotCutTheNextCountdown) {
   orders->WatchAdForSkip();
-  EXPECT_FALSE(orders->isTimerSkipped);
+  EXPECT_FALSE(orders->isTimerSkipped());
   OpenMenu();
   Plus(0);
   const auto before = Boxes();
@@ -353,7 +353,7 @@ TEST_F(OrderSkipTest, SkippingWithNoAdReadyKeepsTheCountdownGoing) {
   AdsManager::Instance->adPanel->Close();
   ASSERT_TRUE(Skip().Press());
   world->Advance(4);
-  EXPECT_FALSE(orders->isTimerSkipped);
+  EXPECT_FALSE(orders->isTimerSkipped());
   EXPECT_TRUE(orders->isCountingDown());
 }
 
