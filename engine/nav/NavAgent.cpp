@@ -8,6 +8,7 @@
 namespace engine {
 
 bool NavAgent::SetDestination(glm::vec3 target) {
+  ++walks_;
   if (!mesh_) {
     if (!warned_) Log::Warning("NavAgent '{}' is not active; SetDestination ignored", object().name);
     warned_ = true;
@@ -17,6 +18,7 @@ bool NavAgent::SetDestination(glm::vec3 target) {
 }
 
 void NavAgent::ResetPath() {
+  ++walks_;
   if (mesh_) mesh_->ResetPath(*this);
 }
 

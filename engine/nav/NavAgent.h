@@ -23,6 +23,7 @@
 // there too), an agent stops as close as it gets (after 1 s without getting closer): its walk is over
 // (hasPath false) and remainingDistance tells how far short it is. A disabled agent leaves its object alone
 // and drops its path; enabling it again places it where the object stands.
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.h"
@@ -48,6 +49,9 @@ class NavAgent : public Component {
   glm::vec3 destination() const { return destination_; }
   // Drops the path; the agent stands still.
   void ResetPath();
+  // Counts the calls of SetDestination and ResetPath: a walk watched since
+  // some count is the agent's latest while the count is unchanged.
+  uint64_t walkCount() const { return walks_; }
 
   // A stopped agent keeps its path but does not move until Resume.
   void Stop();
@@ -84,6 +88,7 @@ class NavAgent : public Component {
   glm::vec3 destination_{0.0f};  // the walkable point chosen for it
   glm::vec3 pathEnd_{0.0f};      // where the computed path ends
   glm::vec3 synced_{0.0f};       // the object's position the crowd last agreed with
+  uint64_t walks_ = 0;
   bool hasDestination_ = false;  // SetDestination since the last ResetPath
   bool wantsPath_ = false;       // walking (or waiting to walk) to the destination
   bool isStopped_ = false;

@@ -6,6 +6,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavWalk.h"
 #include "game/shell/GameAnalytics.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/customers/NPCWalker.h"
@@ -41,25 +42,17 @@ void StoreNPCCompanion::SetAnimationTrigger(const std::string& name) {
 
 void StoreNPCCompanion::WalkTo(const engine::Transform& marker, std::function<void()> onArrival) {
   customAnimationPlaying = false;
-  if (agent) {
-    if (!agent->enabled()) agent->SetEnabled(true);
-    agent->Resume();
-    agent->SetDestination(marker.position());
-  }
-  StartRoutine(
-      ArrivalWatch(engine::TransformRef(const_cast<engine::Transform&>(marker)), std::move(onArrival)));
-}
-
-engine::Routine StoreNPCCompanion::ArrivalWatch(engine::TransformRef marker,
-                                                std::function<void()> onArrival) {
-  for (;;) {
-    if (!marker) co_return;
-    const float stop = agent ? agent->stoppingDistance : 0.0f;
-    if (glm::distance2(transform().position(), marker->position()) <= stop * stop) break;
-    co_await engine::NextFrame{};
-  }
-  transform().SetRotation(marker->rotation());
-  if (onArrival) onArrival();
+  if (!agent) return;
+  if (!agent->enabled()) agent->SetEnabled(true);
+  agent->Resume();
+  engine::TransformRef to(const_cast<engine::Transform&>(marker));
+  engine::WalkWatch watch;
+  watch.held = [this] { return customAnimationPlaying; };
+  watch.onArrived = [this, to, onArrival = std::move(onArrival)] {
+    if (to) transform().SetRotation(to->rotation());
+    if (onArrival) onArrival();
+  };
+  StartRoutine(engine::WalkTo(agent, to, std::move(watch)));
 }
 
 void StoreNPCCompanion::SetTargetTable(Table* table) {

@@ -40,7 +40,6 @@ class StoreNPCCompanion : public engine::Component {
 
  private:
   void WalkTo(const engine::Transform& marker, std::function<void()> onArrival);
-  engine::Routine ArrivalWatch(engine::TransformRef marker, std::function<void()> onArrival);
   engine::Routine PlayRoutine();
 };
 

@@ -4,17 +4,14 @@
 
 #include <algorithm>
 #include <glm/gtx/norm.hpp>
-#include <limits>
-#include <optional>
 
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/nav/NavAgent.h"
-#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavWalk.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Shape.h"
 #include "game/shell/GameAnalytics.h"
@@ -126,56 +123,18 @@ void StoreNPCController::MakeBodyKinematic() {
 
 void StoreNPCController::NavigateToDestination(const engine::Transform& marker,
                                                std::function<void()> callback) {
-  if (agent) {
-    if (!agent->enabled()) agent->SetEnabled(true);
-    agent->SetDestination(marker.position());
-    agent->Resume();
-  }
-  ++walkCount_;
-  StartRoutine(
-      ArrivalWatch(engine::TransformRef(const_cast<engine::Transform&>(marker)), std::move(callback)));
-}
-
-engine::Routine StoreNPCController::ArrivalWatch(engine::TransformRef marker,
-                                                 std::function<void()> callback) {
-  const int walk = walkCount_;
-  float closest = std::numeric_limits<float>::max();
-  float stuckFor = 0.0f;
-  for (;;) {
-    if (!marker) co_return;  // the place went away
-    const float stop = agent ? agent->stoppingDistance : 0.0f;
-    const float distance = glm::distance(transform().position(), marker->position());
-    if (distance <= stop) break;
-    // A shop never keeps a customer stuck for good: one that has come no
-    // closer for a long while is put back on the walkable floor and sent on.
-    // Only the latest walk counts, and only while the customer should be
-    // walking (not picking, queueing or held by a stop).
-    const bool walking = walk == walkCount_ && agent && agent->enabled() && !agent->isStopped() &&
-                         !customAnimationPlaying && !isPicking;
-    if (distance < closest - kProgressStep || !walking) {
-      closest = distance;
-      stuckFor = 0.0f;
-    } else if ((stuckFor += engine::Time::deltaTime()) >= kStuckSeconds) {
-      Unstick(*marker);
-      closest = distance;
-      stuckFor = 0.0f;
-    }
-    co_await engine::NextFrame{};
-  }
-  RotateTo(*marker);
-  if (callback) callback();
-}
-
-void StoreNPCController::Unstick(const engine::Transform& marker) {
-  const glm::vec3 at = transform().position();
-  engine::Log::Warning(
-      "{} made no progress towards {} for {:g} s, stuck at ({:.2f}, {:.2f}, {:.2f}); put back on its way",
-      object().name, marker.object().name, kStuckSeconds, at.x, at.y, at.z);
-  const auto& mesh = engine::Runtime::Current().Get<engine::NavMesh>();
-  const std::optional<glm::vec3> walkable = mesh.SamplePosition(at, kUnstickReach);
-  if (walkable) agent->Warp(*walkable);
-  agent->SetDestination(marker.position());
+  if (!agent) return;
+  if (!agent->enabled()) agent->SetEnabled(true);
   agent->Resume();
+  engine::TransformRef to(const_cast<engine::Transform&>(marker));
+  engine::WalkWatch watch;
+  // A customer picking, or held in a pose, stands on purpose.
+  watch.held = [this] { return customAnimationPlaying || isPicking; };
+  watch.onArrived = [this, to, callback = std::move(callback)] {
+    if (to) RotateTo(*to);
+    if (callback) callback();
+  };
+  StartRoutine(engine::WalkTo(agent, to, std::move(watch)));
 }
 
 void StoreNPCController::RotateTo(const engine::Transform& marker) {

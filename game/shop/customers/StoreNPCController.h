@@ -64,10 +64,6 @@ class StoreNPCController : public engine::Component {
 
   static constexpr float kBlendSeconds = 0.3f;
   static constexpr float kBlendHeight = 0.1320263f;
-  // A walk that comes no closer than this for kStuckSeconds is stuck.
-  static constexpr float kStuckSeconds = 20.0f;
-  static constexpr float kProgressStep = 0.1f;
-  static constexpr float kUnstickReach = 10.0f;
 
   // The buyer draw: above 0.6 buys a card, 0.6 itself buys packs.
   static bool DrawsCardBuyer(float value) { return value > 0.6f; }
@@ -113,9 +109,6 @@ class StoreNPCController : public engine::Component {
  private:
   engine::Routine RackVisit();
   engine::Routine TableVisit();
-  engine::Routine ArrivalWatch(engine::TransformRef marker, std::function<void()> callback);
-  void Unstick(const engine::Transform& marker);
-  int walkCount_ = 0;  // walks begun; only the latest one is watched for being stuck
   engine::Routine Blend(glm::vec3 position, glm::quat rotation);
   engine::Routine TableRoutine();
   void StopAgent();

@@ -7,6 +7,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavMesh.h"
+#include "engine/nav/NavWalk.h"
 #include "engine/physics/Body.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Find.h"
@@ -200,6 +201,7 @@ TEST_F(CustomerCourseTest, TwoPackBuyersAtOneRackNeverShareAShelf) {
   StoreNPCController& second = SendCustomer();
   // The second one steps into the rack's volume just after the first.
   second.agent->Warp({0, 0, 5});
+  second.agent->Stop();  // held back there
   ASSERT_TRUE(world->RunUntil([&] { return first.customAnimationPlaying; }, 40)) << "never reached the rack";
   second.agent->Warp(Rack(1).rackPosition->position() + glm::vec3(1.0f, 0, 0.3f));
   ASSERT_TRUE(world->RunUntil([&] { return first.isPicking && second.isPicking; }, 3));
@@ -297,6 +299,7 @@ TEST_F(CustomerCourseTest, TwoCardBuyersOnOneSlotTheSecondGetsNothing) {
   StoreNPCController& first = SendCustomer(Kind::Card);
   StoreNPCController& second = SendCustomer(Kind::Card);
   second.agent->Warp({0, 0, 5});
+  second.agent->Stop();  // held back there
   ASSERT_TRUE(world->RunUntil([&] { return first.customAnimationPlaying; }, 40)) << "never reached the table";
   second.agent->Warp(station.tablePosition->position() + glm::vec3(0.2f, 0, 0));
   ASSERT_TRUE(world->RunUntil([&] { return first.isPicking && second.isPicking; }, 3));
@@ -378,7 +381,7 @@ TEST_F(CustomerCourseTest, AStuckCustomerIsPutBackOnItsWayAndReachesTheLine) {
   ASSERT_TRUE(world->RunUntil([&] { return c.isDoneShopping() && c.currentQueueuIndex == 0; }, 60));
   world->Step(10);
   c.transform().SetPosition({9.70f, 0, -6.68f});
-  world->Advance(StoreNPCController::kStuckSeconds - 1.0f);
+  world->Advance(engine::kStuckSeconds - 1.0f);
   EXPECT_FALSE(world->log().ContainsSubstring("made no progress")) << "too early";
   ASSERT_TRUE(world->RunUntil([&] { return IsQueued(c); }, 40)) << "never reached the line";
   EXPECT_TRUE(world->log().ContainsSubstring(
