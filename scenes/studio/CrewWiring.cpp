@@ -70,6 +70,14 @@ void WireShootOpening(Studio& studio) {
     if (cinema) cinema->ShowOpenRecordButton(true);
   };
   studio.staffManager->productionHired.Listen(*studio.staffManager, open);
+  // A kept crew back on the lot: the objective line at its step, and the
+  // shoot open again when the whole crew was hired.
+  if (!studio.model) return;
+  studio.model->crew.resumed.Listen(*studio.staffManager, [open](const game::CrewResumed& resumed) {
+    if (game::ObjectiveManager* objectives = game::ObjectiveManager::Instance)
+      objectives->currentState = static_cast<game::ObjectiveState>(resumed.step);
+    if (resumed.step == game::CrewStep::MakeMovie) open();
+  });
 }
 
 }  // namespace

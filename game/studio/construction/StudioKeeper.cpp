@@ -111,6 +111,7 @@ StudioWorldRead ReadStudioWorld(engine::KeyValueStore& store, int buildingCount)
 
 void ClearKeptStudio(engine::KeyValueStore& store) {
   std::vector<engine::StoreTable> empty = StudioWorldTables(StudioWorld{});
+  for (engine::StoreTable& t : CrewTables(KeptCrew{})) empty.push_back(std::move(t));
   for (engine::StoreTable& t : empty) t.rows.clear();
   store.SubmitBatch({std::move(empty), {}});
   store.WaitForWrites();
@@ -126,6 +127,12 @@ void StudioKeeper::OnCreate() {
     KeepAside(std::move(row));
   }
   read_.aside.clear();
+  if (read_.found) crew_ = ReadKeptCrew(engine::Store());
+  for (AsideRow& row : crew_.aside) {
+    notLoaded_.push_back(row);
+    KeepAside(std::move(row));
+  }
+  crew_.aside.clear();
   // Before the spawner puts its row out: only the candidates still waiting.
   if (read_.found)
     if (LaborSpawner* spawner = scene().FindObjectOfType<LaborSpawner>(true))
@@ -169,10 +176,14 @@ void StudioKeeper::OnStart() {
     }
   }
   if (current) manager->SetCurrentBuilding(current);
-  // Staff come once the writers' office stands, as when it is finished.
-  if (!manager->buildings.empty() && manager->buildings[0] && manager->buildings[0]->isBuildingBuilt())
-    if (StaffManager* staff = StaffManager::Instance; staff && staff->writerSpawner)
+  // Staff come once the writers' office stands, as when it is finished: the
+  // kept crew in its rooms and its row, or (kept before the crew was) new writers.
+  if (!manager->buildings.empty() && manager->buildings[0] && manager->buildings[0]->isBuildingBuilt()) {
+    if (crew_.found)
+      RestoreCrew(scene(), crew_.crew);
+    else if (StaffManager* staff = StaffManager::Instance; staff && staff->writerSpawner)
       staff->writerSpawner->SpawnStaffs();
+  }
   if (toSend_.empty()) Restored();
 }
 
@@ -208,7 +219,9 @@ StudioWorld StudioKeeper::GatherStudio() {
 }
 
 std::vector<engine::StoreTable> StudioKeeper::Gather() {
-  return StudioWorldTables(GatherStudio());
+  std::vector<engine::StoreTable> tables = StudioWorldTables(GatherStudio());
+  for (engine::StoreTable& t : CrewTables(GatherCrew(scene()))) tables.push_back(std::move(t));
+  return tables;
 }
 
 }  // namespace game

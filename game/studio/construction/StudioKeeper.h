@@ -1,12 +1,14 @@
 #pragma once
 // Keeps the studio's lot between visits: each building's state, stage and
 // progress, the laborers at work on it and the laborer candidates still
-// waiting. A visit continues where the last one left off.
+// waiting, and the crew (StaffKeeping). A visit continues where the last one
+// left off.
 #include <string>
 #include <vector>
 
 #include "engine/core/Ref.h"
 #include "game/shell/WorldKeeper.h"
+#include "game/studio/staff/StaffKeeping.h"
 
 namespace game {
 
@@ -25,7 +27,8 @@ struct StudioWorld {
   bool operator==(const StudioWorld&) const = default;
 };
 
-inline constexpr int kStudioWorldVersion = 1;
+// 2: the crew's tables beside the lot's (a version 1 store has no crew kept).
+inline constexpr int kStudioWorldVersion = 2;
 
 std::vector<engine::StoreTable> StudioWorldTables(const StudioWorld& world);
 struct StudioWorldRead {
@@ -53,6 +56,7 @@ class StudioKeeper : public WorldKeeper {
 
  private:
   StudioWorldRead read_;
+  KeptCrewRead crew_;
   std::vector<AsideRow> notLoaded_;
   std::vector<std::pair<engine::Ref<Labor>, int>> toSend_;
   bool sent_ = false;

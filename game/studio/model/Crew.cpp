@@ -94,4 +94,8 @@ void Crew::Restore(const CrewRecord& record) {
   cycle_ = record.cycle;
 }
 
+void Crew::Resume() {
+  resumed.Raise({step_});
+}
+
 }  // namespace game

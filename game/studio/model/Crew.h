@@ -73,6 +73,8 @@ class Crew {
   CrewRecord Record() const;
   // A kept crew coming back; raises nothing.
   void Restore(const CrewRecord& record);
+  // The kept crew stands on the lot again: raises CrewResumed.
+  void Resume();
 
   engine::Signal<const StaffHired&> staffHired;
   engine::Signal<const ActorCast&> actorCast;
@@ -81,6 +83,7 @@ class Crew {
   engine::Signal<const game::MovieSaved&> movieSaved;
   engine::Signal<const game::TakeLost&> takeLost;
   engine::Signal<const CycleStarted&> cycleStarted;
+  engine::Signal<const CrewResumed&> resumed;
 
  private:
   CrewStep step_ = CrewStep::HireWriter;

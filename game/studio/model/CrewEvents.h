@@ -58,6 +58,12 @@ struct TakeLost {
   bool recording = false;  // another take is already running
 };
 
+// A kept crew is back on the lot (its hires in their rooms, its row out):
+// the objective line and the shoot show the step it had reached.
+struct CrewResumed {
+  CrewStep step = CrewStep::HireWriter;
+};
+
 // The movie was watched: a new cycle starts with new writers.
 struct CycleStarted {
   int cycle = 0;

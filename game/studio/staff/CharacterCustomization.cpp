@@ -17,7 +17,22 @@ bool ClothingItem::isShown() const {
 
 void CharacterCustomization::OnCreate() {
   RefreshClothing();
-  GenerateName();
+  if (keptName_)
+    FullName = keptName_;
+  else
+    GenerateName();
+}
+
+void CharacterCustomization::Keep(const std::string& fullName, const std::array<int, 4>& outfit) {
+  keptName_ = fullName;
+  FullName = fullName;
+  const size_t space = fullName.find(' ');
+  firstName = fullName.substr(0, space);
+  lastName = space == std::string::npos ? "" : fullName.substr(space + 1);
+  Equip(ClothingSlot::Shirt, outfit[0]);
+  Equip(ClothingSlot::Head, outfit[1]);
+  Equip(ClothingSlot::Glasses, outfit[2]);
+  Equip(ClothingSlot::Shoes, outfit[3]);
 }
 
 std::vector<ClothingItem>& CharacterCustomization::Items(ClothingSlot slot) {

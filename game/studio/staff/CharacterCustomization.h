@@ -55,6 +55,9 @@ class CharacterCustomization : public engine::Component {
   std::optional<std::string> GetFullName() const { return FullName; }
   std::string GenerateAndGetName();
   void GenerateName();
+  // A kept character coming back: its name (kept through its first
+  // activation, which would draw another) and its four items.
+  void Keep(const std::string& fullName, const std::array<int, 4>& outfit);
 
   const std::vector<ClothingItem>& Items(ClothingSlot slot) const;
   std::vector<ClothingItem>& Items(ClothingSlot slot);
@@ -62,6 +65,7 @@ class CharacterCustomization : public engine::Component {
 
  private:
   void RefreshClothing();
+  std::optional<std::string> keptName_;
 };
 
 }  // namespace game

@@ -5,8 +5,11 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
+#include "game/studio/staff/RandomCharacterCustomization.h"
 #include "game/studio/staff/Staff.h"
+#include "game/studio/staff/StaffRoom.h"
 
 namespace game {
 
@@ -39,6 +42,51 @@ void StaffSpawner::SpawnStaffs(int count) {
     if (characterSelectionManager) characterSelectionManager->AddCharacter(character);
   }
   if (characterSelectionManager) characterSelectionManager->Initialization(staffType);
+}
+
+engine::SceneObject& StaffSpawner::SpawnKeptCharacter(const CrewHire& who, glm::vec3 at, glm::quat turn) {
+  engine::SceneObject& character = scene().Spawn(laborPrefabs[who.female ? 1 : 0], at, turn);
+  // Dressed as it was, not at random.
+  if (auto* dresser = character.GetComponent<RandomCharacterCustomization>()) dresser->isCustomized = true;
+  if (auto* look = character.GetComponent<CharacterCustomization>()) look->Keep(who.name, who.outfit);
+  if (auto* staff = character.GetComponent<Staff>()) {
+    staff->staffSpawner = this;
+    staff->staffType = staffType;
+    spawnedStaff.emplace_back(staff);
+  }
+  return character;
+}
+
+void StaffSpawner::SpawnKept(const std::vector<CrewHire>& row) {
+  if (!spawnPosition || row.empty()) return;
+  if (!characterSelectionManager) characterSelectionManager = CharacterSelectionManager::Instance;
+  const glm::vec3 at = spawnPosition->position();
+  const glm::quat turn = spawnPosition->rotation();
+  for (size_t i = 0; i < row.size(); ++i) {
+    engine::SceneObject& character =
+        SpawnKeptCharacter(row[i], at + glm::vec3(0, 0, RowOffset(static_cast<int>(i), spacing)), turn);
+    if (characterSelectionManager) characterSelectionManager->AddCharacter(character);
+  }
+  if (characterSelectionManager) characterSelectionManager->Initialization(staffType);
+}
+
+Staff* StaffSpawner::PlaceHired(const CrewHire& hire, StaffRoom* room, StaffRecord record) {
+  // Made in the row, on the walkable ground, then set down in its room as a
+  // hire's glide would (the room's floor is off the walkable surface).
+  const glm::vec3 at = spawnPosition ? spawnPosition->position() : glm::vec3(0.0f);
+  const glm::quat turn = spawnPosition ? spawnPosition->rotation() : glm::quat(1, 0, 0, 0);
+  engine::SceneObject& character = SpawnKeptCharacter(hire, at, turn);
+  auto* staff = character.GetComponent<Staff>();
+  if (staff) staff->SetNavigation(false);
+  if (room && room->HirePosition)
+    character.transform().SetPositionAndRotation(room->HirePosition->position(), room->HirePosition->rotation());
+  character.SetActive(true);
+  if (!staff) return nullptr;
+  staff->staff = std::move(record);
+  staff->currentRoom = room;
+  staff->isHired = true;
+  hiredStaff = staff;
+  return staff;
 }
 
 void StaffSpawner::OnStaffHired(Staff& staff) {

@@ -8,12 +8,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Template.h"
 #include "engine/core/TransformRef.h"
+#include "game/studio/model/Crew.h"
+#include "game/studio/staff/CharacterInfo.h"
 #include "game/studio/staff/StaffType.h"
 
 namespace game {
 
 class CharacterSelectionManager;
 class Staff;
+class StaffRoom;
 
 class StaffSpawner : public engine::Component {
  public:
@@ -40,9 +43,17 @@ class StaffSpawner : public engine::Component {
   void DismissOthers(Staff& hired);
   void DestroyAllSpawnedStaff();
   void ResetSpawner();
+  // A kept row coming back: each candidate with its name and look, presented
+  // as a new row is.
+  void SpawnKept(const std::vector<CrewHire>& row);
+  // A kept hire standing in its room again, with the record it was hired on.
+  Staff* PlaceHired(const CrewHire& hire, StaffRoom* room, StaffRecord record);
 
   // Where candidate i of a row stands, along world z from the spawn point.
   static float RowOffset(int i, float spacing);
+
+ private:
+  engine::SceneObject& SpawnKeptCharacter(const CrewHire& who, glm::vec3 at, glm::quat turn);
 };
 
 }  // namespace game
