@@ -29,7 +29,7 @@ void AdPanel::Build() {
     bannerStrip = &strip.object();
   }
   if (!fullScreen) {
-    ui::Image& panel = ui::CreatePanel(root, "Advertisement", {0.08f, 0.09f, 0.12f, 0.96f});
+    ui::Image& panel = ui::CreatePanel(root, "Advertisement", {0.08f, 0.09f, 0.12f, 1.0f});
     fullScreen = &panel.object();
     ui::Text& heading = ui::CreateText(panel.transform(), "Title", "Advertisement", 56.0f,
                                        ui::Alignment::Center, ui::colors::kWhite);

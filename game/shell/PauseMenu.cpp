@@ -5,6 +5,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/TouchControls.h"
+#include "engine/services/Ads.h"
 #include "engine/ui/Canvas.h"
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
@@ -19,6 +20,9 @@ void PauseMenu::OnStart() {
 
 void PauseMenu::OnUpdate() {
   if (!engine::TouchControls::GetKeyDown(engine::Key::Escape) || (escapeTaken && escapeTaken())) return;
+  // A full-screen ad holds the screen: Escape does not open the menu (or
+  // close a panel) under it.
+  if (auto* ads = engine::Runtime::Current().Find<engine::AdsFacility>(); ads && ads->shownAd()) return;
   // A panel that is up (the price panel, the laptop's order screen) takes
   // Escape for itself: it closes.
   if (!isPaused)
@@ -71,7 +75,9 @@ void PauseMenu::Restart() {
   LoadThroughLoadingScreen(engine::Runtime::Current().scene().name());
 }
 
-LoadingManager* PauseMenu::Loading() const { return loadingScreen.get(); }
+LoadingManager* PauseMenu::Loading() const {
+  return loadingScreen.get();
+}
 
 void PauseMenu::LoadThroughLoadingScreen(const std::string& sceneName) {
   if (LoadingManager* loading = Loading())
