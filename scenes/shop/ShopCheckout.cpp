@@ -8,13 +8,12 @@
 #include "engine/ui/WorldAnchor.h"
 #include "game/shell/PointerLock.h"
 #include "game/shop/checkout/Calculator.h"
-#include "game/shop/checkout/CardPayment.h"
-#include "game/shop/checkout/CashPayment.h"
 #include "game/shop/checkout/CashSpawner.h"
 #include "game/shop/checkout/CashSystem.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/checkout/CounterPlayer.h"
 #include "game/shop/checkout/CounterTop.h"
+#include "game/shop/checkout/Payment.h"
 #include "game/shop/customers/CustomerPayment.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/hud/NoticeLine.h"
@@ -41,13 +40,12 @@ SceneObject& Child(engine::Scene& scene, SceneObject& parent, const char* path) 
 }
 
 // The customers' payment items carry what takes them at the counter.
-template <typename Payment>
-engine::Template Takeable(engine::Template payment) {
+engine::Template Takeable(engine::Template payment, bool byCash) {
   if (!payment) return payment;
   auto build = payment.build;
-  payment.build = [build](SceneObject& root) {
+  payment.build = [build, byCash](SceneObject& root) {
     build(root);
-    if (!root.GetComponent<Payment>()) root.AddComponent<Payment>();
+    if (!root.GetComponent<game::Payment>()) root.AddComponent<game::Payment>().byCash = byCash;
   };
   return payment;
 }
@@ -57,8 +55,8 @@ engine::Template WithTakeablePayments(engine::Template customer) {
   customer.build = [build](SceneObject& root) {
     build(root);
     for (auto* pay : root.GetComponentsInChildren<game::CustomerPayment>(true)) {
-      pay->cashPrefab = Takeable<game::CashPayment>(pay->cashPrefab);
-      pay->cardPrefab = Takeable<game::CardPayment>(pay->cardPrefab);
+      pay->cashPrefab = Takeable(pay->cashPrefab, true);
+      pay->cardPrefab = Takeable(pay->cardPrefab, false);
     }
   };
   return customer;
@@ -302,6 +300,7 @@ void BuildCheckout(engine::Scene& scene) {
     keypad.transform().SetSiblingIndex(gameplay->GetSiblingIndex() + 1);
   }
   cash.counterManager = manager;
+  keypad.counterManager = manager;
   manager.calculator = keypad;
   manager.cashSystem = cash;
   hud->calculator = keypad.object();

@@ -58,11 +58,72 @@ void WireOrdering(ShopModelHost& host, ShopModel& model, ShopHud& hud) {
   });
 }
 
+void WireCheckout(ShopModelHost& host, ShopModel& model, ShopHud& hud) {
+  model.counterSeated.Listen(host, [&hud](const CounterSeated& e) {
+    if (e.seated) hud.SetInteractButton(false, "");
+    if (Audio()) Audio()->PlayPongSound();
+    if (!e.seated) return;
+    // Takes effect only where the objective line waits for the counter.
+    if (StoreObjectiveManager::Instance)
+      StoreObjectiveManager::Instance->SetState(ShopObjectiveState::ServeCustomer);
+    if (StoreTutorialManager::Instance) StoreTutorialManager::isEnterCheckout = true;
+  });
+  model.counterControls.Listen(host, [&hud](const CounterControls& e) {
+    hud.SetJotStickButton(!e.seated);
+    if (!e.holdingBox) hud.SetThrowButton(false);
+    hud.SetPutBackButton(false);
+    hud.SetPickAndPlaceButton(false);
+    hud.SetRunButton(false);
+    hud.SetExitButton(e.seated);
+  });
+  model.itemBagged.Listen(host, [](const ItemBagged&) {
+    if (Audio()) Audio()->PlayPickSound();
+  });
+  model.paymentReached.Listen(host, [](const PaymentReached&) {
+    if (Audio()) Audio()->PlayPickSound();
+  });
+  model.paymentScreen.Listen(host, [&hud](const PaymentScreen& e) {
+    if (e.byCash)
+      hud.SetCashSystemCanvas(e.shown);
+    else
+      hud.SetCalculatorCanvas(e.shown);
+  });
+  model.paymentKeyed.Listen(host, [](const PaymentKeyed&) {
+    if (Audio()) Audio()->PlayPickSound();
+  });
+  model.changeGiven.Listen(host, [](const ChangeGiven& e) {
+    if (!Audio()) return;
+    // Coins clink, notes rustle.
+    if (e.piece < Money::Cents(100))
+      Audio()->PlayCoinDropSound();
+    else
+      Audio()->PlayCashDropSound();
+  });
+  // The register says what change is due on its screen; only the keypad sounds wrong.
+  model.paymentRefused.Listen(host, [](const PaymentRefused& e) {
+    if (!e.byCash && Audio()) Audio()->PlayWrongSound();
+  });
+  model.paymentTaken.Listen(host, [](const PaymentTaken&) {
+    if (Audio()) Audio()->PlayCheckoutSound();
+  });
+  model.customerServed.Listen(host, [&hud](const CustomerServed& e) {
+    // Every second customer served brings an interstitial.
+    if (e.servedHere % 2 == 0 && AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+    hud.UpdateCustomerServedCounter();
+    if (GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerServedEvent();
+    if (StoreTutorialManager::Instance) {
+      StoreTutorialManager::TotalCustomerServed = StoreTutorialManager::TotalCustomerServed + 1;
+      if (StoreTutorialManager::TotalCustomerServed > 1) StoreTutorialManager::isPerformCheckouts = true;
+    }
+  });
+}
+
 }  // namespace
 
 void WireShop(ShopModelHost& host, ShopHud& hud) {
   // The listeners belong to the model's host: they go with the scene.
   WireOrdering(host, host.model, hud);
+  WireCheckout(host, host.model, hud);
 }
 
 }  // namespace scenes::shop

@@ -1,12 +1,12 @@
 #include "game/shop/checkout/Calculator.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AudioManager.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/hud/NoticeLine.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 
@@ -31,7 +31,7 @@ void Calculator::SetTotalBill(Money bill) {
 }
 
 void Calculator::OnDigitPressed(const std::string& digit) {
-  if (AudioManager::Instance) AudioManager::Instance->PlayPickSound();
+  ShopModel::Of(scene()).KeyEntry(false);
   input += digit;
   if (!displayText) return;
   displayText->text = input;
@@ -48,23 +48,26 @@ void Calculator::OnBackspacePressed() {
 }
 
 void Calculator::OnClearPressed() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayPickSound();
+  ShopModel::Of(scene()).KeyEntry(true);
   ResetEntry();
 }
 
 void Calculator::OnDeductPressed() {
-  if (!currentNPC || !ParseAmount(input)) return;
-  if (ParseExactAmount(input) != totalBill) {
-    if (AudioManager::Instance) AudioManager::Instance->PlayWrongSound();
+  if (!currentNPC) return;
+  const ShopModel::CardResult result = ShopModel::Of(scene()).AcceptCard(input, totalBill);
+  if (result == ShopModel::CardResult::NotAnAmount) return;
+  if (result == ShopModel::CardResult::Wrong) {
     engine::Log::Info("The amount entered does not match the total bill." + totalBill.ToShort());
     if (wrongAmountLine) wrongAmountLine->Show("The bill is $" + totalBill.ToF2());
     return;
   }
-  if (AudioManager::Instance) AudioManager::Instance->PlayCheckoutSound();
   ResetEntry();
-  if (ShopHud::Instance && ShopHud::Instance->counterManager)
-    if (auto* counter = ShopHud::Instance->counterManager->GetComponent<CounterManager>())
-      counter->HandleSuccessfulPayment();
+  if (CounterManager* counter = GetCounterManager()) counter->HandleSuccessfulPayment();
+}
+
+CounterManager* Calculator::GetCounterManager() {
+  if (!counterManager) counterManager = scene().FindObjectOfType<CounterManager>(true);
+  return counterManager.get();
 }
 
 void Calculator::ResetEntry() {

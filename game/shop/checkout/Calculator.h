@@ -16,6 +16,7 @@ class Text;
 
 namespace game {
 
+class CounterManager;
 class NoticeLine;
 class StoreNPCController;
 
@@ -26,6 +27,7 @@ class Calculator : public engine::Component {
   std::string input;
   Money totalBill;
   engine::Ref<StoreNPCController> currentNPC;
+  engine::Ref<CounterManager> counterManager;
   // Says what the bill is when a wrong amount is deducted.
   engine::Ref<NoticeLine> wrongAmountLine;
 
@@ -46,6 +48,7 @@ class Calculator : public engine::Component {
   void OnClearPressed();
   void OnBackspacePressed();
   void OnDeductPressed();
+  CounterManager* GetCounterManager();
 
   static bool ApproximatelyEqual(double a, double b, double epsilon) { return std::abs(a - b) < epsilon; }
 

@@ -4,22 +4,18 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/tween/Tween.h"
-#include "game/shell/AudioManager.h"
 
 namespace game {
 
 void CashSpawner::GiveOneCentChange() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayCoinDropSound();
   SpawnCash(silverCoinPrefab);
 }
 
 void CashSpawner::GiveFiveOrMoreChange() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayCoinDropSound();
   SpawnCash(brownCoinPrefab);
 }
 
 void CashSpawner::GiveDollarChange() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayCashDropSound();
   SpawnCash(dollarPrefab);
 }
 

@@ -3,12 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AudioManager.h"
 #include "game/shop/checkout/CashSpawner.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/hud/NoticeLine.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 
@@ -21,7 +20,7 @@ void CashSystem::SetTotalBill(Money bill) {
 }
 
 void CashSystem::CalculateChange() {
-  changeToGive = cashReceived - totalBill;
+  changeToGive = ShopModel::ChangeDue(cashReceived, totalBill);
   UpdateUI();
 }
 
@@ -36,6 +35,7 @@ void CashSystem::UpdateUI() {
 void CashSystem::AddCashGiven(Money amount) {
   cashGiven += amount;
   UpdateUI();
+  ShopModel::Of(scene()).GiveChange(amount, cashGiven, changeToGive);
   CounterManager* counter = GetCounterManager();
   CashSpawner* spawner = counter ? counter->cashSpawner.get() : nullptr;
   if (!spawner) return;
@@ -55,19 +55,15 @@ void CashSystem::ResetCalculations() {
 }
 
 void CashSystem::PayBill() {
-  changeToGive = cashReceived - totalBill;
+  changeToGive = ShopModel::ChangeDue(cashReceived, totalBill);
   UpdateUI();
-  if (changeToGive != cashGiven) {
+  if (!ShopModel::Of(scene()).AcceptCash(cashReceived, totalBill, cashGiven)) {
     engine::Log::Info("The amount entered does not match the total bill." + totalBill.ToShort());
     if (wrongAmountLine) wrongAmountLine->Show("Change due: $" + changeToGive.ToF2());
     return;
   }
-  ShopHud* hud = ShopHud::Instance;
-  if (AudioManager::Instance) AudioManager::Instance->PlayCheckoutSound();
   ResetCalculations();
-  if (hud && hud->counterManager)
-    if (auto* counter = hud->counterManager->GetComponent<CounterManager>())
-      counter->HandleSuccessfulPayment();
+  if (CounterManager* counter = GetCounterManager()) counter->HandleSuccessfulPayment();
   engine::Log::Info("Payment successful.");
 }
 

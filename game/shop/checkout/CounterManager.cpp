@@ -11,22 +11,14 @@
 #include "engine/render/Outline.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AdsManager.h"
-#include "game/shell/AudioManager.h"
-#include "game/shell/CashLedger.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shell/PlayerPrefManager.h"
-#include "game/shop/GameConstants.h"
-#include "game/shop/ShopWorld.h"
 #include "game/shop/checkout/Calculator.h"
 #include "game/shop/checkout/CashSystem.h"
 #include "game/shop/checkout/ItemForCounter.h"
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/guidance/StoreObjectiveManager.h"
-#include "game/shop/guidance/StoreTutorialManager.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/tables/TableCard.h"
 
 namespace game {
@@ -75,34 +67,30 @@ void CounterManager::OnLateUpdate() {
 }
 
 PlayerInteraction* CounterManager::Player() {
-  if (!playerInteraction && ShopHud::Instance) playerInteraction = ShopHud::Instance->playerInteraction;
+  if (!playerInteraction) playerInteraction = scene().FindObjectOfType<PlayerInteraction>(true);
   return playerInteraction.get();
+}
+
+ShopModel& CounterManager::Model() const {
+  return ShopModel::Of(scene());
 }
 
 // ---- Sitting and standing ----
 
 void CounterManager::Interact() {
   if (isPlayerOnCounter) return;
-  if (PlayerInteraction* player = Player()) {
-    if (ShopHud::Instance) ShopHud::Instance->SetInteractButton(false, "");
-    PlayerSitOnCounter(player->transform());
-  }
+  if (PlayerInteraction* player = Player()) PlayerSitOnCounter(player->transform());
   SetControlForCounter(true);
 }
 
 void CounterManager::PlayerSitOnCounter(engine::Transform& player) {
-  if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
-  // Takes effect only where the objective line waits for the counter.
-  if (StoreObjectiveManager::Instance)
-    StoreObjectiveManager::Instance->SetState(ShopObjectiveState::ServeCustomer);
+  Model().SeatAtCounter(true);
   if (boxCollider) boxCollider->SetEnabled(false);
-  if (ShopHud::Instance) ShopHud::Instance->counterManager = object();
   SetControlForCounter(true);
   SetPlayerForCounter(true);
   HighlightItemsOnCounter();
   for (auto& item : itemOnCounter)
     if (item) SetItemOutline(*item, true);
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isEnterCheckout = true;
   if (sitPosition) {
     player.SetPosition(sitPosition->position());
     player.SetRotation(sitPosition->rotation());
@@ -112,15 +100,8 @@ void CounterManager::PlayerSitOnCounter(engine::Transform& player) {
 
 void CounterManager::SetControlForCounter(bool active) {
   isPlayerOnCounter = active;
-  ShopHud* hud = ShopHud::Instance;
-  if (!hud) return;
-  hud->SetJotStickButton(!active);
   PlayerInteraction* player = Player();
-  if (!player || !player->pickedObject) hud->SetThrowButton(false);
-  hud->SetPutBackButton(false);
-  hud->SetPickAndPlaceButton(false);
-  hud->SetRunButton(false);
-  hud->SetExitButton(active);
+  Model().ShowCounterControls(active, player && player->pickedObject);
 }
 
 void CounterManager::SetPlayerForCounter(bool active) {
@@ -130,7 +111,7 @@ void CounterManager::SetPlayerForCounter(bool active) {
 }
 
 void CounterManager::ExitCounter() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
+  Model().SeatAtCounter(false);
   if (Player()) {
     SetPlayerForCounter(false);
     SetControlForCounter(false);
@@ -143,35 +124,34 @@ void CounterManager::ExitCounter() {
 void CounterManager::PutPaymentScreenAway() {
   // Left up, the screen would hide the HUD and hold the player's walk with
   // nobody seated to finish the payment.
-  ShopHud* hud = ShopHud::Instance;
-  if (!hud) return;
-  const bool registerUp = hud->cashSystem && hud->cashSystem->activeSelf();
-  const bool keypadUp = hud->calculator && hud->calculator->activeSelf();
+  CashSystem* cash = GetCashSystem();
+  Calculator* keypad = GetCalculator();
+  const bool registerUp = cash && cash->object().activeSelf();
+  const bool keypadUp = keypad && keypad->object().activeSelf();
   if (!registerUp && !keypadUp) return;
   putAway_ = registerUp ? PutAway::Register : PutAway::Keypad;
   if (registerUp) {
     if (cashSystemCanvas) cashSystemCanvas->SetActive(false);
-    hud->SetCashSystemCanvas(false);
+    Model().ShowPaymentScreen(true, false);
   }
   if (keypadUp) {
     if (computerScreen) computerScreen->SetActive(false);
-    hud->SetCalculatorCanvas(false);
+    Model().ShowPaymentScreen(false, false);
   }
 }
 
 void CounterManager::BringPaymentScreenBack() {
   const PutAway screen = putAway_;
   putAway_ = PutAway::None;
-  ShopHud* hud = ShopHud::Instance;
-  if (screen == PutAway::None || !awaitingPayment_ || !hud) return;
+  if (screen == PutAway::None || !awaitingPayment_) return;
   // As it was: the same amounts, the change given so far, the entry keyed.
   if (screen == PutAway::Register) {
     if (cashSystemCanvas) cashSystemCanvas->SetActive(true);
-    hud->SetCashSystemCanvas(true);
+    Model().ShowPaymentScreen(true, true);
     if (CashSystem* cash = GetCashSystem()) cash->CalculateChange();
   } else {
     UpdateComputerScreenForCalculator();
-    hud->SetCalculatorCanvas(true);
+    Model().ShowPaymentScreen(false, true);
   }
 }
 
@@ -291,10 +271,13 @@ const std::vector<engine::Ref<Item>>* CounterManager::BillOf(const StoreNPCContr
 // ---- Bagging ----
 
 void CounterManager::AddItemToCollectedItems(Item& item) {
-  if (AudioManager::Instance) AudioManager::Instance->PlayPickSound();
   // One item goes into the bag once, however often it is tapped.
-  if (Contains(collectedItems, item)) return;
+  if (Contains(collectedItems, item)) {
+    Model().BagItem(static_cast<int>(collectedItems.size()));
+    return;
+  }
   collectedItems.emplace_back(item);
+  Model().BagItem(static_cast<int>(collectedItems.size()));
   engine::Ref<engine::SceneObject> flying = item.object();
   if (bagPosition)
     engine::Tweens::Move(item.transform(), bagPosition->position(), kBagFlightSeconds)
@@ -312,19 +295,18 @@ void CounterManager::AddItemToCollectedItems(Item& item) {
     CalculateTotalBill();
     // The bill is the sale: a card from a display table leaves the collection
     // with it, so that the two are kept together.
-    ShopTally& tally = ShopTally::Current();
+    int stockSold = 0, cardsSold = 0;
     for (auto& bagged : collectedItems) {
       if (!bagged) continue;
       if (TableCard* card = CardOf(*bagged); card && card->cardData) {
         PlayerPrefManager::RemovePurchasedCard(card->cardData);
         card->cardData = nullptr;
-        ++tally.cardsSold;
+        ++cardsSold;
       } else if (!bagged->isTradingCard) {
-        ++tally.itemsSold;
+        ++stockSold;
       }
     }
-    tally.revenueCents += ToCents(totalBill);
-    CashLedger::Add(totalBill, CashReason::Sale);
+    Model().BillSale(totalBill, stockSold, cardsSold);
   }
   engine::Log::Info("Added item to collected items: " + item.ItemName());
 }
@@ -357,6 +339,7 @@ void CounterManager::ProcessPayment(bool useCash) {
     return;
   }
   customer->ForceToAnimation("Idle");
+  payingCash_ = useCash;
   if (bagModel) bagModel->SetActive(false);
   if (useCash)
     ShowCashSystem(*customer);
@@ -369,14 +352,15 @@ void CounterManager::ShowCashSystem(StoreNPCController& customer) {
   CashSystem* cash = GetCashSystem();
   randomDollars = engine::Random::Range(0, 100);
   randomCents = engine::Random::Range(0, 100);
-  const Money received = totalBill + Money::WholeDollars(randomDollars) + Money::Cents(randomCents);
+  const Money received = ShopModel::CashHandedOver(totalBill, randomDollars, randomCents);
   engine::Log::Info("Cash received: {}", received.ToShort());
   if (cash) {
     cash->cashReceived = received;
     cash->SetTotalBill(totalBill);
   }
+  Model().OfferPayment(true, totalBill, received);
   if (cashSystemCanvas) cashSystemCanvas->SetActive(true);
-  if (ShopHud::Instance) ShopHud::Instance->SetCashSystemCanvas(true);
+  Model().ShowPaymentScreen(true, true);
   // Also when the panel was up already and so saw no enabling.
   if (cash) cash->CalculateChange();
   if (thankYouScreen) thankYouScreen->SetActive(false);
@@ -389,8 +373,9 @@ void CounterManager::ShowCalculator(StoreNPCController& customer) {
     keypad->SetCurrentNPC(currentCustomer);
     keypad->SetTotalBill(totalBill);
   }
+  Model().OfferPayment(false, totalBill, totalBill);
   UpdateComputerScreenForCalculator();
-  if (ShopHud::Instance) ShopHud::Instance->SetCalculatorCanvas(true);
+  Model().ShowPaymentScreen(false, true);
   if (thankYouScreen) thankYouScreen->SetActive(false);
 }
 
@@ -402,13 +387,13 @@ void CounterManager::UpdateComputerScreenForCalculator() {
 
 void CounterManager::HideCalculator() {
   if (computerScreen) computerScreen->SetActive(false);
-  if (ShopHud::Instance) ShopHud::Instance->SetCalculatorCanvas(false);
+  Model().ShowPaymentScreen(false, false);
   if (thankYouScreen) thankYouScreen->SetActive(true);
 }
 
 void CounterManager::HideCashSystem() {
   if (cashSystemCanvas) cashSystemCanvas->SetActive(false);
-  if (ShopHud::Instance) ShopHud::Instance->SetCashSystemCanvas(false);
+  Model().ShowPaymentScreen(true, false);
   if (thankYouScreen) thankYouScreen->SetActive(true);
 }
 
@@ -421,13 +406,8 @@ void CounterManager::HandleSuccessfulPayment() {
   }
   awaitingPayment_ = false;
   putAway_ = PutAway::None;
-  ++customerServed;
-  CheckForInterstitialAds();
   engine::Log::Info("HandleSuccessfulPaymentsss");
-  GameConstants::totalCustomerServed = GameConstants::totalCustomerServed + 1;
-  PlayerPrefManager::SetServedCustomer(static_cast<float>(GameConstants::totalCustomerServed.get()));
-  if (ShopHud::Instance) ShopHud::Instance->UpdateCustomerServedCounter();
-  if (GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerServedEvent();
+  Model().CompleteSale(payingCash_, totalBill);
   HideCalculator();
   HideCashSystem();
   --indexOfQueue;
@@ -437,40 +417,20 @@ void CounterManager::HandleSuccessfulPayment() {
   }
   collectedItems.clear();
   CustomerLeaveQueue();
-  if (StoreTutorialManager::Instance) {
-    StoreTutorialManager::TotalCustomerServed = StoreTutorialManager::TotalCustomerServed + 1;
-    if (StoreTutorialManager::TotalCustomerServed > 1) StoreTutorialManager::isPerformCheckouts = true;
-  }
-}
-
-void CounterManager::CheckForInterstitialAds() {
-  if (customerServed < 2) return;
-  customerServed = 0;
-  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
 }
 
 CashSystem* CounterManager::GetCashSystem() {
-  if (!cashSystem && ShopHud::Instance && ShopHud::Instance->cashSystem)
-    cashSystem = ShopHud::Instance->cashSystem->GetComponent<CashSystem>();
+  if (!cashSystem) cashSystem = scene().FindObjectOfType<CashSystem>(true);
   return cashSystem.get();
 }
 
 Calculator* CounterManager::GetCalculator() {
-  if (!calculator && ShopHud::Instance && ShopHud::Instance->calculator)
-    calculator = ShopHud::Instance->calculator->GetComponent<Calculator>();
+  if (!calculator) calculator = scene().FindObjectOfType<Calculator>(true);
   return calculator.get();
 }
 
 bool CounterManager::GetRandomPaymentMethod() {
-  if (sameCount > 1) {
-    lastResult = !lastResult;
-    sameCount = 0;
-    return lastResult;
-  }
-  const bool result = engine::Random::Value() > 0.5f;
-  sameCount = result == lastResult ? sameCount + 1 : 0;
-  lastResult = result;
-  return result;
+  return Model().DrawPaysCash([] { return engine::Random::Value(); });
 }
 
 // ---- Scene controls ----

@@ -29,6 +29,7 @@ class CashSpawner;
 class CashSystem;
 class Item;
 class PlayerInteraction;
+class ShopModel;
 class StoreNPCController;
 
 class CounterManager : public engine::Component, public IInteractable {
@@ -59,9 +60,6 @@ class CounterManager : public engine::Component, public IInteractable {
   engine::Ref<CashSystem> cashSystem;
   engine::Ref<CashSpawner> cashSpawner;
   engine::Ref<engine::SceneObject> thankYouScreen;
-  bool lastResult = false;
-  int sameCount = 0;
-  int customerServed = 0;
   int randomDollars = 0;
   int randomCents = 0;
 
@@ -102,7 +100,6 @@ class CounterManager : public engine::Component, public IInteractable {
   void HideCashSystem();
   void HideCalculator();
   void HandleSuccessfulPayment();
-  void CheckForInterstitialAds();
   CashSystem* GetCashSystem();
   Calculator* GetCalculator();
   // Cash (true) or card; never the same more than three times running.
@@ -125,12 +122,14 @@ class CounterManager : public engine::Component, public IInteractable {
   bool IsBaggingDone() const;
   void SendOnEmptyHanded(StoreNPCController& customer);
   PlayerInteraction* Player();
+  ShopModel& Model() const;
 
   // Standing up puts an open payment screen away; sitting down brings it back.
   void PutPaymentScreenAway();
   void BringPaymentScreenBack();
 
   bool awaitingPayment_ = false;
+  bool payingCash_ = false;
   enum class PutAway { None, Register, Keypad };
   PutAway putAway_ = PutAway::None;
 };

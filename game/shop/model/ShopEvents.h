@@ -61,6 +61,12 @@ struct CounterSeated {
   bool seated = false;
 };
 
+// The controls of the counter's seat (or of walking again) are wanted.
+struct CounterControls {
+  bool seated = false;
+  bool holdingBox = false;
+};
+
 // An item was put in the bag.
 struct ItemBagged {
   int bagged = 0;  // items in the bag now
@@ -69,8 +75,19 @@ struct ItemBagged {
 // The last item went into the bag: the bill is the sale, credited at once.
 struct SaleBilled {
   Money bill;
-  int items = 0;
-  int cardsSold = 0;  // of them, cards from the display tables
+  int stockItems = 0;  // items of stock sold
+  int cardsSold = 0;   // cards from the display tables sold
+};
+
+// The player reached for the card or the cash the customer holds out.
+struct PaymentReached {
+  bool byCash = false;
+};
+
+// The keypad (card) or the register (cash) came up or was put away.
+struct PaymentScreen {
+  bool byCash = false;
+  bool shown = false;
 };
 
 // The customer handed over the card or the cash for the bill.
@@ -96,6 +113,12 @@ struct ChangeGiven {
 struct PaymentRefused {
   bool byCash = false;
   Money expected;  // the bill (card) or the change due (cash)
+};
+
+// The keyed amount or the change was right: the payment is taken.
+struct PaymentTaken {
+  bool byCash = false;
+  Money bill;
 };
 
 // The payment was taken and the customer leaves with the bag.

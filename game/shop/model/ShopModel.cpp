@@ -83,13 +83,13 @@ ShopModel::OrderBoxes ShopModel::Deliver() {
 
 // ---- The sale ----
 
-bool ShopModel::DrawPaysCash(float draw) {
+bool ShopModel::DrawPaysCash(const std::function<float()>& draw) {
   if (sameInARow_ > 1) {
     lastPaidCash_ = !lastPaidCash_;
     sameInARow_ = 0;
     return lastPaidCash_;
   }
-  const bool cash = draw > 0.5f;
+  const bool cash = draw() > 0.5f;
   sameInARow_ = cash == lastPaidCash_ ? sameInARow_ + 1 : 0;
   lastPaidCash_ = cash;
   return cash;
@@ -99,21 +99,29 @@ void ShopModel::BagItem(int bagged) {
   itemBagged.Raise(ItemBagged{bagged});
 }
 
-void ShopModel::BillSale(Money bill, int items, int cardsSold) {
+void ShopModel::BillSale(Money bill, int stockItems, int cardsSold) {
   ShopTally& tally = ShopTally::Current();
-  tally.itemsSold += items - cardsSold;
+  tally.itemsSold += stockItems;
   tally.cardsSold += cardsSold;
   tally.revenueCents += ToCents(bill);
   CashLedger::Add(bill, CashReason::Sale);
-  saleBilled.Raise(SaleBilled{bill, items, cardsSold});
+  saleBilled.Raise(SaleBilled{bill, stockItems, cardsSold});
 }
 
 Money ShopModel::CashHandedOver(Money bill, int extraDollars, int extraCents) {
   return bill + Money::WholeDollars(extraDollars) + Money::Cents(extraCents);
 }
 
+void ShopModel::ReachPayment(bool byCash) {
+  paymentReached.Raise(PaymentReached{byCash});
+}
+
 void ShopModel::OfferPayment(bool byCash, Money bill, Money received) {
   paymentOffered.Raise(PaymentOffered{byCash, bill, received});
+}
+
+void ShopModel::ShowPaymentScreen(bool byCash, bool shown) {
+  paymentScreen.Raise(PaymentScreen{byCash, shown});
 }
 
 void ShopModel::GiveChange(Money piece, Money given, Money due) {
@@ -126,6 +134,7 @@ bool ShopModel::AcceptCash(Money received, Money bill, Money given) {
     paymentRefused.Raise(PaymentRefused{true, due});
     return false;
   }
+  paymentTaken.Raise(PaymentTaken{true, bill});
   return true;
 }
 
@@ -139,6 +148,7 @@ ShopModel::CardResult ShopModel::AcceptCard(std::string_view entry, Money bill) 
     paymentRefused.Raise(PaymentRefused{false, bill});
     return CardResult::Wrong;
   }
+  paymentTaken.Raise(PaymentTaken{false, bill});
   return CardResult::Taken;
 }
 
@@ -173,6 +183,10 @@ void ShopModel::SetShopOpen(bool open, bool byToggle) {
 
 void ShopModel::SeatAtCounter(bool seated) {
   counterSeated.Raise(CounterSeated{seated});
+}
+
+void ShopModel::ShowCounterControls(bool seated, bool holdingBox) {
+  counterControls.Raise(CounterControls{seated, holdingBox});
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 //   if (shop.PlaceOrder(boxes, unitCosts)) StartCountdown();
 //   shop.customerServed.Listen(hud, [&](const CustomerServed& e) { ... });
 #include <array>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -67,9 +68,10 @@ class ShopModel {
   const std::optional<Order>& orderInTransit() const { return order_; }
 
   // ---- The sale at the counter ----
-  // Whether the next customer pays cash (or by card), from a draw in [0, 1):
-  // at random, but never the same way more than three times running.
-  bool DrawPaysCash(float draw);
+  // Whether the next customer pays cash (or by card), from a draw in [0, 1)
+  // asked for only when the choice is free: at random, but never the same
+  // way more than three times running.
+  bool DrawPaysCash(const std::function<float()>& draw);
   bool lastPaidCash() const { return lastPaidCash_; }
   int sameInARow() const { return sameInARow_; }
   void SetDrawHistory(bool lastPaidCash, int sameInARow) {
@@ -79,11 +81,13 @@ class ShopModel {
 
   void BagItem(int bagged);
   // The last item is in the bag: the bill is the sale, credited at once.
-  void BillSale(Money bill, int items, int cardsSold);
+  void BillSale(Money bill, int stockItems, int cardsSold);
   // What a customer paying cash hands over: the bill and some more.
   static Money CashHandedOver(Money bill, int extraDollars, int extraCents);
   static Money ChangeDue(Money received, Money bill) { return received - bill; }
+  void ReachPayment(bool byCash);
   void OfferPayment(bool byCash, Money bill, Money received);
+  void ShowPaymentScreen(bool byCash, bool shown);
 
   // A piece of change laid out (ChangeGiven); `given` is all laid out now.
   void GiveChange(Money piece, Money given, Money due);
@@ -107,6 +111,7 @@ class ShopModel {
   void AskToSkipDelivery();
   void SetShopOpen(bool open, bool byToggle);
   void SeatAtCounter(bool seated);
+  void ShowCounterControls(bool seated, bool holdingBox);
 
   engine::Signal<const OrderPlaced&> orderPlaced;
   engine::Signal<const OrderRefused&> orderRefused;
@@ -118,12 +123,16 @@ class ShopModel {
   engine::Signal<const PriceSet&> priceSet;
   engine::Signal<const ShopOpened&> shopOpened;
   engine::Signal<const CounterSeated&> counterSeated;
+  engine::Signal<const CounterControls&> counterControls;
   engine::Signal<const ItemBagged&> itemBagged;
   engine::Signal<const SaleBilled&> saleBilled;
+  engine::Signal<const PaymentReached&> paymentReached;
   engine::Signal<const PaymentOffered&> paymentOffered;
+  engine::Signal<const PaymentScreen&> paymentScreen;
   engine::Signal<const PaymentKeyed&> paymentKeyed;
   engine::Signal<const ChangeGiven&> changeGiven;
   engine::Signal<const PaymentRefused&> paymentRefused;
+  engine::Signal<const PaymentTaken&> paymentTaken;
   engine::Signal<const CustomerServed&> customerServed;
 
  private:

@@ -22,16 +22,16 @@
 #include "game/shell/AdPanel.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/checkout/Calculator.h"
-#include "game/shop/checkout/CardPayment.h"
-#include "game/shop/checkout/CashPayment.h"
 #include "game/shop/checkout/CashSpawner.h"
 #include "game/shop/checkout/CashSystem.h"
 #include "game/shop/checkout/CounterManager.h"
+#include "game/shop/checkout/Payment.h"
 #include "game/shop/customers/CustomerPayment.h"
 #include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 #include "scenes/SceneRegistry.h"
 #include "scenes/shop/ShopScene.h"
 #include "scenes/shop/StockTemplates.h"
@@ -44,12 +44,11 @@ using engine::testing::TestWorld;
 
 // A payment item as the customers hold them out: tappable, on the layer the
 // counter's taps look at.
-template <typename Payment>
-engine::Template TestPaymentTemplate(const char* name) {
-  return {name, [](engine::SceneObject& root) {
+inline engine::Template TestPaymentTemplate(const char* name, bool byCash) {
+  return {name, [byCash](engine::SceneObject& root) {
             root.SetLayer("Interactable");
             root.AddComponent<engine::BoxShape>(glm::vec3(0), glm::vec3(0.2f, 0.1f, 0.12f));
-            root.AddComponent<Payment>();
+            root.AddComponent<Payment>().byCash = byCash;
           }};
 }
 
@@ -88,8 +87,8 @@ class CheckoutFixture : public ::testing::Test {
     hand.transform().SetLocalPosition({0, 1.1f, -0.3f});
     customer.handTransform = hand.transform();
     auto& pay = hand.AddComponent<CustomerPayment>();
-    pay.cashPrefab = TestPaymentTemplate<CashPayment>("Cash Payment");
-    pay.cardPrefab = TestPaymentTemplate<CardPayment>("Card Payment");
+    pay.cashPrefab = TestPaymentTemplate("Cash Payment", true);
+    pay.cardPrefab = TestPaymentTemplate("Card Payment", false);
     customer.customerPayment = pay;
     world->Step();
     for (float price : prices) {
@@ -133,10 +132,7 @@ class CheckoutFixture : public ::testing::Test {
   }
 
   // The counter's next payment-method draw gives this.
-  void NextPaysBy(bool cash) {
-    counter->sameCount = 2;
-    counter->lastResult = !cash;
-  }
+  void NextPaysBy(bool cash) { ShopModel::Of(scene()).SetDrawHistory(!cash, 2); }
 
   void SitDown() {
     counter->Interact();

@@ -66,7 +66,9 @@ class CheckoutSceneTest : public CheckoutFixture {
     engine::SceneObject* payment = customer ? PaymentItem(*customer) : nullptr;
     EXPECT_NE(payment, nullptr);
     if (!payment) return false;
-    const bool cashPaid = payment->GetComponent<CashPayment>() != nullptr;
+    const Payment* taken = payment->GetComponent<Payment>();
+    EXPECT_NE(taken, nullptr);
+    const bool cashPaid = taken && taken->byCash;
     TapAt(payment->transform().position());
     if (cashPaid) {
       EXPECT_TRUE(RegisterShown());

@@ -190,13 +190,14 @@ TEST_F(KeypadTest, TheBankCardOpensTheKeypadOnlyFromTheSeat) {
   BagAll(customer);
   engine::SceneObject* card = PaymentItem(customer);
   ASSERT_NE(card, nullptr);
-  ASSERT_NE(card->GetComponent<CardPayment>(), nullptr);
+  ASSERT_NE(card->GetComponent<Payment>(), nullptr);
+  ASSERT_FALSE(card->GetComponent<Payment>()->byCash);
 
   // Standing up: a tap on the card from the shop floor leaves it in the hand.
   input().PressKey(engine::Key::Escape);
   world->Step(3);
   ASSERT_FALSE(CounterManager::isPlayerOnCounter);
-  card->GetComponent<CardPayment>()->Interact();
+  card->GetComponent<Payment>()->Interact();
   world->Step();
   EXPECT_NE(PaymentItem(customer), nullptr);
   EXPECT_FALSE(KeypadShown());

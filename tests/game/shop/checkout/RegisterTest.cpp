@@ -17,7 +17,7 @@ class RegisterTest : public CheckoutFixture {
     BagAll(customer);
     EXPECT_TRUE(counter->isAwaitingPayment());
     engine::SceneObject* money = PaymentItem(customer);
-    EXPECT_TRUE(money && money->GetComponent<CashPayment>());
+    EXPECT_TRUE(money && money->GetComponent<Payment>() && money->GetComponent<Payment>()->byCash);
     if (money) TapAt(money->transform().position());
     EXPECT_TRUE(RegisterShown());
     return customer;

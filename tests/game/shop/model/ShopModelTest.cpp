@@ -164,20 +164,25 @@ TEST_F(ShopModelTest, PaymentMethodIsRandomButNeverTheSameMoreThanThreeTimes) {
     const char* name;
     std::vector<float> draws;
     std::string methods;  // c: cash, k: card
+    size_t forced;        // turns forced, without a draw
   };
   const Case cases[] = {
-      {"as drawn", {0.9f, 0.1f, 0.9f, 0.1f}, "ckck"},
+      {"as drawn", {0.9f, 0.1f, 0.9f, 0.1f}, "ckck", 0},
       // A new shop counts as one card paid already.
-      {"two cards, then cash whatever the draw", {0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, "kkckk"},
-      {"three cash, then a card whatever the draw", {0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f}, "ccckcc"},
-      {"a half is a card", {0.5f, 0.51f}, "kc"},
+      {"two cards, then cash whatever the draw", {0.1f, 0.1f, 0.1f, 0.1f, 0.1f}, "kkckk", 1},
+      {"three cash, then a card whatever the draw", {0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f}, "ccckcc", 1},
+      {"a half is a card", {0.5f, 0.51f}, "kc", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ShopModel shop;
     std::string methods;
-    for (float draw : c.draws) methods += shop.DrawPaysCash(draw) ? 'c' : 'k';
+    size_t next = 0;
+    for (size_t i = 0; i < c.draws.size(); ++i)
+      methods += shop.DrawPaysCash([&] { return c.draws[next++]; }) ? 'c' : 'k';
     EXPECT_EQ(methods, c.methods);
+    // A forced turn draws nothing, so the game's random sequence is not used up.
+    EXPECT_EQ(next, c.draws.size() - c.forced);
   }
 }
 
@@ -211,6 +216,8 @@ TEST_F(ShopModelTest, TheRegisterTakesThePaymentOnlyForTheChangeDue) {
     ShopModel shop;
     std::vector<ChangeGiven> pieces;
     std::vector<PaymentRefused> refusals;
+    int taken = 0;
+    shop.paymentTaken.ListenForever([&](const PaymentTaken& e) { taken += e.byCash ? 1 : 100; });
     shop.changeGiven.ListenForever([&](const ChangeGiven& e) { pieces.push_back(e); });
     shop.paymentRefused.ListenForever([&](const PaymentRefused& e) { refusals.push_back(e); });
     const Money bill = Dollars(c.bill);
@@ -228,6 +235,7 @@ TEST_F(ShopModelTest, TheRegisterTakesThePaymentOnlyForTheChangeDue) {
       EXPECT_EQ(pieces.back().given, given);
     }
     EXPECT_EQ(shop.AcceptCash(received, bill, given), c.taken);
+    EXPECT_EQ(taken, c.taken ? 1 : 0);
     ASSERT_EQ(refusals.size(), c.taken ? 0u : 1u);
     if (!c.taken) {
       EXPECT_TRUE(refusals[0].byCash);
@@ -253,7 +261,12 @@ TEST_F(ShopModelTest, TheKeypadTakesOnlyTheBillsVeryCents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
     paymentsRefused.clear();
-    EXPECT_EQ(model.AcceptCard(c.entry, Dollars(c.bill)), c.result);
+    int taken = 0;
+    ShopModel shop;
+    shop.paymentRefused.ListenForever([this](const PaymentRefused& e) { paymentsRefused.push_back(e); });
+    shop.paymentTaken.ListenForever([&](const PaymentTaken& e) { taken += e.byCash ? 100 : 1; });
+    EXPECT_EQ(shop.AcceptCard(c.entry, Dollars(c.bill)), c.result);
+    EXPECT_EQ(taken, c.result == R::Taken ? 1 : 0);
     ASSERT_EQ(paymentsRefused.size(), c.result == R::Wrong ? 1u : 0u);
     if (c.result == R::Wrong) {
       EXPECT_FALSE(paymentsRefused[0].byCash);
@@ -265,7 +278,7 @@ TEST_F(ShopModelTest, TheKeypadTakesOnlyTheBillsVeryCents) {
 TEST_F(ShopModelTest, TheBillIsCreditedAsASaleAndTheServedAreCounted) {
   testsupport::SetCash(10);
   const ShopTally before = ShopTally::Current();
-  model.BillSale(Dollars(7.35), 3, 1);
+  model.BillSale(Dollars(7.35), 2, 1);
   EXPECT_EQ(ShopModel::Cash(), Dollars(17.35));
   EXPECT_EQ(CashLedger::Entries().back().reason, CashReason::Sale);
   ASSERT_EQ(billed.size(), 1u);

@@ -1,24 +1,24 @@
-#include "game/shop/checkout/CashPayment.h"
+#include "game/shop/checkout/Payment.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "game/shell/AudioManager.h"
 #include "game/shop/checkout/CounterManager.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 
-void CashPayment::Interact() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayPickSound();
-  engine::Log::Info("CashPayment Interact");
+void Payment::Interact() {
+  ShopModel::Of(scene()).ReachPayment(byCash);
+  engine::Log::Info(byCash ? "CashPayment Interact" : "CardPayment Interact");
   CounterManager* counter = GetCounterManager();
   // Only from the seat; otherwise it stays in the customer's hand.
   // A second tap before the item is gone at the end of the frame takes nothing.
   if (!counter || !CounterManager::isPlayerOnCounter || object().isDestroyed()) return;
-  counter->ProcessPayment(true);
+  counter->ProcessPayment(byCash);
   scene().Destroy(object());
 }
 
-CounterManager* CashPayment::GetCounterManager() {
+CounterManager* Payment::GetCounterManager() {
   if (!counterManager) counterManager = scene().FindObjectOfType<CounterManager>(true);
   return counterManager.get();
 }
