@@ -1,8 +1,9 @@
 // The kill test: the shop bot and the studio bot play in the real game while
 // the process is killed with SIGKILL at random moments, each time started
 // again on the same data folder (`autoplay MODE --continue`). After every
-// kill the kept world is checked: for the shop, the cash is the start plus
-// the sales less the orders, and every item bought is somewhere or sold or
+// kill the kept world is checked: for both, the cash is the sum of the kept
+// cash ledger; for the shop, the ledger's orders and sales are what the shop
+// counts as bought and sold, and every item bought is somewhere or sold or
 // opened; for the studio, the lot reads whole and no building's work goes
 // back. Prints kills, restarts and violations; exits 1 on any violation.
 //
@@ -16,12 +17,14 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "engine/services/KeyValueStore.h"
+#include "game/shell/CashLedger.h"
 #include "game/shop/ShopWorld.h"
 #include "game/studio/construction/StudioKeeper.h"
 
@@ -67,7 +70,7 @@ double StudioWork(const game::StudioWorld& w) {
 std::vector<std::string> Check(const std::string& mode, const fs::path& folder, double& lastWork) {
   engine::KeyValueStore store(folder / "prefs.sqlite");
   if (mode == "shop") return game::CheckKeptShop(store);
-  std::vector<std::string> faults;
+  std::vector<std::string> faults = game::CheckKeptLedger(store);
   game::StudioWorldRead read = game::ReadStudioWorld(store, 5);
   for (const game::AsideRow& row : read.aside) faults.push_back("a row does not read: " + row.reason);
   const double work = StudioWork(read.world);
@@ -107,6 +110,19 @@ Tally Run(const std::string& game, const std::string& mode, int kills, unsigned 
     }
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  // What the kills fell among: the changes of the cash the folder kept.
+  {
+    engine::KeyValueStore store(folder / "prefs.sqlite");
+    std::vector<game::LedgerEntry> kept;
+    std::string error;
+    std::map<std::string, int> byReason;
+    if (game::ReadKeptLedger(store, kept, error))
+      for (const game::LedgerEntry& e : kept) ++byReason[game::CashReasonName(e.reason)];
+    std::string counts;
+    for (const auto& [reason, n] : byReason)
+      counts += fmt::format("{}{} {}", counts.empty() ? "" : ", ", n, reason);
+    fmt::print("{}: the kept ledger holds {}\n", mode, counts.empty() ? "no change" : counts);
+  }
   fmt::print("{}: {} kills, {} restarts, {} bot runs ended by themselves, {} violations, {:.0f} s\n", mode,
              tally.kills, tally.restarts, tally.endedBeforeKill, tally.violations, seconds);
   fs::remove_all(folder, ec);

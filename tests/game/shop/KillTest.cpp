@@ -1,7 +1,7 @@
-// A kill at the moments that matter (an order being paid, a save being
-// written, a building going up) loses nothing paid for and doubles nothing:
-// the game is killed with SIGKILL in a child process and started again on the
-// same data folder.
+// A kill at the moments that matter (an order being paid, a sale billed, a
+// save being written, a building going up) loses nothing paid for and
+// doubles nothing: the game is killed with SIGKILL in a child process and
+// started again on the same data folder.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -11,6 +11,9 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/camera/Camera.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
@@ -18,7 +21,13 @@
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/ShopKeeper.h"
 #include "game/shop/ShopWorld.h"
+#include "game/shop/checkout/CounterManager.h"
+#include "game/shop/customers/CustomerSpawner.h"
+#include "game/shop/customers/StoreNPCController.h"
+#include "game/shop/floor/PriceTag.h"
+#include "game/shop/floor/Shelf.h"
 #include "game/shop/ordering/OrderManager.h"
+#include "game/shop/ordering/ShopManager.h"
 #include "game/studio/construction/Building.h"
 #include "game/studio/construction/BuildingManager.h"
 #include "game/studio/construction/StudioKeeper.h"
@@ -37,12 +46,14 @@ void PlayAndKill(const fs::path& folder, const std::function<void(const fs::path
   ASSERT_GE(child, 0);
   if (child == 0) {
     play(folder);
+    if (::testing::Test::HasFailure()) _exit(4);  // what failed in the child was said there
     kill(getpid(), SIGKILL);
     _exit(3);  // never reached
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "the child did not get to its kill";
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      << "the child did not get to its kill (status " << status << ")";
 }
 
 // The shop past its tutorial; a new one starts with what the tutorial gives,
@@ -67,12 +78,57 @@ void Order(TestWorld& world, int boxes) {
   (void)world;
 }
 
+// Puts four packs on the second shelf of each rack (a customer finding a rack
+// empty closes the shop), prices them, opens the shop and sits at the
+// counter, as a player does.
+void StockOpenAndSit(TestWorld& w) {
+  PickUpBox(w, ItemType::BasicPack);
+  for (const char* rack : {"Rack 1", "Rack 2", "Rack 3"}) {
+    const glm::vec3 shelf =
+        w.scene().Find(std::string(rack) + "/Shelf 2")->transform().position() + glm::vec3(0, 0.2f, 0);
+    const glm::vec3 stand = w.scene().Find(std::string(rack) + "/Rack Position")->transform().position();
+    StandBefore(w, shelf, stand + 0.6f * (stand - glm::vec3(shelf.x, stand.y, shelf.z)));
+    for (int i = 0; i < 4; ++i) Press(w, engine::Key::E);
+    ASSERT_EQ(w.scene().Find(std::string(rack) + "/Shelf 2")->GetComponent<Shelf>()->itemStack.size(), 4u)
+        << rack;
+  }
+  Shelf& stocked = *w.scene().Find("Rack 1/Shelf 2")->GetComponent<Shelf>();
+  LookAt(w, stocked.priceTag->transform().position());
+  Press(w, engine::Key::F);
+  engine::ui::Find<engine::ui::Button>(w.scene(), "HUD/PricePanel/Window/Done")->Press();
+  w.Step(2);
+  Press(w, engine::Key::O);  // the shop opens
+  const glm::vec3 top =
+      w.scene().Find("Counter/Counter Top")->transform().position() + glm::vec3(0, 0.05f, 0);
+  StandBefore(w, top, {top.x + 1.6f, 0, top.z});
+  Press(w, engine::Key::F);
+  ASSERT_TRUE(ShopManager::isShopOpen);
+  ASSERT_TRUE(CounterManager::isPlayerOnCounter);
+}
+
+// Taps each item a customer laid on the counter until the bill is credited.
+void BagUntilPaid(TestWorld& w) {
+  CounterManager& counter = *w.scene().FindObjectOfType<CounterManager>(true);
+  bool came = w.RunUntil([&] { return !counter.itemOnCounter.empty(); }, 300);
+  ASSERT_TRUE(came) << "no customer came";
+  auto* camera = counter.counterPlayer->GetComponent<engine::Camera>();
+  std::vector<engine::Ref<Item>> items(counter.itemOnCounter.begin(), counter.itemOnCounter.end());
+  for (auto& item : items) {
+    if (!item) continue;
+    const glm::vec3 at = camera->WorldToScreenPoint(item->transform().position());
+    engine::Input::Current().scripted()->Tap({at.x, at.y});
+    for (int i = 0; i < 3 && !counter.isAwaitingPayment(); ++i) w.Step();
+    if (counter.isAwaitingPayment()) return;  // the frame the bill is credited
+  }
+  ADD_FAILURE() << "the bill was never credited";
+}
+
 struct Moment {
   const char* name;
   std::function<void(TestWorld&)> until;  // plays up to the moment of the kill
 };
 
-TEST(KillTest, AShopKilledMidOrderOrMidSaveKeepsItsCashAndStockTogether) {
+TEST(KillTest, AShopKilledMidOrderMidSaleOrMidSaveKeepsItsCashAndStockTogether) {
   const Moment moments[] = {
       {"the frame an order is paid",
        [](TestWorld& w) {
@@ -96,6 +152,19 @@ TEST(KillTest, AShopKilledMidOrderOrMidSaveKeepsItsCashAndStockTogether) {
          ShopKeeper& keeper = *w.scene().FindObjectOfType<ShopKeeper>();
          const int saves = keeper.savesSubmitted();
          while (keeper.savesSubmitted() == saves) w.Step();
+       }},
+      {"the frame a sale's bill is credited",
+       [](TestWorld& w) {
+         StockOpenAndSit(w);
+         BagUntilPaid(w);
+       }},
+      {"while a customer carries packs unpaid",
+       [](TestWorld& w) {
+         StockOpenAndSit(w);
+         Shelf& shelf = *w.scene().Find("Rack 1/Shelf 2")->GetComponent<Shelf>();
+         const size_t stocked = shelf.itemStack.size();
+         ASSERT_TRUE(w.RunUntil([&] { return shelf.itemStack.size() < stocked; }, 300)) << "nobody picked";
+         w.Advance(0.5f);
        }},
       {"the frame the boxes arrive",
        [](TestWorld& w) {
