@@ -11,6 +11,8 @@
 #include "app/CommandNumbers.h"
 #include "engine/services/Files.h"
 #include "engine/services/KeyValueStore.h"
+#include "game/shell/CashLedger.h"
+#include "game/shell/PlayerPrefManager.h"
 
 namespace app {
 
@@ -105,7 +107,11 @@ int Set(engine::KeyValueStore& store, const PrefsRequest& r, std::ostream& out, 
     case engine::StoreKind::Float: {
       auto v = ParseFloat(r.value);
       if (!v) return Fail(err, 2, fmt::format("\"{}\" is not a finite number{}", r.value, hint));
-      store.SetDouble(r.key, *v);
+      // The cash changes through its ledger, so that it stays the sum of its changes.
+      if (r.key == game::PlayerPrefManager::CashKey)
+        game::CashLedger::SetIn(store, game::Money::FromDollars(*v), game::CashReason::SetByHand);
+      else
+        store.SetDouble(r.key, *v);
       break;
     }
     case engine::StoreKind::String:

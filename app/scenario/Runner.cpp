@@ -45,6 +45,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/shell/AdsManager.h"
+#include "game/shell/CashLedger.h"
+#include "game/shell/PlayerPrefManager.h"
 #include "scenes/kit/ObjectAddress.h"
 
 namespace app::scenario {
@@ -197,32 +199,19 @@ class Scenario {
 
   bool Dispatch(const Command& c, bool run, ScenarioResult& result) {
     static const std::map<std::string, Handler> handlers = {
-        {"seed", &Scenario::Seed},
-        {"data", &Scenario::Data},
-        {"quit", &Scenario::Quit},
-        {"scene", &Scenario::SceneCmd},
-        {"wait", &Scenario::Wait},
-        {"key", &Scenario::KeyCmd},
-        {"axis", &Scenario::AxisCmd},
-        {"look", &Scenario::Look},
-        {"goto", &Scenario::Goto},
-        {"tap", &Scenario::Tap},
-        {"click", &Scenario::Click},
-        {"slider", &Scenario::SliderCmd},
-        {"drag", &Scenario::Drag},
-        {"pinch", &Scenario::Pinch},
-        {"wheel", &Scenario::WheelCmd},
-        {"expect", &Scenario::Expect},
-        {"until", &Scenario::Until},
-        {"dump", &Scenario::Dump},
-        {"screenshot", &Scenario::Shot},
-        {"prefs", &Scenario::Prefs},
-        {"let", &Scenario::Let},
-        {"mark", &Scenario::MarkCmd},
-        {"ads", &Scenario::Ads},
-        {"press", &Scenario::PressCmd},
-        {"move", &Scenario::MoveCmd},
-        {"release", &Scenario::ReleaseCmd},
+        {"seed", &Scenario::Seed},        {"data", &Scenario::Data},
+        {"quit", &Scenario::Quit},        {"scene", &Scenario::SceneCmd},
+        {"wait", &Scenario::Wait},        {"key", &Scenario::KeyCmd},
+        {"axis", &Scenario::AxisCmd},     {"look", &Scenario::Look},
+        {"goto", &Scenario::Goto},        {"tap", &Scenario::Tap},
+        {"click", &Scenario::Click},      {"slider", &Scenario::SliderCmd},
+        {"drag", &Scenario::Drag},        {"pinch", &Scenario::Pinch},
+        {"wheel", &Scenario::WheelCmd},   {"expect", &Scenario::Expect},
+        {"until", &Scenario::Until},      {"dump", &Scenario::Dump},
+        {"screenshot", &Scenario::Shot},  {"prefs", &Scenario::Prefs},
+        {"let", &Scenario::Let},          {"mark", &Scenario::MarkCmd},
+        {"ads", &Scenario::Ads},          {"press", &Scenario::PressCmd},
+        {"move", &Scenario::MoveCmd},     {"release", &Scenario::ReleaseCmd},
         {"cancel", &Scenario::CancelCmd},
     };
     try {
@@ -826,6 +815,14 @@ class Scenario {
     if (!view_->Screenshot(c.words[0], error)) Fail(fmt::format("the screenshot was not written: {}", error));
   }
 
+  // The cash changes through its ledger, so that it stays the sum of its changes.
+  static void SetNumber(engine::KeyValueStore& store, const std::string& key, double number) {
+    if (key == game::PlayerPrefManager::CashKey)
+      game::CashLedger::Set(game::Money::FromDollars(number), game::CashReason::SetByHand);
+    else
+      store.SetDouble(key, number);
+  }
+
   void Prefs(const Command& c, bool run) {
     Options(c, {"--int", "--float", "--string"});
     if (c.words.empty() || c.words[0] != "set" || c.words.size() != 3)
@@ -866,7 +863,7 @@ class Scenario {
         break;
       case engine::StoreKind::Float:
         if (!number) Fail(fmt::format("\"{}\" holds a number, and \"{}\" is not a finite one", key, value));
-        store.SetDouble(key, *number);
+        SetNumber(store, key, *number);
         break;
       case engine::StoreKind::String:
         store.SetString(key, value);

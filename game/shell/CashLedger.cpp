@@ -15,7 +15,7 @@ const std::vector<std::string> kLedgerColumns{"sequence", "at", "reason", "cents
 
 constexpr CashReason kReasons[] = {CashReason::Order,         CashReason::Sale,       CashReason::AdReward,
                                    CashReason::TutorialReset, CashReason::MenuAdjust, CashReason::BoxOffice,
-                                   CashReason::CarriedOver};
+                                   CashReason::CarriedOver,   CashReason::SetByHand};
 
 std::string Now() {
   std::time_t now = std::time(nullptr);
@@ -55,6 +55,8 @@ const char* CashReasonName(CashReason reason) {
       return "box office";
     case CashReason::CarriedOver:
       return "carried over";
+    case CashReason::SetByHand:
+      return "set by hand";
   }
   return "?";
 }
@@ -76,7 +78,7 @@ void CashLedger::Add(Money amount, CashReason reason) {
   const Money before = Balance();
   Money after = before + amount;
   after = Money::Cents(std::clamp(after.cents(), -Money::kLimit, Money::kLimit));
-  Record(before, after, reason);
+  Record(engine::Store(), before, after, reason);
 }
 
 void CashLedger::Take(Money amount, CashReason reason) {
@@ -84,11 +86,18 @@ void CashLedger::Take(Money amount, CashReason reason) {
 }
 
 void CashLedger::Set(Money balance, CashReason reason) {
-  Record(Balance(), balance, reason);
+  Record(engine::Store(), Balance(), balance, reason);
+}
+
+void CashLedger::SetIn(engine::KeyValueStore& store, Money balance, CashReason reason) {
+  Record(store, Money::FromDollars(store.GetDouble(PlayerPrefManager::CashKey, 0.0)), balance, reason);
 }
 
 int64_t CashLedger::LastSequence() {
-  engine::KeyValueStore& store = engine::Store();
+  return LastSequenceIn(engine::Store());
+}
+
+int64_t CashLedger::LastSequenceIn(engine::KeyValueStore& store) {
   Counted& c = Kept();
   if (c.last < 0 || c.file != store.file().string()) {
     c.file = store.file().string();
@@ -97,11 +106,11 @@ int64_t CashLedger::LastSequence() {
   return c.last;
 }
 
-void CashLedger::Record(Money before, Money after, CashReason reason) {
-  const int64_t sequence = LastSequence() + 1;
+void CashLedger::Record(engine::KeyValueStore& store, Money before, Money after, CashReason reason) {
+  const int64_t sequence = LastSequenceIn(store) + 1;
   // The cash and its change reach the file together (with the world it paid
   // for, while a keeper defers the writes to its next save).
-  engine::Store().SetDoubleWithRows(
+  store.SetDoubleWithRows(
       PlayerPrefManager::CashKey, after.Dollars(),
       {engine::KeyValueStore::kLedgerTable,
        kLedgerColumns,

@@ -33,6 +33,7 @@ enum class CashReason {
   MenuAdjust,     // the order menu's add- and subtract-money controls
   BoxOffice,      // a movie's takings
   CarriedOver,    // the cash an older store held, opening its ledger
+  SetByHand,      // `prefs set PlayerCash`, from the command line or a script
 };
 
 const char* CashReasonName(CashReason reason);
@@ -70,9 +71,12 @@ class CashLedger {
 
   // The sequence of the kept ledger's last change (0 while it has none).
   static int64_t LastSequence();
+  // Sets the cash of a store opened by hand (the prefs command), with its change kept.
+  static void SetIn(engine::KeyValueStore& store, Money balance, CashReason reason);
 
  private:
-  static void Record(Money before, Money after, CashReason reason);
+  static int64_t LastSequenceIn(engine::KeyValueStore& store);
+  static void Record(engine::KeyValueStore& store, Money before, Money after, CashReason reason);
   static inline engine::RunValue<std::vector<LedgerEntry>> entries{{}};
 };
 

@@ -11,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/CardCatalogue.h"
+#include "game/shell/CashLedger.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/ShopKeeper.h"
@@ -93,6 +94,19 @@ void Progress(engine::Scene& scene, State& state) {
   state["collection"] = Collection(scene);
   state["prefs"] = StoredPrefs();
   state["served"] = game::PlayerPrefManager::GetServedCustomer();
+  // The kept cash ledger: how many changes, what they add up to, and what of
+  // the proof does not hold (nothing, as long as nothing is lost).
+  std::vector<game::LedgerEntry> kept;
+  std::string error;
+  game::ReadKeptLedger(engine::Store(), kept, error);
+  game::Money sum;
+  for (const game::LedgerEntry& e : kept) sum += e.amount;
+  State faults = State::array();
+  for (const std::string& fault : game::CheckKeptLedger(engine::Store())) faults.push_back(fault);
+  state["ledger"] = {{"changes", kept.size()},
+                     {"sum", sum.Dollars()},
+                     {"last", kept.empty() ? State() : State(game::CashReasonName(kept.back().reason))},
+                     {"faults", faults}};
 }
 
 // Where the first-person player stands (metres, to the centimetre) and faces (degrees).
