@@ -47,7 +47,9 @@ using namespace engine;
 
 namespace {
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 // Processor time, which preemption on a busy machine does not inflate.
 double ThreadCpuMs() {
@@ -84,7 +86,9 @@ int PinToOneCore() {
   return core;
 }
 
-void RestoreCores(const cpu_set_t& all) { sched_setaffinity(0, sizeof all, &all); }
+void RestoreCores(const cpu_set_t& all) {
+  sched_setaffinity(0, sizeof all, &all);
+}
 
 // A picture with the movement of a scene: a drifting gradient and moving boxes.
 std::vector<uint8_t> Frame(int w, int h, int n) {
@@ -98,7 +102,8 @@ std::vector<uint8_t> Frame(int w, int h, int n) {
       p[3] = 255;
       for (int b = 0; b < 6; ++b) {
         int bx = (n * (3 + b) + b * 97) % w, by = (b * 53 + n * (b + 1)) % h;
-        if (x >= bx && x < bx + 60 && y >= by && y < by + 40) p[0] = p[1] = p[2] = static_cast<uint8_t>(40 * b);
+        if (x >= bx && x < bx + 60 && y >= by && y < by + 40)
+          p[0] = p[1] = p[2] = static_cast<uint8_t>(40 * b);
       }
     }
   return rgba;
@@ -111,6 +116,7 @@ struct Figures {
 std::string EncodePart(int runs, const fs::path& folder) {
   RecorderSettings s;  // the game's movie: 640 x 360, 30 fps, 10 Mbit/s, 2 s keyframes
   s.clock = RecorderClock::GameTime;
+  s.gameTimePreset = s.preset;  // play's preset is the one compared
   std::vector<std::shared_ptr<Image>> frames;
   fs::path raw = folder / "frames.rgba";
   {
@@ -120,7 +126,8 @@ std::string EncodePart(int runs, const fs::path& folder) {
       img->width = s.width;
       img->height = s.height;
       img->rgba = Frame(s.width, s.height, i);
-      out.write(reinterpret_cast<const char*>(img->rgba.data()), static_cast<std::streamsize>(img->rgba.size()));
+      out.write(reinterpret_cast<const char*>(img->rgba.data()),
+                static_cast<std::streamsize>(img->rgba.size()));
       frames.push_back(img);
     }
   }
@@ -147,12 +154,12 @@ std::string EncodePart(int runs, const fs::path& folder) {
     fs::rename(recorder.result()->path, kept);
 
     std::string command = fmt::format(
-        "taskset -c {} ffmpeg -nostdin -y -v error -f rawvideo -pix_fmt rgba -s {}x{} -r {} -i '{}' -c:v libx264 "
+        "taskset -c {} ffmpeg -nostdin -y -v error -f rawvideo -pix_fmt rgba -s {}x{} -r {} -i '{}' -c:v "
+        "libx264 "
         "-preset {} -tune {} -b:v {} -g {} -keyint_min {} -x264-params {} -threads 1 -pix_fmt yuv420p "
         "-movflags +faststart '{}'",
         core, s.width, s.height, s.frameRate, raw.string(), s.preset, s.tune, s.videoBitRate, 60, 60,
-        VideoEncoder::kX264Params,
-        (folder / "cli.mp4").string());
+        VideoEncoder::kX264Params, (folder / "cli.mp4").string());
     start = Clock::now();
     cpu = UsageMs(RUSAGE_CHILDREN);
     if (std::system(command.c_str()) != 0) return "the ffmpeg command line failed: " + command;
@@ -169,8 +176,9 @@ std::string EncodePart(int runs, const fs::path& folder) {
       "        ratio of medians {:.2f}, of bests {:.2f} (target <= 1.2)\n"
       "        processor time, medians: recorder {:.0f} ms, CLI {:.0f} ms, ratio {:.2f}\n"
       "        file {} bytes (recorder), {} bytes (CLI)\n",
-      s.preset, s.tune, core, runs, a, a / 300, 300000 / a, amin, b, bmin, a / b, amin / bmin, Median(oursCpu),
-      Median(cliCpu), Median(oursCpu) / Median(cliCpu), fs::file_size(kept), fs::file_size(folder / "cli.mp4"));
+      s.preset, s.tune, core, runs, a, a / 300, 300000 / a, amin, b, bmin, a / b, amin / bmin,
+      Median(oursCpu), Median(cliCpu), Median(oursCpu) / Median(cliCpu), fs::file_size(kept),
+      fs::file_size(folder / "cli.mp4"));
 }
 
 std::string DecodePart(int runs, const fs::path& folder) {
@@ -213,8 +221,8 @@ std::string DecodePart(int runs, const fs::path& folder) {
   int core = PinToOneCore();
   for (int run = 0; run < runs; ++run) {
     double cpu = UsageMs(RUSAGE_CHILDREN);
-    std::string command =
-        fmt::format("taskset -c {} ffmpeg -nostdin -v error -threads 1 -i '{}' -pix_fmt rgba -f null -", core, path);
+    std::string command = fmt::format(
+        "taskset -c {} ffmpeg -nostdin -v error -threads 1 -i '{}' -pix_fmt rgba -f null -", core, path);
     if (std::system(command.c_str()) != 0) return "the ffmpeg command line failed: " + command;
     cliCpu.push_back(UsageMs(RUSAGE_CHILDREN) - cpu);
   }
@@ -241,14 +249,16 @@ std::string DecodePart(int runs, const fs::path& folder) {
   return fmt::format(
       "decode  {} frames of 640x360 on one core, median of {}: {:.0f} ms = {:.0f} fps = {:.1f} x real time "
       "(target >= 10)\n"
-      "        processor time {:.0f} ms = {:.1f} x real time; the ffmpeg command line on the same file and core: "
+      "        processor time {:.0f} ms = {:.1f} x real time; the ffmpeg command line on the same file and "
+      "core: "
       "{:.0f} ms\n"
       "        decoder seek + picture: median {:.1f} ms, max {:.1f} ms; processor time median {:.1f} ms, max "
       "{:.1f} ms\n"
       "        player SetFrame to picture: median {:.1f} ms, max {:.1f} ms (target <= 50)\n",
       frames, runs, ms, frames * 1000 / ms, (frames / 30.0) / (ms / 1000), Median(wholeCpu),
-      (frames / 30.0) / (Median(wholeCpu) / 1000), Median(cliCpu), Median(seeks), *std::max_element(seeks.begin(), seeks.end()),
-      Median(seeksCpu), *std::max_element(seeksCpu.begin(), seeksCpu.end()), Median(playerSeeks),
+      (frames / 30.0) / (Median(wholeCpu) / 1000), Median(cliCpu), Median(seeks),
+      *std::max_element(seeks.begin(), seeks.end()), Median(seeksCpu),
+      *std::max_element(seeksCpu.begin(), seeksCpu.end()), Median(playerSeeks),
       *std::max_element(playerSeeks.begin(), playerSeeks.end()));
 }
 
@@ -264,8 +274,12 @@ std::string LoopPart(const fs::path& folder) {
   setenv("LP_NUM_THREADS", "1", 0);
 
   std::string error;
-  auto window = Window::Open({.title = "media bench", .width = 1280, .height = 720, .resizable = false,
-                              .vsync = false, .allowOffscreen = false},
+  auto window = Window::Open({.title = "media bench",
+                              .width = 1280,
+                              .height = 720,
+                              .resizable = false,
+                              .vsync = false,
+                              .allowOffscreen = false},
                              &error);
   if (!window) return "loop: no window (" + error + "); run it under xvfb-run\n";
   std::string result;
@@ -340,7 +354,8 @@ std::string LoopPart(const fs::path& folder) {
     while (!recorder.result()) runtime.Frame(0.001f);
     RecorderStats st = recorder.stats();
     result = fmt::format(
-        "loop    {} frames in 5 s (paced to at most 60 fps), 1280x720 window + 640x360 movie camera, two cores:\n"
+        "loop    {} frames in 5 s (paced to at most 60 fps), 1280x720 window + 640x360 movie camera, two "
+        "cores:\n"
         "        recorded-frame cost median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms (targets <= 1, <= 3)\n"
         "        the same in processor time: median {:.3f} ms, p99 {:.3f} ms, max {:.3f} ms\n"
         "        whole frame median {:.1f} ms; committed {}, encoded {}, dropped {} (target 0); file {}\n",

@@ -26,6 +26,10 @@ struct RecorderSettings {
 
   // x264's speed/size trade-off and tuning; see bench/README.md for why these.
   std::string preset = "veryfast";
+  // The preset on the game's clock, where nobody plays in real time while the
+  // take is encoded (tests, scripts, the bot): the same format, a larger file,
+  // about half the encoder's time.
+  std::string gameTimePreset = "ultrafast";
   std::string tune = "fastdecode";
   // Encoder threads; 1 keeps the game's other core free.
   int threads = 1;

@@ -149,6 +149,8 @@ VideoRecorder::VideoRecorder(RecorderSettings settings, std::string folder)
       alive_(std::make_shared<bool>(true)) {
   worker_ = std::make_shared<Worker>();
   worker_->settings = settings_;
+  if (settings_.clock == RecorderClock::GameTime && !settings_.gameTimePreset.empty())
+    worker_->settings.preset = settings_.gameTimePreset;
   worker_->path = partialPath_;
   worker_->mainLoop = MainLoopQueue();
   std::weak_ptr<bool> alive = alive_;
