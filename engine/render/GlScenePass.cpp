@@ -137,8 +137,16 @@ void GlScenePass::Draw(const RenderFrame& frame, const CameraPass& pass, const g
   glDepthFunc(GL_LESS);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  bool blending = true;
   auto draw = [&](const DrawItem& item) {
     GpuMesh& mesh = res.MeshFor(item.mesh);
+    // A plain opaque colour blends to itself: software GL saves reading back
+    // what is under each of its pixels (a textured one may have see-through texels).
+    const bool blend = item.material.color.a < 1.0f || item.material.texture != nullptr;
+    if (blend != blending) {
+      blending = blend;
+      blend ? glEnable(GL_BLEND) : glDisable(GL_BLEND);
+    }
     if (item.mesh->closed) {
       glEnable(GL_CULL_FACE);
       glCullFace(GL_BACK);
@@ -164,6 +172,7 @@ void GlScenePass::Draw(const RenderFrame& frame, const CameraPass& pass, const g
   for (const auto& e : queues.opaque) draw(frame.items[e.index]);
   glDepthMask(GL_FALSE);
   for (const auto& e : queues.clear) draw(frame.items[e.index]);
+  glEnable(GL_BLEND);  // the passes after this one blend
   glFrontFace(GL_CCW);
 }
 
