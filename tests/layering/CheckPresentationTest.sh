@@ -9,7 +9,7 @@ fail() { echo "FAIL: $*"; echo "--- output:"; echo "$out"; exit 1; }
 
 # Every covered folder exists; the calls go in the first one.
 while read -r folder; do mkdir -p "$root/$folder"; done < <("$PY" "$CHECK" --list)
-first=$("$PY" "$CHECK" --list | head -n 1)
+first=$("$PY" "$CHECK" --list | sed -n 1p)  # reads the whole list: head would break the pipe
 cat >"$root/$first/Quiet.cpp" <<'CPP'
 // ShopHud::Instance is not called here.
 /* AudioManager::Instance->Play();
