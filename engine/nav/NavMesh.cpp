@@ -194,7 +194,9 @@ struct NavMesh::Impl {
     p.maxSpeed = a.isStopped_ ? 0.0f : Setting(a.speed, 0.0f);
     p.collisionQueryRange = p.radius * 12.0f;
     p.pathOptimizationRange = p.radius * 30.0f;
-    p.separationWeight = 2.0f;
+    // Separation only eases agents apart: strong enough to cancel a walk,
+    // two agents meeting head on would stop about 2 m apart for good.
+    p.separationWeight = 0.5f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     // An agent standing still (stopped, or arrived) is held in place after
     // every step and its desired speed is 0, so sampling velocities and

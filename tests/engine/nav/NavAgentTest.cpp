@@ -124,6 +124,25 @@ TEST_F(Room, TwoAgentsCrossingDoNotOverlap) {
   for (Walker& w : walkers) EXPECT_LT(Flat(PositionOf(*w.agent), w.to), 0.05f) << w.agent->object().name;
 }
 
+// Two meeting head on in a 2 m doorway, one coming in and one going out,
+// both get through: neither stops short in front of the other.
+TEST_F(Room, TwoAgentsMeetingHeadOnInADoorwayBothGetThrough) {
+  AddBlock(scene(), -5.5f, 0, 9, 0.2f, "Wall Left");
+  AddBlock(scene(), 5.5f, 0, 9, 0.2f, "Wall Right");
+  Bake();
+  NavAgent& in = AddAgent(scene(), "In", {0, 0, 4});
+  NavAgent& out = AddAgent(scene(), "Out", {0, 0, -4});
+  for (NavAgent* a : {&in, &out}) {
+    a->speed = 1.4f;  // a walking pace
+    a->acceleration = 6.0f;
+  }
+  in.SetDestination({0, 0, -6});
+  out.SetDestination({0, 0, 6});
+  EXPECT_TRUE(world.RunUntil([&] { return Arrived(in) && Arrived(out); }, 20.0f));
+  EXPECT_LT(Flat(PositionOf(in), {0, 0, -6}), 0.05f);
+  EXPECT_LT(Flat(PositionOf(out), {0, 0, 6}), 0.05f);
+}
+
 TEST_F(Room, AWalkerGoesAroundAStandingAgent) {
   Bake();
   NavAgent& standing = AddAgent(scene(), "Standing", {0, 0, 0});
