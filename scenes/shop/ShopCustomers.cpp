@@ -17,6 +17,7 @@
 #include "game/shop/customers/NPCWalker.h"
 #include "game/shop/customers/StoreNPCCompanion.h"
 #include "game/shop/customers/StoreNPCController.h"
+#include "game/shop/customers/WaitingPlaces.h"
 #include "game/shop/floor/RackManager.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/ShopTables.h"
@@ -80,7 +81,8 @@ std::vector<engine::Ref<SceneObject>> BuildOutfits(engine::Scene& scene, SceneOb
       case 1:
         wear(kit::Slot::Spine, "Bag", {0.27f, 0.95f, 0.05f}, [c](SceneObject& bag) {
           p::Block(bag.scene(), "Pouch", {0, 0, 0}, {0.08f, 0.26f, 0.22f}, c, p::Collide::None, &bag);
-          p::Block(bag.scene(), "Strap", {-0.22f, 0.3f, -0.05f}, {0.46f, 0.04f, 0.02f}, c, p::Collide::None, &bag)
+          p::Block(bag.scene(), "Strap", {-0.22f, 0.3f, -0.05f}, {0.46f, 0.04f, 0.02f}, c, p::Collide::None,
+                   &bag)
               .transform()
               .SetLocalEulerAngles({0, 0, -35});
         });
@@ -281,6 +283,29 @@ void BuildPlayTables(engine::Scene& scene) {
   scene.CreateObject("Shop Tables").AddComponent<game::ShopTables>();
 }
 
+// Where customers wait while their station or the line is full: along the
+// walls and in the corners, off the ways to the racks, the tables, the line
+// and the door.
+void BuildWaitingPlaces(engine::Scene& scene) {
+  SceneObject& root = scene.CreateObject("Waiting Places");
+  auto& waiting = root.AddComponent<game::WaitingPlaces>();
+  std::vector<glm::vec2> at;
+  for (float x : {-9.3f, -8.4f, -7.5f, -6.6f, -5.7f}) at.push_back({x, 6.35f});  // the front, by the windows
+  for (float z : {0.2f, 1.1f, 2.0f, 2.9f, -4.1f, -5.0f}) at.push_back({-9.4f, z});  // the left wall
+  for (float z : {0.2f, 1.1f, 2.0f}) at.push_back({-8.5f, z});
+  for (float x : {-0.4f, 0.5f, 1.4f, 2.3f})  // between Rack 2 and the delivery mat
+    for (float z : {-6.4f, -5.5f}) at.push_back({x, z});
+  for (float x : {3.4f, 4.3f, 5.2f})  // past the end of the line
+    for (float z : {-3.6f, -4.4f}) at.push_back({x, z});
+  for (glm::vec2 p :
+       {glm::vec2(2.2f, 6.3f), glm::vec2(3.1f, 6.3f), glm::vec2(4.0f, 6.3f), glm::vec2(4.9f, 6.3f),
+        glm::vec2(4.0f, 5.4f), glm::vec2(4.9f, 5.4f)})  // right of the door, off the way out
+    at.push_back(p);
+  for (size_t i = 0; i < at.size(); ++i)
+    waiting.places.emplace_back(
+        p::Node(scene, "Waiting Place " + std::to_string(i + 1), {at[i].x, 0, at[i].y}, &root).transform());
+}
+
 }  // namespace
 
 engine::Template ShopCustomerTemplate(int variant) {
@@ -295,6 +320,7 @@ game::CustomerSpawner& BuildCustomers(engine::Scene& scene) {
   BuildCounterQueue(scene);
   BuildDisplayStations(scene);
   BuildPlayTables(scene);
+  BuildWaitingPlaces(scene);
   auto& spawner = scene.CreateObject("Customer Spawner").AddComponent<game::CustomerSpawner>();
   for (int v = 0; v < 3; ++v) spawner.customerPrefabs.push_back(CustomerTemplate(v));
   for (int v = 3; v < 5; ++v) spawner.companionPrefabs.push_back(CompanionTemplate(v));

@@ -20,6 +20,7 @@
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/customers/NPCWalker.h"
 #include "game/shop/customers/StoreNPCCompanion.h"
+#include "game/shop/customers/WaitingPlaces.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/RackManager.h"
 #include "game/shop/floor/Shelf.h"
@@ -60,14 +61,13 @@ void StoreNPCController::OnStart() {
   const float draw = engine::Random::Range(0.0f, 1.0f);
   isCardCustomer = buyerKind == BuyerKind::Drawn ? DrawsCardBuyer(draw) : buyerKind == BuyerKind::Card;
 
+  waitingPlaces_ = scene().FindObjectOfType<WaitingPlaces>(true);
   if (ShopRacks::Instance) {
-    if (isCardCustomer) {
+    if (isCardCustomer)
       tableManager = ShopRacks::Instance->GetRandomTable();
-      if (tableManager && tableManager->tablePosition) NavigateToDestination(*tableManager->tablePosition);
-    } else {
+    else
       rackManager = ShopRacks::Instance->GetRandomRack();
-      if (rackManager && rackManager->rackPosition) NavigateToDestination(*rackManager->rackPosition);
-    }
+    GoToStation();
   }
   if (!rackManager && !tableManager)
     engine::Log::Warning("{} has no {} to go to", object().name, isCardCustomer ? "display table" : "rack");
@@ -111,7 +111,8 @@ void StoreNPCController::StopAgent() {
 
 void StoreNPCController::LetAgentMove() {
   if (!agent) return;
-  if (!agent->enabled()) agent->SetEnabled(true);
+  // Someone waiting stays out of the way until its next walk.
+  if (!agent->enabled() && !waiting_) agent->SetEnabled(true);
   agent->Resume();
 }
 
@@ -123,11 +124,19 @@ void StoreNPCController::MakeBodyKinematic() {
 
 void StoreNPCController::NavigateToDestination(const engine::Transform& marker,
                                                std::function<void()> callback) {
+  waiting_ = false;
+  hasPlace_ = false;
+  WalkTo(marker, glm::vec3(0.0f), std::move(callback));
+}
+
+void StoreNPCController::WalkTo(const engine::Transform& marker, glm::vec3 offset,
+                                std::function<void()> callback) {
   if (!agent) return;
   if (!agent->enabled()) agent->SetEnabled(true);
   agent->Resume();
   engine::TransformRef to(const_cast<engine::Transform&>(marker));
   engine::WalkWatch watch;
+  watch.offset = offset;
   // A customer picking, or held in a pose, stands on purpose.
   watch.held = [this] { return customAnimationPlaying || isPicking; };
   watch.onArrived = [this, to, callback = std::move(callback)] {
@@ -135,6 +144,87 @@ void StoreNPCController::NavigateToDestination(const engine::Transform& marker,
     if (callback) callback();
   };
   StartRoutine(engine::WalkTo(agent, to, std::move(watch)));
+}
+
+// ---- Places ----
+
+bool StoreNPCController::IsPlaceTaken(const StoreNPCController& self, glm::vec3 at) {
+  constexpr float kRoom = 0.45f;  // closer than this, two customers would stand in each other
+  for (const StoreNPCController* other : self.scene().FindObjectsOfType<StoreNPCController>()) {
+    if (other == &self || !other->hasPlace_) continue;
+    if (glm::distance(glm::vec2(other->place_.x, other->place_.z), glm::vec2(at.x, at.z)) < kRoom)
+      return true;
+  }
+  return false;
+}
+
+std::vector<glm::vec3> StoreNPCController::StationPlaces(const engine::Transform& station, bool rack) {
+  std::vector<glm::vec3> places{station.position()};
+  if (rack) {
+    // A rack's front has room for three, each before a part of its shelves.
+    const glm::vec3 along = station.rotation() * glm::vec3(0.8f, 0.0f, 0.0f);
+    places.push_back(station.position() - along);
+    places.push_back(station.position() + along);
+  }
+  return places;
+}
+
+engine::Transform* StoreNPCController::StationMarker() const {
+  if (isCardCustomer) return tableManager ? tableManager->tablePosition.get() : nullptr;
+  return rackManager ? rackManager->rackPosition.get() : nullptr;
+}
+
+void StoreNPCController::GoToStation() {
+  engine::Transform* station = StationMarker();
+  if (!station) return;
+  for (glm::vec3 at : StationPlaces(*station, !isCardCustomer)) {
+    if (IsPlaceTaken(*this, at)) continue;
+    waiting_ = false;
+    place_ = at;
+    hasPlace_ = true;
+    WalkTo(*station, at - station->position(), {});
+    return;
+  }
+  // The station is full: wait near it rather than press in.
+  WaitNear(station->position());
+  StartRoutine(WaitForStationPlace());
+}
+
+engine::Routine StoreNPCController::WaitForStationPlace() {
+  for (;;) {
+    co_await engine::Seconds{1.0f};
+    if (!waiting_ || doneShopping_ || isPicking || customAnimationPlaying) co_return;
+    engine::Transform* station = StationMarker();
+    if (!station) co_return;
+    for (glm::vec3 at : StationPlaces(*station, !isCardCustomer))
+      if (!IsPlaceTaken(*this, at)) {
+        GoToStation();
+        co_return;
+      }
+  }
+}
+
+void StoreNPCController::WaitNear(glm::vec3 near) {
+  waiting_ = true;
+  hasPlace_ = false;
+  engine::Transform* place = waitingPlaces_ ? waitingPlaces_->NearestFree(near, *this) : nullptr;
+  if (!place) {
+    StandAside();
+    return;
+  }
+  place_ = place->position();
+  hasPlace_ = true;
+  engine::TransformRef to(*place);
+  WalkTo(*place, glm::vec3(0.0f), [this, to] {
+    if (!waiting_ || !to) return;
+    StandAside();
+    MoveToPosition(to->position(), to->rotation());
+  });
+}
+
+void StoreNPCController::StandAside() {
+  // Out of the walking crowd, like those in line, so nobody has to get past.
+  if (agent) agent->SetEnabled(false);
 }
 
 void StoreNPCController::RotateTo(const engine::Transform& marker) {
@@ -201,6 +291,12 @@ void StoreNPCController::NavigateToCounterQueuePosition() {
   // to spot 1 would wait there for good.
   currentQueueuIndex = counterManager->QueueLength();
   counterManager->indexOfQueue = currentQueueuIndex;
+  const int spots = static_cast<int>(counterManager->queuePositions.size());
+  if (currentQueueuIndex >= spots && spots > 0 && counterManager->queuePositions.back()) {
+    // The line is full: wait near its end until the counter calls it up.
+    WaitNear(counterManager->queuePositions.back()->position());
+    return;
+  }
   if (engine::Transform* spot = counterManager->GetQueueTransform(currentQueueuIndex))
     NavigateToDestination(*spot);
 }

@@ -29,6 +29,7 @@ class StoreNPCCompanion;
 class Table;
 class TableManager;
 class TableSlot;
+class WaitingPlaces;
 
 class StoreNPCController : public engine::Component {
  public:
@@ -105,8 +106,23 @@ class StoreNPCController : public engine::Component {
   // Set once the customer has joined the queue or set off without buying:
   // its station is behind it and station volumes leave it alone.
   bool isDoneShopping() const { return doneShopping_; }
+  // Standing at a waiting place (or, with none free, where it stood) until
+  // its station or the line has room for it.
+  bool isWaiting() const { return waiting_; }
+  // Whether a customer other than `self` is walking to or standing on the
+  // place at `at` (its station place or its waiting place).
+  static bool IsPlaceTaken(const StoreNPCController& self, glm::vec3 at);
+  // Where a customer may stand at a station: its marker, and for a rack
+  // also a place to either side along the rack's front.
+  static std::vector<glm::vec3> StationPlaces(const engine::Transform& station, bool rack);
 
  private:
+  engine::Transform* StationMarker() const;
+  void GoToStation();
+  engine::Routine WaitForStationPlace();
+  void WaitNear(glm::vec3 near);
+  void StandAside();
+  void WalkTo(const engine::Transform& marker, glm::vec3 offset, std::function<void()> callback);
   engine::Routine RackVisit();
   engine::Routine TableVisit();
   engine::Routine Blend(glm::vec3 position, glm::quat rotation);
@@ -117,6 +133,10 @@ class StoreNPCController : public engine::Component {
   void MakeBodyKinematic();
 
   engine::Ref<TableSlot> currentSlot_;  // a card buyer's slot
+  engine::Ref<WaitingPlaces> waitingPlaces_;
+  glm::vec3 place_{0.0f};  // the place it has taken, while hasPlace_
+  bool hasPlace_ = false;
+  bool waiting_ = false;
   bool doneShopping_ = false;
   bool left_ = false;
 };

@@ -9,10 +9,12 @@
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavWalk.h"
 #include "engine/physics/Body.h"
+#include "engine/physics/BoxShape.h"
 #include "engine/services/Analytics.h"
 #include "engine/ui/Find.h"
 #include "engine/ui/Text.h"
 #include "game/catalogue/CardData.h"
+#include "game/shop/customers/WaitingPlaces.h"
 #include "game/shop/guidance/StoreObjectiveManager.h"
 #include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/Seat.h"
@@ -388,6 +390,81 @@ TEST_F(CustomerCourseTest, AStuckCustomerIsPutBackOnItsWayAndReachesTheLine) {
       "Customer made no progress towards Queue Spot 0 for 20 s, stuck at (9.70, 0.00, -6.68)"));
   world->Advance(0.5f);
   EXPECT_LT(DistanceTo(c, *counter->queuePositions[0]), 0.05f);
+}
+
+}  // namespace game::testing
+
+namespace game::testing {
+
+// Waiting places lie on the customers' floor, apart from each other and
+// outside every volume, which would otherwise start a visit or stop a
+// waiting customer in line.
+TEST_F(CustomerCourseTest, WaitingPlacesAreFloorOutsideEveryVolume) {
+  auto* waiting = scene().FindObjectOfType<WaitingPlaces>(true);
+  ASSERT_NE(waiting, nullptr);
+  ASSERT_GE(waiting->places.size(), 30u);
+  const auto& mesh = world->runtime().Get<engine::NavMesh>();
+  std::vector<engine::BoxShape*> volumes;
+  for (engine::BoxShape* box : scene().FindObjectsOfType<engine::BoxShape>())
+    if (box->isTrigger) volumes.push_back(box);
+  ASSERT_FALSE(volumes.empty());
+  for (size_t i = 0; i < waiting->places.size(); ++i) {
+    const glm::vec3 at = waiting->places[i]->position();
+    const std::string name = waiting->places[i]->object().name;
+    EXPECT_TRUE(mesh.SamplePosition(at, 0.05f).has_value()) << name << " is not walkable";
+    for (engine::BoxShape* box : volumes) {
+      // A customer's body (0.3 m) standing there stays out of the volume.
+      const glm::vec3 local = box->transform().InverseTransformPoint(at) - box->center;
+      const glm::vec3 half = box->size / 2.0f + glm::vec3(0.3f);
+      EXPECT_FALSE(std::abs(local.x) < half.x && std::abs(local.z) < half.z)
+          << name << " is in " << box->object().name;
+    }
+    for (size_t j = 0; j < i; ++j) EXPECT_GE(glm::distance(at, waiting->places[j]->position()), 0.8f) << name;
+  }
+}
+
+// Eight buyers for one rack and a line of six: no more than the rack's
+// room stand at it, and those who find the line full wait aside, out of
+// everyone's way, until the line moves up.
+TEST_F(CustomerCourseTest, ThoseWithoutRoomWaitAsideUntilTheLineMovesUp) {
+  OnlyRack(1);
+  for (auto& shelf : Rack(1).shelves) Stock(*shelf, 3);
+  CustomerSpawner::maxCustomers = 8;
+  for (auto& t : spawner->customerPrefabs) t = CustomerTemplate(Kind::Packs);
+  spawner->spawnInterval = 0.3f;
+  spawner->StartSpawning();
+  auto* waiting = scene().FindObjectOfType<WaitingPlaces>(true);
+  ASSERT_NE(waiting, nullptr);
+  auto atAWaitingPlace = [&](const StoreNPCController& c) {
+    for (auto& place : waiting->places)
+      if (DistanceTo(c, *place) < 0.05f) return true;
+    return false;
+  };
+  int mostAtTheRack = 0;
+  const glm::vec3 rack = Rack(1).rackPosition->position();
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        int atRack = 0, queued = 0, waitingAside = 0;
+        for (StoreNPCController* c : Customers()) {
+          if (!c->isDoneShopping() && !c->isWaiting() &&
+              glm::distance(c->transform().position(), rack) < 1.6f)
+            ++atRack;
+          queued += IsQueued(*c);
+          waitingAside +=
+              c->isDoneShopping() && c->isWaiting() && !c->agent->enabled() && atAWaitingPlace(*c);
+        }
+        mostAtTheRack = std::max(mostAtTheRack, atRack);
+        return queued == 6 && waitingAside == 2;
+      },
+      120));
+  EXPECT_LE(mostAtTheRack, 3);
+  // The line moves up: the first who waited takes the last spot.
+  StoreNPCController* seventh = counter->customerQueue[6].get();
+  ASSERT_NE(seventh, nullptr);
+  counter->CustomerLeaveQueue();
+  ASSERT_TRUE(world->RunUntil([&] { return IsQueued(*seventh) && seventh->currentQueueuIndex == 5; }, 30));
+  EXPECT_FALSE(seventh->isWaiting());
+  EXPECT_FALSE(world->log().ContainsSubstring("made no progress"));
 }
 
 }  // namespace game::testing
