@@ -3,6 +3,8 @@
 // the trade from the model's events, so that no gameplay component calls
 // them. The run-wide managers are read when an event comes, as a scene may
 // start before one of them is placed.
+#include <fmt/format.h>
+
 #include "game/shell/AdsManager.h"
 #include "game/shell/AudioManager.h"
 #include "game/shell/GameAnalytics.h"
@@ -55,6 +57,21 @@ void WireOrdering(ShopModelHost& host, ShopModel& model, ShopHud& hud) {
     if (e.byToggle && Audio()) Audio()->PlayPongSound();
     if (StoreTutorialManager::Instance) StoreTutorialManager::isShopOpen = e.open;
     if (e.open && GameAnalytics::Instance) GameAnalytics::Instance->LogOpenShopEvent();
+  });
+}
+
+void WirePurchases(ShopModelHost& host, ShopModel& model, ShopHud& hud) {
+  model.nothingToBuy.Listen(host, [](const NothingToBuy& e) {
+    if (e.atRack && GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerLeavedWithNoPurchasedEvent();
+    // A customer who leaves empty-handed sends the player back to ordering stock.
+    StoreObjectiveManager* objectives = StoreObjectiveManager::Instance;
+    if (objectives && objectives->currentState == ShopObjectiveState::ServeCustomer)
+      objectives->currentState = ShopObjectiveState::PlaceOrder;
+  });
+  // The plate turning red is easy to miss: say why nobody comes any more.
+  model.shopClosedEmpty.Listen(host, [&hud](const ShopClosedEmpty& e) {
+    hud.ShowNoticeUntilShopOpens(
+        fmt::format("{} is empty, so the shop has closed: restock it and open the door.", e.rack));
   });
 }
 
@@ -124,6 +141,7 @@ void WireShop(ShopModelHost& host, ShopHud& hud) {
   // The listeners belong to the model's host: they go with the scene.
   WireOrdering(host, host.model, hud);
   WireCheckout(host, host.model, hud);
+  WirePurchases(host, host.model, hud);
 }
 
 }  // namespace scenes::shop

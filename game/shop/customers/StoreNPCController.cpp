@@ -1,7 +1,5 @@
 #include "game/shop/customers/StoreNPCController.h"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <glm/gtx/norm.hpp>
 
@@ -14,7 +12,6 @@
 #include "engine/nav/NavWalk.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Shape.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shop/checkout/CounterManager.h"
 #include "game/shop/customers/CustomerPayment.h"
 #include "game/shop/customers/CustomerSpawner.h"
@@ -24,8 +21,7 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/RackManager.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/guidance/StoreObjectiveManager.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/ShopTables.h"
@@ -34,17 +30,6 @@
 #include "game/shop/tables/TableSlot.h"
 
 namespace game {
-
-namespace {
-
-// A customer who leaves empty-handed sends the player back to ordering stock.
-void BackToOrdering() {
-  StoreObjectiveManager* objectives = StoreObjectiveManager::Instance;
-  if (objectives && objectives->currentState == ShopObjectiveState::ServeCustomer)
-    objectives->currentState = ShopObjectiveState::PlaceOrder;
-}
-
-}  // namespace
 
 StoreNPCController* StoreNPCController::FromShape(engine::Shape& shape) {
   engine::Body* body = shape.attachedBody();
@@ -327,18 +312,14 @@ engine::Routine StoreNPCController::RackVisit() {
   if (!rackManager->GetOnlyShelf() && CustomerSpawner::Instance) {
     const bool wasOpen = ShopManager::isShopOpen;
     CustomerSpawner::Instance->StopSpawning();
-    // The plate turning red is easy to miss: say why nobody comes any more.
-    if (wasOpen && ShopHud::Instance) {
+    if (wasOpen) {
       const engine::Transform* rack = rackManager->transform().parent();
-      ShopHud::Instance->ShowNoticeUntilShopOpens(
-          fmt::format("{} is empty, so the shop has closed: restock it and open the door.",
-                      rack ? rack->object().name : rackManager->object().name));
+      ShopModel::Of(scene()).CloseForEmptyRack(rack ? rack->object().name : rackManager->object().name);
     }
   }
   if (!currentShelf) {
-    if (GameAnalytics::Instance) GameAnalytics::Instance->LogCustomerLeavedWithNoPurchasedEvent();
     ReturnToStartDestination();
-    BackToOrdering();
+    ShopModel::Of(scene()).FindNothingToBuy(true);
     co_return;
   }
   if (currentShelf->HasItem()) {
@@ -367,7 +348,7 @@ engine::Routine StoreNPCController::TableVisit() {
   } else {
     engine::Log::Info("Table slot has no item.");
     ReturnToStartDestination();
-    BackToOrdering();
+    ShopModel::Of(scene()).FindNothingToBuy(false);
   }
 }
 

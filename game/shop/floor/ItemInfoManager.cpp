@@ -7,6 +7,7 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 
@@ -61,8 +62,7 @@ void ItemInfoManager::OnSellPriceSliderChanged(float value) {
 }
 
 Money ItemInfoManager::TopPrice() const {
-  // The last whole cent at or below 1.3 times the cost.
-  return std::max(costPrice, Money::Cents(costPrice.cents() * 13 / 10));
+  return ShopModel::TopPrice(costPrice);
 }
 
 void ItemInfoManager::UpdateProfit() {

@@ -19,6 +19,7 @@
 #include "game/shop/guidance/StoreObjectiveManager.h"
 #include "game/shop/guidance/StoreTutorialManager.h"
 #include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/ordering/ShopManager.h"
 
 namespace game {
@@ -187,12 +188,11 @@ void ShelfManager::RegisterShelf(Shelf& shelf) {
 }
 
 void ShelfManager::SetPriceOf(ItemType type, Money price) {
-  kindPrices_[static_cast<size_t>(type)] = price;
+  ShopModel::Of(scene()).SetPrice(type, price);
 }
 
 const Money* ShelfManager::PriceOf(ItemType type) const {
-  const auto& price = kindPrices_.at(static_cast<size_t>(type));
-  return price ? &*price : nullptr;
+  return ShopModel::Of(scene()).PriceOf(type);
 }
 
 void ShelfManager::UnregisterShelf(Shelf& shelf) {

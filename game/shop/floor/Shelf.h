@@ -70,7 +70,6 @@ class ShelfManager : public engine::Component, public engine::SingleInstance<She
   const Money* PriceOf(ItemType type) const;
 
  private:
-  std::array<std::optional<Money>, 9> kindPrices_{};
 };
 
 }  // namespace game

@@ -2,6 +2,8 @@
 // What the shop's model raises. Plain structs: presentation (the HUD, the
 // tutorial, the objective line, audio, analytics, ads, the top bar) listens
 // where the shop scene is wired; gameplay components listen where they act.
+#include <string>
+
 #include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
 
@@ -54,6 +56,16 @@ struct PriceSet {
 struct ShopOpened {
   bool open = false;
   bool byToggle = false;  // the player's turn of the sign, not a scene's
+};
+
+// A customer found nothing to buy at its rack or table and goes home.
+struct NothingToBuy {
+  bool atRack = false;
+};
+
+// A customer found every shelf of a rack empty, and the open shop closed.
+struct ShopClosedEmpty {
+  std::string rack;
 };
 
 // The player sat down at the counter or stood up from it.

@@ -1,5 +1,7 @@
 #include "game/shop/model/ShopModel.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
@@ -81,6 +83,29 @@ ShopModel::OrderBoxes ShopModel::Deliver() {
   return arrived.boxes;
 }
 
+// ---- Prices ----
+
+Money ShopModel::TopPrice(Money cost) {
+  return std::max(cost, Money::Cents(cost.cents() * 13 / 10));
+}
+
+Money ShopModel::ClampPrice(Money wanted, Money cost) {
+  return std::clamp(wanted, cost, TopPrice(cost));
+}
+
+void ShopModel::SetPrice(ItemType kind, Money price) {
+  const auto index = static_cast<size_t>(kind);
+  if (index >= prices_.size()) return;
+  prices_[index] = price;
+  priceSet.Raise(PriceSet{kind, price});
+}
+
+const Money* ShopModel::PriceOf(ItemType kind) const {
+  const auto index = static_cast<size_t>(kind);
+  if (index >= prices_.size() || !prices_[index]) return nullptr;
+  return &*prices_[index];
+}
+
 // ---- The sale ----
 
 bool ShopModel::DrawPaysCash(const std::function<float()>& draw) {
@@ -157,6 +182,16 @@ void ShopModel::CompleteSale(bool byCash, Money bill) {
   GameConstants::totalCustomerServed = GameConstants::totalCustomerServed + 1;
   PlayerPrefManager::SetServedCustomer(static_cast<float>(GameConstants::totalCustomerServed.get()));
   customerServed.Raise(CustomerServed{byCash, bill, GameConstants::totalCustomerServed.get(), servedHere_});
+}
+
+// ---- Customers' purchases ----
+
+void ShopModel::FindNothingToBuy(bool atRack) {
+  nothingToBuy.Raise(NothingToBuy{atRack});
+}
+
+void ShopModel::CloseForEmptyRack(const std::string& rack) {
+  shopClosedEmpty.Raise(ShopClosedEmpty{rack});
 }
 
 // ---- The laptop and the door ----

@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.h"
@@ -67,6 +68,16 @@ class ShopModel {
   OrderBoxes Deliver();
   const std::optional<Order>& orderInTransit() const { return order_; }
 
+  // ---- Prices ----
+  // A kind sells between its cost and the last whole cent at or below 1.3
+  // times the cost.
+  static Money TopPrice(Money cost);
+  static Money ClampPrice(Money wanted, Money cost);
+  // Every item of the kind sells at this from now on (PriceSet).
+  void SetPrice(ItemType kind, Money price);
+  // The price last set for a kind in this shop; null until then.
+  const Money* PriceOf(ItemType kind) const;
+
   // ---- The sale at the counter ----
   // Whether the next customer pays cash (or by card), from a draw in [0, 1)
   // asked for only when the choice is free: at random, but never the same
@@ -104,6 +115,10 @@ class ShopModel {
   // Customers served since the shop scene was opened.
   int servedHere() const { return servedHere_; }
 
+  // ---- Customers' purchases ----
+  void FindNothingToBuy(bool atRack);
+  void CloseForEmptyRack(const std::string& rack);
+
   // ---- The laptop and the door ----
   void LaptopUp();
   void ShowLaptop(bool shown, bool orderOnItsWay);
@@ -122,6 +137,8 @@ class ShopModel {
   engine::Signal<const CartChanged&> cartChanged;
   engine::Signal<const PriceSet&> priceSet;
   engine::Signal<const ShopOpened&> shopOpened;
+  engine::Signal<const NothingToBuy&> nothingToBuy;
+  engine::Signal<const ShopClosedEmpty&> shopClosedEmpty;
   engine::Signal<const CounterSeated&> counterSeated;
   engine::Signal<const CounterControls&> counterControls;
   engine::Signal<const ItemBagged&> itemBagged;
@@ -137,6 +154,7 @@ class ShopModel {
 
  private:
   std::optional<Order> order_;
+  std::array<std::optional<Money>, 16> prices_{};
   bool lastPaidCash_ = false;
   int sameInARow_ = 0;
   int servedHere_ = 0;

@@ -298,5 +298,38 @@ TEST_F(ShopModelTest, TheBillIsCreditedAsASaleAndTheServedAreCounted) {
   EXPECT_EQ(ShopModel::Cash(), Dollars(17.35));
 }
 
+TEST_F(ShopModelTest, APriceStaysBetweenTheCostAndThirtyPercentAboveIt) {
+  struct Case {
+    double cost, wanted, price;
+  };
+  const Case cases[] = {
+      {2.00, 2.40, 2.40}, {2.00, 2.60, 2.60},
+      {2.00, 2.61, 2.60}, {2.00, 1.99, 2.00},
+      {2.00, 0, 2.00},    {0.99, 1.29, 1.28},
+      {0.99, 1.28, 1.28}, {0.01, 0.05, 0.01},
+      {0, 1, 0},          {150000.01, 195000.02, 195000.01},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cost << " wanting " << c.wanted);
+    EXPECT_EQ(ShopModel::ClampPrice(Dollars(c.wanted), Dollars(c.cost)), Dollars(c.price));
+  }
+}
+
+TEST_F(ShopModelTest, APriceSetForAKindIsKeptForThatKindAlone) {
+  std::vector<PriceSet> heard;
+  model.priceSet.ListenForever([&](const PriceSet& e) { heard.push_back(e); });
+  EXPECT_EQ(model.PriceOf(ItemType::RarePack), nullptr);
+  model.SetPrice(ItemType::RarePack, Dollars(2.55));
+  model.SetPrice(ItemType::BasicPack, Dollars(1.10));
+  model.SetPrice(ItemType::RarePack, Dollars(2.60));
+  ASSERT_NE(model.PriceOf(ItemType::RarePack), nullptr);
+  EXPECT_EQ(*model.PriceOf(ItemType::RarePack), Dollars(2.60));
+  EXPECT_EQ(*model.PriceOf(ItemType::BasicPack), Dollars(1.10));
+  EXPECT_EQ(model.PriceOf(ItemType::EpicPack), nullptr);
+  ASSERT_EQ(heard.size(), 3u);
+  EXPECT_EQ(heard[2].kind, ItemType::RarePack);
+  EXPECT_EQ(heard[2].price, Dollars(2.60));
+}
+
 }  // namespace
 }  // namespace game
