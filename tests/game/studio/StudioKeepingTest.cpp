@@ -13,6 +13,7 @@
 #include "game/studio/construction/StudioKeeper.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/model/StudioModel.h"
+#include "game/studio/movie/CinemaController.h"
 #include "game/studio/staff/CharacterCustomization.h"
 #include "game/studio/staff/CharacterSelectionManager.h"
 #include "game/studio/staff/CinemaActors.h"
@@ -137,6 +138,18 @@ TEST_F(StudioKeepingTest, TheCrewHiredSoFarIsInItsRoomsOnTheNextVisitAndTheCycle
   }
   HireStaff(game::StaffType::Production);
   EXPECT_EQ(game::ObjectiveManager::Instance->currentState, game::ObjectiveState::MakeMovie);
+
+  // The whole crew hired, Home and back: the four in their rooms, and the shoot open again.
+  ASSERT_TRUE(world->LoadScene("Menu"));
+  world->Step(3);
+  ASSERT_TRUE(world->LoadScene(kStudioScene));
+  world->Step(3);
+  EXPECT_EQ(InRooms().size(), 4u);
+  EXPECT_EQ(game::ObjectiveManager::Instance->currentState, game::ObjectiveState::MakeMovie);
+  ASSERT_NE(game::CinemaController::Instance, nullptr);
+  EXPECT_TRUE(game::CinemaController::Instance->object().activeInHierarchy());
+  EXPECT_TRUE(game::CinemaController::Instance->openRecordButton->activeInHierarchy());
+  EXPECT_FALSE(game::StaffManager::Instance->isPanelShown()) << "nobody left to hire";
 }
 
 // A row that does not read is put aside, the rest comes back; a store kept
