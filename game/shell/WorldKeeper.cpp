@@ -58,10 +58,11 @@ void WorldKeeper::OnDestroy() {
   Leave();
 }
 
-void WorldKeeper::Restored() {
+void WorldKeeper::Restored(bool kept) {
   restored_ = true;
   sinceLook_ = 0;
   SaveNow();
+  restored.Raise(WorldRestored{kept});
 }
 
 void WorldKeeper::KeepAside(AsideRow row) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Signal.h"
 #include "engine/services/KeyValueStore.h"
 
 namespace game {
@@ -19,6 +20,11 @@ struct AsideRow {
   std::string source;  // the table it came from
   std::string row;     // its cells, as JSON
   std::string reason;
+};
+
+// Raised once the kept world is back (or none was kept) and saving begins.
+struct WorldRestored {
+  bool kept = false;  // a world was kept and brought back
 };
 
 // A row's cells as a JSON array, for the aside table and the log.
@@ -44,6 +50,7 @@ class WorldKeeper : public engine::Component {
   // Puts a row aside with the next save.
   void KeepAside(AsideRow row);
   int savesSubmitted() const { return saves_; }
+  engine::Signal<const WorldRestored&> restored;
   bool isRestored() const { return restored_; }
 
  protected:
@@ -51,7 +58,7 @@ class WorldKeeper : public engine::Component {
   virtual std::vector<engine::StoreTable> Gather() = 0;
   // The world is back as it was kept: saving may begin. Nothing is saved
   // before, so a scene that never finished restoring cannot overwrite it.
-  void Restored();
+  void Restored(bool kept);
 
  private:
   void Leave();

@@ -101,7 +101,7 @@ void ShopKeeper::OnStart() {
         "the store",
         notLoaded_.size(), notLoaded_.size() == 1 ? "" : "s", notLoaded_.front().source,
         notLoaded_.front().reason, notLoaded_.size() == 1 ? "it is" : "they are");
-  if (!toHand_) Restored();
+  if (!toHand_) Restored(read_.found);
 }
 
 void ShopKeeper::OnUpdate() {
@@ -125,7 +125,7 @@ void ShopKeeper::OnUpdate() {
     box.isOpened = true;
     player->FindPickedUpObjectForExamine();
   }
-  Restored();
+  Restored(read_.found);
 }
 
 void ShopKeeper::Restore() {

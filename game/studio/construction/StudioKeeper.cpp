@@ -148,7 +148,7 @@ void StudioKeeper::OnStart() {
         notLoaded_.front().reason, notLoaded_.size() == 1 ? "it is" : "they are");
   BuildingManager* manager = Manager(scene());
   if (!read_.found || !manager) {
-    Restored();
+    Restored(read_.found);
     return;
   }
   LaborSpawner* spawner = scene().FindObjectOfType<LaborSpawner>(true);
@@ -184,7 +184,7 @@ void StudioKeeper::OnStart() {
     else if (StaffManager* staff = StaffManager::Instance; staff && staff->writerSpawner)
       staff->writerSpawner->SpawnStaffs();
   }
-  if (toSend_.empty()) Restored();
+  if (toSend_.empty()) Restored(read_.found);
 }
 
 void StudioKeeper::OnUpdate() {
@@ -194,7 +194,7 @@ void StudioKeeper::OnUpdate() {
   for (auto& [labor, index] : toSend_)
     if (labor) labor->MoveToBuilding();
   toSend_.clear();
-  Restored();
+  Restored(read_.found);
 }
 
 StudioWorld StudioKeeper::GatherStudio() {

@@ -21,8 +21,8 @@ bool& TutorialManager::StepDone(int index) {
 
 void TutorialManager::OnCreate() {
   if (!ClaimInstance(this, engine::Duplicate::RemoveObject)) return;
-  // Each visit to the tutorial scene starts from its first step: flags left
-  // from an earlier visit belong to a lot that no longer exists.
+  // Each visit to the tutorial scene starts from its first step; what the
+  // kept lot has done already is raised again once it is back.
   for (int i = 0; i < kStepCount; ++i) StepFlag(i) = false;
   WatchForTouches();
 }
