@@ -1,6 +1,7 @@
 #include "game/studio/staff/CharacterSelectionManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/camera/Camera.h"
 #include "engine/camera/VirtualCamera.h"
@@ -334,6 +335,57 @@ engine::VirtualCamera* CharacterSelectionManager::GetCustomizationCamera() {
       vCharacterCam = buildings->buildings[2]->customizationvCamTransform;
   }
   return vCharacterCam.get();
+}
+
+namespace {
+
+// Where a camera pitched down by `pitch` degrees and facing north stands to see
+// both points in the part of the view above the hire panel; the distance grows
+// until they fit.
+Framing OverBoth(glm::vec3 a, glm::vec3 b, float fieldOfView, float aspect) {
+  constexpr float kPitch = -50.0f;
+  const glm::quat rotation = engine::QuatFromEuler({kPitch, 0, 0});
+  const glm::vec3 forward = rotation * glm::vec3(0, 0, -1);
+  const glm::quat inverse = glm::inverse(rotation);
+  const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+  const glm::vec3 middle = (a + b) * 0.5f;
+  auto fits = [&](glm::vec3 eye, glm::vec3 p) {
+    const glm::vec3 local = inverse * (p - eye);
+    if (-local.z < 0.5f) return false;
+    const float x = 0.5f + local.x / -local.z / (2 * tanHalf * aspect);
+    const float y = 0.5f + local.y / -local.z / (2 * tanHalf);  // from the bottom
+    return x > 0.12f && x < 0.88f && y > 0.47f && y < 0.76f;
+  };
+  glm::vec3 eye{};
+  for (float distance = 6.0f; distance <= 80.0f; distance += 0.5f) {
+    // Aimed a little short of the middle, so both stand in the upper half.
+    const glm::vec3 aim = middle + glm::vec3(0, 0, distance * 0.28f);
+    eye = aim - forward * distance;
+    if (fits(eye, a) && fits(eye, b)) break;
+  }
+  return {eye, rotation};
+}
+
+}  // namespace
+
+void CharacterSelectionManager::FrameDrag(const engine::Transform& character, glm::vec3 room) {
+  // Only the candidate's close view loses the room; the lot's own view is the player's.
+  if (!vCharacterCam || !vCharacterCam->enabled()) return;
+  engine::Camera* main = engine::Camera::main();
+  const Framing target =
+      OverBoth(character.position(), room, vCharacterCam->fieldOfView, main ? main->aspect() : 16.0f / 9.0f);
+  engine::Transform& cam = vCharacterCam->transform();
+  engine::Tweens::Kill(cam);
+  engine::Sequence flight = engine::Tweens::NewSequence(vCharacterCam->object());
+  flight.Append(engine::Tweens::Move(cam, target.position, kDragFrameSeconds))
+      .Join(engine::Tweens::Turn(cam, target.rotation, kDragFrameSeconds));
+  dragFramed_ = true;
+}
+
+void CharacterSelectionManager::FrameAfterDrag(engine::Transform& character) {
+  if (!dragFramed_) return;
+  dragFramed_ = false;
+  if (vCharacterCam && vCharacterCam->enabled()) Frame(character, nullptr);
 }
 
 }  // namespace game

@@ -103,6 +103,13 @@ class CharacterSelectionManager : public engine::Component,
 
   engine::SceneObject* presentedCharacter() const;
   IStaffHirePanel* StaffPanel() const;
+
+  // While a candidate is carried from the candidate's view, the view rises to
+  // take in the candidate and its room together, both above the hire panel.
+  void FrameDrag(const engine::Transform& character, glm::vec3 room);
+  // A drop away from the room: the view comes back down onto the candidate.
+  void FrameAfterDrag(engine::Transform& character);
+  static constexpr float kDragFrameSeconds = 0.6f;
   // The presented character's hire and reject side.
   IStaff* PresentedStaff() const;
 
@@ -116,6 +123,8 @@ class CharacterSelectionManager : public engine::Component,
   void SelectCast(int index);
   void Equip(ClothingSlot slot, int index);
   int IndexOf(const engine::SceneObject& character) const;
+
+  bool dragFramed_ = false;
 };
 
 }  // namespace game

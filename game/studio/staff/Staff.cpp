@@ -28,7 +28,13 @@ void Staff::OnCreate() {
   if (!dragAndDrop) return;
   // The drag reaches the rooms only while a room manager exists.
   dragAndDrop->lightUpRoom = [this] {
-    if (StaffRoomManager::Instance) StaffRoomManager::Instance->SetStaffRoom(staffType);
+    if (!StaffRoomManager::Instance) return;
+    StaffRoomManager::Instance->SetStaffRoom(staffType);
+    // From the candidate's close view the room is out of sight: the view takes it in.
+    StaffRoom* room = StaffRoomManager::Instance->Room(staffType);
+    if (room && CharacterSelectionManager::Instance)
+      CharacterSelectionManager::Instance->FrameDrag(
+          transform(), room->HirePosition ? room->HirePosition->position() : room->transform().position());
   };
   dragAndDrop->dropOnRoom = [this](engine::SceneObject& hit) {
     auto* room = hit.GetComponent<StaffRoom>();
@@ -36,8 +42,9 @@ void Staff::OnCreate() {
     room->OnDropObject(object());
     return true;
   };
-  dragAndDrop->turnOffRooms = [] {
+  dragAndDrop->turnOffRooms = [this] {
     if (StaffRoomManager::Instance) StaffRoomManager::Instance->DisableAllStaffRoom();
+    if (CharacterSelectionManager::Instance) CharacterSelectionManager::Instance->FrameAfterDrag(transform());
   };
 }
 
