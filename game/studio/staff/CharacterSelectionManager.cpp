@@ -339,29 +339,31 @@ engine::VirtualCamera* CharacterSelectionManager::GetCustomizationCamera() {
 
 namespace {
 
-// Where a camera pitched down by `pitch` degrees and facing north stands to see
-// both points in the part of the view above the hire panel; the distance grows
-// until they fit.
-Framing OverBoth(glm::vec3 a, glm::vec3 b, float fieldOfView, float aspect) {
+// Where a camera pitched down and facing north stands to see the room above
+// the hire panel and the candidate anywhere in the view; the distance grows
+// until both fit. (The carried candidate follows the finger, wherever it is.)
+Framing OverBoth(glm::vec3 candidate, glm::vec3 room, float fieldOfView, float aspect) {
   constexpr float kPitch = -50.0f;
   const glm::quat rotation = engine::QuatFromEuler({kPitch, 0, 0});
   const glm::vec3 forward = rotation * glm::vec3(0, 0, -1);
   const glm::quat inverse = glm::inverse(rotation);
   const float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
-  const glm::vec3 middle = (a + b) * 0.5f;
-  auto fits = [&](glm::vec3 eye, glm::vec3 p) {
+  const glm::vec3 middle = (candidate + room) * 0.5f;
+  // Inside x0..x1, y0..y1 of the view (y from the bottom).
+  auto within = [&](glm::vec3 eye, glm::vec3 p, glm::vec4 box) {
     const glm::vec3 local = inverse * (p - eye);
     if (-local.z < 0.5f) return false;
     const float x = 0.5f + local.x / -local.z / (2 * tanHalf * aspect);
-    const float y = 0.5f + local.y / -local.z / (2 * tanHalf);  // from the bottom
-    return x > 0.12f && x < 0.88f && y > 0.47f && y < 0.76f;
+    const float y = 0.5f + local.y / -local.z / (2 * tanHalf);
+    return x > box.x && x < box.y && y > box.z && y < box.w;
   };
   glm::vec3 eye{};
   for (float distance = 6.0f; distance <= 80.0f; distance += 0.5f) {
-    // Aimed a little short of the middle, so both stand in the upper half.
-    const glm::vec3 aim = middle + glm::vec3(0, 0, distance * 0.28f);
+    // Aimed a little short of the middle, so that the room stands above the panel.
+    const glm::vec3 aim = middle + glm::vec3(0, 0, distance * 0.22f);
     eye = aim - forward * distance;
-    if (fits(eye, a) && fits(eye, b)) break;
+    if (within(eye, room, {0.12f, 0.88f, 0.47f, 0.8f}) && within(eye, candidate, {0.05f, 0.95f, 0.1f, 0.9f}))
+      break;
   }
   return {eye, rotation};
 }
