@@ -387,7 +387,14 @@ void CharacterSelectionManager::FrameDrag(const engine::Transform& character, gl
 void CharacterSelectionManager::FrameAfterDrag(engine::Transform& character) {
   if (!dragFramed_) return;
   dragFramed_ = false;
-  if (vCharacterCam && vCharacterCam->enabled()) Frame(character, nullptr);
+  if (!vCharacterCam || !vCharacterCam->enabled()) return;
+  // Cut back at once, as the candidate is put back at once: a view still on
+  // its way would move the candidate from under the next press.
+  const size_t slot = IsLaborHire() ? 0 : 1;
+  const Framing target =
+      FramingOf(character, slot < offsetCameras.size() ? offsetCameras[slot] : CameraOffset{});
+  engine::Tweens::Kill(vCharacterCam->transform());
+  vCharacterCam->transform().SetPositionAndRotation(target.position, target.rotation);
 }
 
 }  // namespace game

@@ -107,7 +107,7 @@ class CharacterSelectionManager : public engine::Component,
   // While a candidate is carried from the candidate's view, the view rises to
   // take in the candidate and its room together, both above the hire panel.
   void FrameDrag(const engine::Transform& character, glm::vec3 room);
-  // A drop away from the room: the view comes back down onto the candidate.
+  // A drop away from the room: the view is back on the candidate at once.
   void FrameAfterDrag(engine::Transform& character);
   static constexpr float kDragFrameSeconds = 0.6f;
   // The presented character's hire and reject side.
