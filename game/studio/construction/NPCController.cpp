@@ -5,9 +5,9 @@
 #include "engine/anim/AnimationController.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/nav/NavAgent.h"
+#include "engine/nav/NavWalk.h"
 #include "engine/physics/Body.h"
 #include "engine/tween/Tween.h"
 #include "game/studio/construction/QueueManager.h"
@@ -39,9 +39,24 @@ void NPCController::StartMoving(engine::Transform& destination, std::function<vo
   }
   isMoving = true;
   if (!agent) agent = GetComponent<engine::NavAgent>();
-  if (agent) agent->SetDestination(target);
+  engine::TransformRef point(destination);
+  auto arrive = [this, point, onArrived = std::move(onArrived)] {
+    if (point) SnapOnto(*point);
+    isMoving = false;
+    if (onArrived) onArrived();
+  };
+  if (!agent) {
+    // Nothing to walk with: only a walk that is already there arrives.
+    if (HasArrived(target)) arrive();
+    return;
+  }
   // Each walk ends only through its own arrival; a later walk does not cancel it.
-  StartRoutine(Walk(destination, target, std::move(onArrived)));
+  engine::WalkWatch watch;
+  watch.offset = target - destination.position();
+  watch.arrived = [this, target] { return HasArrived(target); };
+  watch.held = [this] { return customAnimationPlaying; };
+  watch.onArrived = std::move(arrive);
+  StartRoutine(engine::WalkTo(*agent, point, std::move(watch)));
 }
 
 bool NPCController::HasArrived(glm::vec3 target) const {
@@ -50,25 +65,6 @@ bool NPCController::HasArrived(glm::vec3 target) const {
   if (!agent) return false;
   return !agent->pathPending() && agent->remainingDistance() <= agent->stoppingDistance &&
          (!agent->hasPath() || glm::length2(agent->velocity()) == 0.0f);
-}
-
-engine::Routine NPCController::Walk(engine::TransformRef destination, glm::vec3 target,
-                                    std::function<void()> onArrived) {
-  float stalled = 0.0f;
-  while (!HasArrived(target)) {
-    // A walk the crowd gave up on (someone stood on its end) is asked again.
-    if (agent && !agent->pathPending() && !agent->hasPath() && !customAnimationPlaying) {
-      stalled += engine::Time::deltaTime();
-      if (stalled >= 1.0f) {
-        stalled = 0.0f;
-        agent->SetDestination(target);
-      }
-    }
-    co_await engine::NextFrame{};
-  }
-  if (destination) SnapOnto(*destination);
-  isMoving = false;
-  if (onArrived) onArrived();
 }
 
 void NPCController::SnapOnto(engine::Transform& point) {

@@ -53,7 +53,6 @@ class NPCController : public engine::Component {
   void DestroyNPC();
 
  private:
-  engine::Routine Walk(engine::TransformRef destination, glm::vec3 target, std::function<void()> onArrived);
   bool HasArrived(glm::vec3 target) const;
   void SnapOnto(engine::Transform& point);
 };
