@@ -16,6 +16,8 @@ namespace game {
 
 class AdPanel : public engine::Component, public engine::AdPresenter {
  public:
+  // The ads' canvas is above every other: the paused menu, the save notice.
+  static constexpr int kSortOrder = 1000;
   // Set by a builder; whatever is left unset is made when the panel is created.
   engine::Ref<engine::SceneObject> bannerStrip;
   engine::Ref<engine::SceneObject> fullScreen;

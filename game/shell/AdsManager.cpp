@@ -34,7 +34,7 @@ void AdsManager::OnCreate() {
     if (auto* kept = scene().FindObjectOfType<AdPanel>(true)) {
       adPanel = kept;
     } else {
-      auto& canvas = engine::ui::CreateCanvas(scene(), "Ads", 1000);
+      auto& canvas = engine::ui::CreateCanvas(scene(), "Ads", AdPanel::kSortOrder);
       scene().KeepAcrossScenes(canvas.object());
       adPanel = &canvas.object().AddComponent<AdPanel>();
     }

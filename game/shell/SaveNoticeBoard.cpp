@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "game/shell/AdPanel.h"
 
 namespace game {
 
@@ -34,7 +35,7 @@ void SaveNoticeBoard::OnDestroy() {
 void SaveNoticeBoard::Show(const std::string& why) {
   engine::Scene& s = scene();
   if (engine::SceneObject* old = s.FindIncludingInactive(kNoticeName)) s.Destroy(*old);
-  engine::ui::Canvas& canvas = engine::ui::CreateCanvas(s, kNoticeName, 1000);
+  engine::ui::Canvas& canvas = engine::ui::CreateCanvas(s, kNoticeName, AdPanel::kSortOrder - 1);
   engine::ui::Image& strip = engine::ui::CreateImage(canvas.transform(), "Panel", {0.55f, 0.1f, 0.1f, 0.92f});
   // Below the top bars, so the cash they show stays in sight.
   strip.GetComponent<engine::ui::Widget>()->Place(engine::ui::Alignment::Top, {0, 96}, {1200, 64});

@@ -1,7 +1,7 @@
 #pragma once
 // Tells the player on screen that progress cannot be saved, and why, when the
 // store says saving started to fail: a strip across the top of the window
-// ("SaveNotice"), over every canvas, for a few seconds and across scene loads.
+// ("SaveNotice"), over every canvas but a shown ad, for a few seconds and across scene loads.
 // Lives from the first scene for the whole run; a later duplicate removes its
 // own object.
 #include <string>
