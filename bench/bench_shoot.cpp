@@ -38,6 +38,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Find.h"
 #include "engine/ui/UiSystem.h"
+#include "game/studio/construction/Building.h"
+#include "game/studio/construction/BuildingManager.h"
 #include "game/studio/guidance/ObjectiveManager.h"
 #include "game/studio/movie/CameraRecorder.h"
 #include "game/studio/movie/CinemaController.h"
@@ -188,6 +190,17 @@ int main(int argc, char** argv) {
     Loop loop{runtime, *window, renderer};
     loop.For(1, nullptr);
 
+    // The sound stage stands (its timer skipped with the ad), as the shoot needs.
+    auto* lot = runtime.scene().FindObjectOfType<game::BuildingManager>();
+    if (!lot || lot->buildings.empty() || !lot->buildings.back()) {
+      std::fprintf(stderr, "bench_shoot: the lot has no sound stage\n");
+      return 1;
+    }
+    game::Building& stage = *lot->buildings.back();
+    stage.StartConstruction();
+    stage.WatchAdForSkip();
+    for (int i = 0; i < 600 && !stage.isBuildingBuilt(); ++i) loop.Frame(nullptr);
+
     // Where hiring the production team leaves the studio: the shoot's screens open.
     game::ObjectiveManager::Instance->currentState = game::ObjectiveState::MakeMovie;
     runtime.scene().FindIncludingInactive("HUD/Cinema")->SetActive(true);
@@ -199,7 +212,12 @@ int main(int argc, char** argv) {
     Stretch idle, recording;
     loop.For(idleSeconds, &idle);
     game::CameraRecorder& recorder = *cinema._cameraRecorder;
-    engine::ui::Find<engine::ui::Button>(runtime.scene(), "HUD/Cinema/Record Panel/Record")->onClick.Invoke();
+    auto* record = engine::ui::Find<engine::ui::Button>(runtime.scene(), "HUD/Cinema/Record Panel/Record");
+    if (!record) {
+      std::fprintf(stderr, "bench_shoot: the recorder's Record button is not there\n");
+      return 1;
+    }
+    record->onClick.Invoke();
     while (recorder.isRecording) loop.Frame(&recording);
     const int committed = recorder.framesCommitted(), dropped = recorder.framesDropped();
     auto saving = Clock::now();
