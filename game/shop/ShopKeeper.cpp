@@ -35,13 +35,6 @@ namespace game {
 
 namespace {
 
-std::string PathOf(const engine::SceneObject& o) {
-  std::string path = o.name;
-  for (const engine::Transform* t = o.transform().parent(); t; t = t->parent())
-    path = t->object().name + "/" + path;
-  return path;
-}
-
 bool IsRackShelf(const Shelf& shelf) {
   return shelf.object().CompareTag("Shelf") && !shelf.object().isDestroyed();
 }
@@ -110,8 +103,7 @@ void ShopKeeper::OnUpdate() {
   if (framesToHand_-- > 0) return;
   Box& box = *toHand_;
   toHand_ = {};
-  PlayerInteraction* player = ShopHud::Instance ? ShopHud::Instance->playerInteraction.get() : nullptr;
-  if (!player) player = scene().FindObjectOfType<PlayerInteraction>();
+  PlayerInteraction* player = PlayerInteraction::In(scene());
   if (player && !player->pickedObject && player->playerHand) {
     box.playerInteraction = *player;
     engine::Transform& t = box.transform();
@@ -121,6 +113,7 @@ void ShopKeeper::OnUpdate() {
     if (auto* body = box.GetComponent<engine::Body>()) body->SetKinematic(true);
     if (auto* shape = box.GetComponent<engine::Shape>()) shape->SetEnabled(false);
     player->pickedObject = box.object();
+    box.floor().PutInHand(box.floorId());
     player->initialRotation = glm::quat(1, 0, 0, 0);
     box.isOpened = true;
     player->FindPickedUpObjectForExamine();
@@ -155,7 +148,7 @@ void ShopKeeper::Restore() {
 
   std::map<std::string, Shelf*> byPath;
   for (Shelf* shelf : scene().FindObjectsOfType<Shelf>(true))
-    if (IsRackShelf(*shelf)) byPath[PathOf(shelf->object())] = shelf;
+    if (IsRackShelf(*shelf)) byPath[ObjectPath(shelf->object())] = shelf;
   for (const ShopWorld::ShelfStock& stock : w.shelves) {
     auto found = byPath.find(stock.shelf);
     if (found == byPath.end()) {
@@ -172,8 +165,11 @@ void ShopKeeper::Restore() {
       }
       Item* item = makeItem(stock.kind, cents, points[at].get());
       if (!item) break;
-      shelf.itemStack.emplace_back(*item);
-      shelf.itemType = stock.kind;
+      if (!shelf.Keep(*item)) {
+        scene().Destroy(item->object());
+        aside("shop_shelves", stock.shelf, "more items than the shelf has places");
+        break;
+      }
     }
     if (Item* top = shelf.TopItem()) shelf.UpdatePriceTag(top->sellPrice);
   }
@@ -212,7 +208,7 @@ void ShopKeeper::Restore() {
   for (const CardRef& card : PlayerPrefManager::GetPurchasedCards())
     if (card) ++owned[card->id];
   std::map<std::string, TableSlot*> slots;
-  for (TableSlot* slot : scene().FindObjectsOfType<TableSlot>(true)) slots[PathOf(slot->object())] = slot;
+  for (TableSlot* slot : scene().FindObjectsOfType<TableSlot>(true)) slots[ObjectPath(slot->object())] = slot;
   for (const ShopWorld::TableCardKept& kept : w.tableCards) {
     auto slot = slots.find(kept.slot);
     CardRef card = CardCatalogue::FindById(kept.card);
@@ -258,7 +254,9 @@ ShopWorld ShopKeeper::GatherShop() {
     for (const engine::Ref<Item>& item : shelf->itemStack)
       if (item) placed.insert(item.get());
     if (!IsRackShelf(*shelf)) continue;
-    ShopWorld::ShelfStock stock{PathOf(shelf->object()), shelf->itemType, {}};
+    // What the shelf holds is the floor's; the prices are the items'.
+    ShopWorld::ShelfStock stock{
+        ObjectPath(shelf->object()), shelf->floor().shelf(shelf->floorId())->kind, {}};
     for (const engine::Ref<Item>& item : shelf->itemStack)
       if (item) stock.sellCents.push_back(ToCents(item->sellPrice));
     stockOf[shelf] = w.shelves.size();
@@ -274,7 +272,7 @@ ShopWorld ShopKeeper::GatherShop() {
     ShopWorld::KeptBox kept;
     kept.kind = KindOfBox(*box, itemTemplate);
     if (kept.kind == ItemType::None) continue;
-    kept.inHand = player && player->pickedObject.get() == &box->object();
+    kept.inHand = box->hasMadeItems() && box->floor().heldBox() == box->floorId();
     kept.at = box->transform().position();
     kept.yaw = YawOf(box->transform().rotation());
     if (!box->hasMadeItems()) {
@@ -293,18 +291,22 @@ ShopWorld ShopKeeper::GatherShop() {
     w.boxes.push_back(std::move(kept));
   }
 
-  if (CardHolder* holder = player ? player->cardHolder.get() : nullptr)
+  if (CardHolder* holder = player ? player->cardHolder.get() : nullptr) {
+    // The packs waiting are the floor's, front first, at the prices their items carry.
+    const std::vector<ItemType>& packs = holder->floor().holderPacks();
     for (const engine::TransformRef& slot : holder->itemSlots)
       if (Item* item = ItemInSlot(slot)) {
-        w.holder.emplace_back(item->type, ToCents(item->sellPrice));
+        const size_t n = w.holder.size();
+        w.holder.emplace_back(n < packs.size() ? packs[n] : item->type, ToCents(item->sellPrice));
         placed.insert(item);
       }
+  }
 
   for (TableSlot* slot : scene().FindObjectsOfType<TableSlot>(true)) {
+    const TableSlotState* onSale = slot->floor().tableSlot(slot->floorId());
     Item* item = slot->shelf ? slot->shelf->TopItem() : nullptr;
-    TableCard* card = item ? slot->tableCard.get() : nullptr;
-    if (card && card->cardData)
-      w.tableCards.push_back({PathOf(slot->object()), card->cardData->id, ToCents(item->sellPrice)});
+    if (onSale && !onSale->free() && item)
+      w.tableCards.push_back({ObjectPath(slot->object()), onSale->card, ToCents(item->sellPrice)});
   }
 
   // What customers carry unpaid is still on its shelf; what was billed is sold.
@@ -332,7 +334,7 @@ ShopWorld ShopKeeper::GatherShop() {
       }
     } else if (TableSlot* slot = from->GetComponent<TableSlot>()) {
       if (TableCard* card = CardOfItem(*item); card && card->cardData)
-        w.tableCards.push_back({PathOf(slot->object()), card->cardData->id, ToCents(item->sellPrice)});
+        w.tableCards.push_back({ObjectPath(slot->object()), card->cardData->id, ToCents(item->sellPrice)});
     }
   }
   const glm::vec3 delivery =

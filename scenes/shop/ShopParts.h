@@ -49,6 +49,9 @@ void BuildGuidance(engine::Scene& scene);
 void BuildCheckout(engine::Scene& scene);
 // Presentation listens to the model's events; after every part it hears.
 void WireShop(game::ShopModelHost& host, game::ShopHud& hud);
+// The floor's events to the sounds, the guidance, the ads and the analytics
+// (the HUD listens itself); once the parts exist.
+void WireFloor(game::ShopModelHost& host, game::ShopHud& hud, game::PlayerInteraction& player);
 // What keeps the shop between runs; after everything it brings back.
 void BuildKeeper(engine::Scene& scene);
 

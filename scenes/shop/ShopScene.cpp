@@ -21,6 +21,7 @@ void BuildShop(engine::Scene& scene) {
   shop::BuildOrdering(scene);
   shop::BuildGuidance(scene);
   shop::WireShop(model, hud);
+  shop::WireFloor(model, hud, player);
   // Last: it brings the kept shop back once everything else has started.
   shop::BuildKeeper(scene);
 }

@@ -7,7 +7,7 @@
 #include "game/shop/cards/CardOpenScreen.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 
@@ -73,7 +73,8 @@ void CardAnimationController::ShowNextCard() {
 void CardAnimationController::EndOpening() {
   GameConstants::isPlayerCanInteract = true;
   if (cardHolder) cardHolder->object().SetActive(true);
-  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(true);
+  // The HUD back and the ad answer the floor.
+  ShopModel::Of(scene()).floor.EndOpening();
   object().SetActive(false);
 }
 

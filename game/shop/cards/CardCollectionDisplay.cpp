@@ -10,7 +10,6 @@
 #include "game/cards/CardUI.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/TableCard.h"
 #include "game/shop/tables/TableSlot.h"
 
@@ -163,8 +162,7 @@ void CardCollectionDisplay::SelectCard(const CardRef& card) {
   // leaving the shop by any way loses no card.
   if (tableSlot) tableSlot->TryPlace(card);
   if (onCardSelected) onCardSelected(card);
-  if (ShopHud::Instance && ShopHud::Instance->playerInteraction)
-    ShopHud::Instance->playerInteraction->ShowCrosshair(true);
+  if (PlayerInteraction* player = PlayerInteraction::In(scene())) player->ShowCrosshair(true);
   object().SetActive(false);
 }
 
@@ -177,8 +175,7 @@ void CardCollectionDisplay::CancelSelection() {
 void CardCollectionDisplay::CloseShowCaseDisplay() {
   object().SetActive(false);
   // The crosshair was hidden when the screen opened.
-  if (ShopHud::Instance && ShopHud::Instance->playerInteraction)
-    ShopHud::Instance->playerInteraction->ShowCrosshair(true);
+  if (PlayerInteraction* player = PlayerInteraction::In(scene())) player->ShowCrosshair(true);
 }
 
 int CardCollectionDisplay::tileCount() const {

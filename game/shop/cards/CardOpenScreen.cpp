@@ -9,21 +9,18 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AdsManager.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shop/cards/CardAnimationController.h"
 #include "game/shop/cards/CardAnimator.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 namespace {
 
-void ShowCrosshair(bool show) {
-  if (ShopHud::Instance && ShopHud::Instance->playerInteraction)
-    ShopHud::Instance->playerInteraction->ShowCrosshair(show);
+void ShowCrosshair(engine::Scene& scene, bool show) {
+  if (PlayerInteraction* player = PlayerInteraction::In(scene)) player->ShowCrosshair(show);
 }
 
 }  // namespace
@@ -58,16 +55,16 @@ void CardOpenScreen::StartOpenDeck() {
 }
 
 void CardOpenScreen::StartOpenEffect() {
-  if (GameAnalytics::Instance) GameAnalytics::Instance->LogDeckOpenEvent();
+  // The analytics and the HUD put away answer the floor.
+  ShopModel::Of(scene()).floor.StartOpening();
   if (priceText) priceText->SetActive(false);
   int& waiting = CardAnimationController::deckInHand.get();
   waiting = std::max(0, waiting - 1);
-  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(false);
   const bool wasOpening = opening_;
   opening_ = true;
   if (cardAnimationController) cardAnimationController->object().SetActive(true);
   // Shown by an earlier pack of this opening: OnEnable did not run again.
-  if (wasOpening) ShowCrosshair(false);
+  if (wasOpening) ShowCrosshair(scene(), false);
   if (cardBackSide) cardBackSide->SetActive(false);
   if (openImage) openImage->SetActive(false);
   StartRoutine(OpenEffectCoroutine());
@@ -108,15 +105,14 @@ void CardOpenScreen::OnUpdate() {
 }
 
 void CardOpenScreen::OnEnable() {
-  if (opening_) ShowCrosshair(false);
+  if (opening_) ShowCrosshair(scene(), false);
 }
 
 void CardOpenScreen::OnDisable() {
   if (!opening_) return;
   opening_ = false;
   if (scene().isUnloading()) return;
-  ShowCrosshair(true);
-  if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
+  ShowCrosshair(scene(), true);
 }
 
 }  // namespace game

@@ -6,15 +6,11 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Shape.h"
 #include "engine/tween/Tween.h"
-#include "game/shell/AudioManager.h"
 #include "game/shell/CameraLayerController.h"
 #include "game/shell/ChangeLayerToExamine.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/guidance/StoreObjectiveManager.h"
-#include "game/shop/guidance/StoreTutorialManager.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 
@@ -52,6 +48,31 @@ void Box::OnStart() {
       }
     ++filled;
   }
+  // Entered with what it holds now; a box looked up before it started is entered again.
+  if (floorId_ != kNoId) floor().RemoveBox(floorId_);
+  floorId_ = kNoId;
+  floorId();
+}
+
+void Box::OnDestroy() {
+  if (floorId_ != kNoId && !scene().isUnloading()) floor().RemoveBox(floorId_);
+}
+
+Floor& Box::floor() const {
+  if (!floor_) floor_ = &ShopModel::Of(const_cast<engine::Scene&>(scene())).floor;
+  return *floor_;
+}
+
+BoxId Box::floorId() const {
+  // An item destroyed in the box leaves its slot without the floor's word:
+  // the floor is told what the slots hold before it is asked anything.
+  std::vector<bool> full;
+  for (auto& slot : itemSlots) full.push_back(ItemInSlot(slot) != nullptr);
+  if (floorId_ == kNoId)
+    floorId_ = floor().AddBox(Kind(), std::move(full));
+  else
+    floor().SetBoxSlots(floorId_, std::move(full));
+  return floorId_;
 }
 
 ItemType Box::Kind() const {
@@ -60,7 +81,7 @@ ItemType Box::Kind() const {
 }
 
 bool Box::HasItem() const {
-  return GetItem() != nullptr;
+  return itemCount() > 0;
 }
 
 int Box::itemCount() const {
@@ -92,16 +113,17 @@ bool Box::PutItemBack(engine::SceneObject& item) {
 }
 
 PlayerInteraction* Box::GetPlayer() {
-  if (!playerInteraction && ShopHud::Instance) playerInteraction = ShopHud::Instance->playerInteraction;
+  if (!playerInteraction) playerInteraction = PlayerInteraction::In(scene());
   return playerInteraction.get();
 }
 
 void Box::Interact() {
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isTakeBox = true;
-  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
   if (CameraLayerController::instance) CameraLayerController::instance->ToggleExamineLayer(false);
   PlayerInteraction* player = GetPlayer();
-  if (!player || player->pickedObject) return;
+  if (!player) return;
+  // The floor says whether the hands are free (the sound, the tutorial and
+  // the objective answer the tap).
+  if (!floor().PickUp(floorId())) return;
   if (player->playerHand) PickupItem(*player->playerHand);
   player->pickedObject =
       player->interactedItem ? player->interactedItem : engine::Ref<engine::SceneObject>(object());
@@ -113,9 +135,6 @@ void Box::Interact() {
 }
 
 void Box::PickupItem(engine::Transform& hand) {
-  if (StoreObjectiveManager::Instance)
-    StoreObjectiveManager::Instance->SetState(ShopObjectiveState::PlaceItem);
-  if (GameAnalytics::Instance) GameAnalytics::Instance->LogDeliveryBoxPickedEvent();
   engine::Transform& t = transform();
   t.SetParent(&hand, true);
   engine::Tweens::LocalMove(t, glm::vec3(0), 0.5f);
@@ -144,10 +163,9 @@ void Box::PlayAnimation() {
 }
 
 void Box::Drop() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
   if (CameraLayerController::instance) CameraLayerController::instance->ToggleExamineLayer(true);
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isBoxDrop = true;
-  if (ShopHud::Instance) ShopHud::Instance->SetThrowButton(false);
+  // Thrown away with what it still holds.
+  floor().Drop(floorId());
   isOpened = false;
   PlayAnimation();
   PlayerInteraction* player = GetPlayer();

@@ -10,6 +10,7 @@
 #include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
 #include "game/shop/floor/IInteractable.h"
+#include "game/shop/model/Floor.h"
 
 namespace game {
 
@@ -32,6 +33,7 @@ class Box : public engine::Component, public IInteractable, public IPickable {
   bool hasMadeItems() const { return itemsMade_; }
 
   void OnStart() override;
+  void OnDestroy() override;
 
   bool HasItem() const;
   Item* GetItem() const;
@@ -49,9 +51,15 @@ class Box : public engine::Component, public IInteractable, public IPickable {
   // The one kind of item the box holds: what it came with, also once empty.
   ItemType Kind() const;
 
+  // This box on the scene's floor, entered once its items are made.
+  Floor& floor() const;
+  BoxId floorId() const;
+
  private:
   ItemType kind_ = ItemType::None;
   bool itemsMade_ = false;
+  mutable Floor* floor_ = nullptr;
+  mutable BoxId floorId_ = kNoId;
 };
 
 // Slot helpers shared by the box and the card holder.

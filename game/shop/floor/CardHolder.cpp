@@ -4,19 +4,26 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
-#include "game/shell/AudioManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/ShopWorld.h"
 #include "game/shop/cards/CardAnimationController.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
-#include "game/shop/hud/ShopHud.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 
+Floor& CardHolder::floor() const {
+  if (!floor_) {
+    floor_ = &ShopModel::Of(const_cast<engine::Scene&>(scene())).floor;
+    floor_->SetHolderSlots(static_cast<int>(itemSlots.size()));
+  }
+  return *floor_;
+}
+
 bool CardHolder::HasItem() const {
-  return GetItem() != nullptr;
+  return itemCount() > 0;
 }
 
 Item* CardHolder::GetItem() const {
@@ -26,19 +33,27 @@ Item* CardHolder::GetItem() const {
 }
 
 int CardHolder::itemCount() const {
-  int n = 0;
-  for (auto& slot : itemSlots)
-    if (ItemInSlot(slot)) ++n;
-  return n;
+  return static_cast<int>(floor().holderPacks().size());
 }
 
 PlayerInteraction* CardHolder::GetPlayer() {
-  if (!playerInteraction && ShopHud::Instance) playerInteraction = ShopHud::Instance->playerInteraction;
+  if (!playerInteraction) playerInteraction = PlayerInteraction::In(scene());
   return playerInteraction.get();
 }
 
 bool CardHolder::PutItemBack(engine::SceneObject& item) {
-  if (ShopHud::Instance) ShopHud::Instance->SetOpenDeckButton(true);
+  const Item* pack = item.GetComponent<Item>();
+  if (!pack || !IsPack(pack->type)) {
+    engine::Log::Warning("Only card packs go into the card holder.");
+    return false;
+  }
+  if (!Accept(item)) return false;
+  floor().HoldPack(pack->type);
+  return true;
+}
+
+bool CardHolder::Accept(engine::SceneObject& item) {
+  floor();  // the floor learns the holder's slots before it counts a pack
   if (PlayerInteraction* player = GetPlayer()) player->ShowCrosshair(false);
   engine::Transform* slot = FirstFreeSlot(itemSlots);
   if (!slot) {
@@ -56,14 +71,13 @@ bool CardHolder::PutItemBack(engine::SceneObject& item) {
 
 void CardHolder::Interact() {
   if (!HasItem()) return;
-  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
+  floor().TapHolder();  // the sound, and the open button put away the first time
   if (isOpened) return;
   isOpened = true;
   PlayAnimation();
 }
 
 void CardHolder::PlayAnimation() {
-  if (ShopHud::Instance) ShopHud::Instance->SetOpenDeckButton(false);
   if (isOpened) return;
   if (PlayerInteraction* player = GetPlayer()) player->ShowCrosshair(false);
 }
@@ -71,6 +85,7 @@ void CardHolder::PlayAnimation() {
 void CardHolder::DestroyItemInCardHolder() {
   if (Item* item = GetItem()) {
     ++ShopTally::Current().packsOpened;
+    floor().OpenFrontPack();
     scene().Destroy(item->object());
   }
 }

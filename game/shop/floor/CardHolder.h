@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/TransformRef.h"
 #include "game/shop/floor/IInteractable.h"
+#include "game/shop/model/Floor.h"
 
 namespace game {
 
@@ -25,10 +26,18 @@ class CardHolder : public engine::Component, public IInteractable {
   int itemCount() const;
   // Takes a pack into the first free slot; false (with a warning) when full.
   bool PutItemBack(engine::SceneObject& item);
+  // The same for a pack a shelf hands over, which tells the floor itself.
+  bool Accept(engine::SceneObject& item);
   void Interact() override;
   void PlayAnimation();
   PlayerInteraction* GetPlayer();
   void DestroyItemInCardHolder();
+
+  // The scene's floor, which holds the holder's packs.
+  Floor& floor() const;
+
+ private:
+  mutable Floor* floor_ = nullptr;
 };
 
 }  // namespace game

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/Scene.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
-#include "game/shop/hud/ShopHud.h"
 #include "game/shop/model/ShopModel.h"
 
 namespace game {
@@ -31,7 +31,7 @@ void ItemInfoManager::OnDisable() {
     tag->UpdateSellPricesForCard();
   else
     tag->UpdateSellPrices();
-  if (ShopHud::Instance) ShopHud::Instance->SetGameplayUICanvas(true);
+  closed.Raise({});
 }
 
 void ItemInfoManager::SetItemInfo(Item& item, PriceTag& priceTag) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/RunState.h"
+#include "engine/core/Signal.h"
 #include "game/shared/Money.h"
 
 namespace engine::ui {
@@ -15,6 +16,9 @@ namespace game {
 
 class Item;
 class PriceTag;
+
+// The price panel was put away with its price applied.
+struct PricePanelClosed {};
 
 class ItemInfoManager : public engine::Component {
  public:
@@ -41,6 +45,8 @@ class ItemInfoManager : public engine::Component {
   void OnSellPriceSliderChanged(float value);
   void UpdateProfit();
   Money TopPrice() const;
+
+  engine::Signal<const PricePanelClosed&> closed;
 
  private:
   bool listening_ = false;

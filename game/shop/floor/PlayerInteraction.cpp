@@ -1,7 +1,5 @@
 #include "game/shop/floor/PlayerInteraction.h"
 
-#include <fmt/format.h>
-
 #include <glm/geometric.hpp>
 
 #include "engine/camera/Camera.h"
@@ -16,9 +14,7 @@
 #include "engine/physics/Shape.h"
 #include "engine/render/Outline.h"
 #include "engine/render/RenderSystem.h"
-#include "game/shell/AudioManager.h"
 #include "game/shell/ChangeLayerToExamine.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shell/PointerLock.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/cards/CardAnimationController.h"
@@ -29,8 +25,6 @@
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/IInteractable.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/guidance/StoreTutorialManager.h"
-#include "game/shop/hud/ShopHud.h"
 #include "game/shop/tables/TableSlot.h"
 
 namespace game {
@@ -57,7 +51,11 @@ void PlayerInteraction::OnCreate() {
 }
 
 void PlayerInteraction::OnStart() {
-  if (AudioManager::Instance) AudioManager::Instance->PlayPongSound();
+  started.Raise({});
+}
+
+PlayerInteraction* PlayerInteraction::In(engine::Scene& scene) {
+  return scene.FindObjectOfType<PlayerInteraction>(true);
 }
 
 void PlayerInteraction::OnUpdate() {
@@ -83,7 +81,6 @@ Box* PlayerInteraction::heldBox() const {
 }
 
 void PlayerInteraction::HandleRaycast() {
-  ShopHud* hud = ShopHud::Instance;
   if (!GameConstants::isPlayerCanInteract) {
     canInteract = false;
     DisableAllOutlines();
@@ -94,13 +91,7 @@ void PlayerInteraction::HandleRaycast() {
   engine::RaycastHit hit;
   if (!engine::Physics::Raycast(engine::Physics::StraightAhead(camera->transform()), kLookRange,
                                 InteractableMask(), hit)) {
-    if (hud) {
-      hud->SetPickAndPlaceButton(false);
-      hud->SetInteractButton(false, "");
-      hud->SetPutBackButton(false);
-      hud->SetPickDeckButton(false);
-      hud->SetPlaceCardOnTableButton(false);
-    }
+    actionsOffered.Raise({false, false, false, false, std::string()});
     canInteract = false;
     DisableAllOutlines();
     return;
@@ -111,36 +102,35 @@ void PlayerInteraction::HandleRaycast() {
     canInteract = true;
     outline->SetOn(true);
   }
-  if (!hud) return;
   const bool holdingBox = pickedObject.get() != nullptr;
+  ActionsOffered offer;
   if (target.CompareTag("Shelf")) {
     Shelf* shelf = target.GetComponent<Shelf>();
     const bool stocked = shelf ? shelf->HasItem() : (!currentShelf || currentShelf->HasItem());
     if (holdingBox) {
-      hud->SetPickAndPlaceButton(true);
+      offer.pickAndPlace = true;
       // An empty shelf has nothing to put back.
-      hud->SetPutBackButton(stocked);
+      offer.putBack = stocked;
     } else if (stocked) {
-      if (shelf && IsPack(shelf->itemType) &&
-          (!StoreTutorialManager::Instance || StoreTutorialManager::isSetPriceOnRack))
-        hud->SetPickDeckButton(true);
+      if (shelf && IsPack(shelf->itemType)) offer.pickPack = true;
     } else if (!(cardHolder && cardHolder->HasItem())) {
-      hud->SetPickAndPlaceButton(false);
-      hud->SetPutBackButton(false);
+      offer.pickAndPlace = false;
+      offer.putBack = false;
     }
   } else if (target.CompareTag("TableSlot")) {
-    hud->SetPlaceCardOnTableButton(true);
+    offer.placeCard = true;
   } else if (target.CompareTag("PriceTag")) {
-    if (!holdingBox) hud->SetInteractButton(true, "Set Price");
+    if (!holdingBox) offer.interact = "Set Price";
   } else if (target.CompareTag("Counter")) {
-    if (!CounterManager::isPlayerOnCounter) hud->SetInteractButton(true, "Counter");
+    if (!CounterManager::isPlayerOnCounter) offer.interact = "Counter";
   } else if (target.CompareTag("Laptop")) {
-    hud->SetInteractButton(true, "Laptop");
+    offer.interact = "Laptop";
   } else if (target.CompareTag("Box")) {
-    hud->SetInteractButton(true, "Pick");
+    offer.interact = "Pick";
   } else if (target.CompareTag("Door")) {
-    hud->SetInteractButton(true, "Door");
+    offer.interact = "Door";
   }
+  actionsOffered.Raise(offer);
 }
 
 void PlayerInteraction::TapAt(glm::vec2 screenPoint, bool notifyWithoutInteractable) {
@@ -152,8 +142,7 @@ void PlayerInteraction::TapAt(glm::vec2 screenPoint, bool notifyWithoutInteracta
     return;
   interactedItem = *hit.object;
   IInteractable* interactable = InteractableOn(*hit.object);
-  if (StoreTutorialManager::Instance && (interactable || notifyWithoutInteractable))
-    StoreTutorialManager::Instance->PlayerInteracted();
+  if (interactable || notifyWithoutInteractable) acted.Raise({});
   if (interactable) interactable->Interact();
 }
 
@@ -176,7 +165,7 @@ void PlayerInteraction::HandleTouchInput() {
 void PlayerInteraction::HandleInput() {
   const bool holdingBox = pickedObject.get() != nullptr;
   if (holdingBox && engine::TouchControls::GetKeyDown(Key::E)) {
-    if (StoreTutorialManager::Instance) StoreTutorialManager::Instance->PlayerInteracted();
+    acted.Raise({});
     TryPlace();
   } else if (engine::TouchControls::GetKeyDown(Key::R)) {
     TryPutBack();
@@ -190,11 +179,10 @@ void PlayerInteraction::HandleInput() {
     // Like the on-screen button, which is offered for an empty box only:
     // the key never throws stock away.
     if (Box* box = heldBox(); box && box->HasItem()) {
-      if (ShopHud::Instance)
-        ShopHud::Instance->ShowNotice("The box still holds stock: place it on a shelf first.");
+      dropRefused.Raise({});
       return;
     }
-    if (StoreTutorialManager::Instance) StoreTutorialManager::Instance->PlayerInteracted();
+    acted.Raise({});
     TryDrop();
   }
 }
@@ -224,28 +212,15 @@ void PlayerInteraction::TryPutBack() {
   if (Box* box = heldBox()) {
     if (!shelf) return;
     currentShelf = *shelf;
-    // A box holds one kind, as a shelf does.
-    if (const ItemType kind = box->Kind();
-        shelf->HasItem() && kind != ItemType::None && shelf->itemType != kind) {
-      engine::Log::Info("Cannot put different types of items into the box.");
-      if (ShopHud::Instance)
-        ShopHud::Instance->ShowNotice(fmt::format("This box holds {}: {} stays on its shelf.",
-                                                  ItemDisplayName(kind), ItemDisplayName(shelf->itemType)));
-      return;
-    }
-    // The held box takes the item back: nothing else ever names a box to
-    // return items into.
+    // The held box takes the item back (one kind a box, as a shelf): nothing
+    // else ever names a box to return items into.
     shelf->PutItemBackToBox(*box);
     return;
   }
   if (!cardHolder || !shelf) return;
   currentShelf = *shelf;
   if (!IsPack(shelf->itemType)) return;
-  if (GameAnalytics::Instance) GameAnalytics::Instance->LogPickCardPackFromRackEvent();
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isPickCardFromRack = true;
-  // The holder refuses it with a warning in the log only; the player is told.
-  if (!FirstFreeSlot(cardHolder->itemSlots) && shelf->HasItem() && ShopHud::Instance)
-    ShopHud::Instance->ShowNotice("The card holder is full");
+  // The floor says when the holder is full; the pick is counted either way.
   shelf->PutItemBackToBox(*cardHolder);
 }
 
@@ -254,7 +229,7 @@ void PlayerInteraction::HandlePressedInput() {
   if (!target) return;
   interactedItem = *target;
   if (IInteractable* interactable = InteractableOn(*target)) {
-    if (StoreTutorialManager::Instance) StoreTutorialManager::Instance->PlayerInteracted();
+    acted.Raise({});
     interactable->Interact();
   }
 }
@@ -264,8 +239,6 @@ void PlayerInteraction::TryToOpenDeck() {
   CardOpenScreen* screen = cardHolder->cardOpenScreen.get();
   // The key still works while packs are being revealed; one opening at a time.
   if (screen && screen->isOpening()) return;
-  if (ShopHud::Instance) ShopHud::Instance->SetOpenDeckButton(false);
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isOpenDeck = true;
   if (screen) screen->StartOpenDeck();
 }
 
@@ -274,18 +247,10 @@ void PlayerInteraction::TryPlaceOnTable() {
   if (!target || !target->CompareTag("TableSlot")) return;
   TableSlot* slot = target->GetComponent<TableSlot>();
   if (!slot || !slot->isAvailable) return;
-  ShopHud* hud = ShopHud::Instance;
-  if (!hud) return;
-  hud->SetCardCollectionDisplay(true);
-  if (auto* display = hud->cardCollectionDisplay
-                          ? hud->cardCollectionDisplay->GetComponent<CardCollectionDisplay>()
-                          : nullptr)
-    display->ShowCardCollection(slot);
+  tableSlotChosen.Raise({slot});
 }
 
 void PlayerInteraction::TryDrop() {
-  if (StoreTutorialManager::Instance) StoreTutorialManager::isBoxDrop = true;
-  if (ShopHud::Instance) ShopHud::Instance->SetJotStickButton(true);
   if (!pickedObject) return;
   for (auto& c : pickedObject->components())
     if (auto* pickable = dynamic_cast<IPickable*>(c.get())) {

@@ -3,10 +3,13 @@
 // the matching on-screen buttons, turns taps and action keys into actions.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <optional>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Signal.h"
 #include "engine/core/TransformRef.h"
 
 namespace engine {
@@ -19,6 +22,23 @@ namespace game {
 class CardHolder;
 class Shelf;
 class Box;
+class TableSlot;
+
+// The on-screen action buttons that suit what the view rests on; a button
+// left empty keeps its state. `interact` names the interact button ("" hides it).
+struct ActionsOffered {
+  std::optional<bool> pickAndPlace, putBack, pickPack, placeCard;
+  std::optional<std::string> interact;
+};
+// The player tapped a thing or pressed a key on it (the tutorial counts these).
+struct PlayerActed {};
+// The player aims at a free display slot to put a card on it.
+struct TableSlotChosen {
+  TableSlot* slot;
+};
+// The drop key with stock still in the box: nothing is thrown away.
+struct DropRefused {};
+struct PlayerStarted {};
 
 class PlayerInteraction : public engine::Component {
  public:
@@ -60,6 +80,14 @@ class PlayerInteraction : public engine::Component {
   void FindPickedUpObjectForExamine();
 
   Box* heldBox() const;
+  // The scene's player, looked up once by those that have no reference to it.
+  static PlayerInteraction* In(engine::Scene& scene);
+
+  engine::Signal<const PlayerStarted&> started;
+  engine::Signal<const ActionsOffered&> actionsOffered;
+  engine::Signal<const PlayerActed&> acted;
+  engine::Signal<const TableSlotChosen&> tableSlotChosen;
+  engine::Signal<const DropRefused&> dropRefused;
 
  private:
   engine::SceneObject* ActionRay() const;

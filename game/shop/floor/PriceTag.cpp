@@ -5,22 +5,20 @@
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/guidance/StoreTutorialManager.h"
-#include "game/shop/hud/ShopHud.h"
 
 namespace game {
 
 void PriceTag::Interact() {
-  if (!isReadyToUpdate || !ShopHud::Instance || !shelf) return;
+  if (!isReadyToUpdate || !shelf) return;
   // An empty shelf has nothing to price.
   Item* top = shelf->TopItem();
   if (!top) return;
-  ShopHud::Instance->SelectItem(*top, *this);
+  pricePanelAsked.Raise({this, top});
 }
 
 void PriceTag::OnPointerDown() {
   if (!isReadyToUpdate) return;
-  if (!playerInteraction && ShopHud::Instance) playerInteraction = ShopHud::Instance->playerInteraction;
+  if (!playerInteraction) playerInteraction = PlayerInteraction::In(scene());
   if (playerInteraction && playerInteraction->canInteract) Interact();
 }
 
@@ -37,14 +35,12 @@ void PriceTag::UpdateSellPrices() {
     }
   }
   if (shelf) shelf->UpdatePriceTag(price);
-  if (StoreTutorialManager::Instance && StoreTutorialManager::isBoxDrop)
-    StoreTutorialManager::isSetPriceOnRack = true;
+  sellPriceSet.Raise({itemTypeToUpdate, false});
   engine::Log::Info("Updated sell prices for all {} items in all shelves.", ItemTypeName(itemTypeToUpdate));
 }
 
 void PriceTag::UpdateSellPricesForCard() {
-  if (StoreTutorialManager::Instance && StoreTutorialManager::isSetCardOnTable)
-    StoreTutorialManager::isSetTableCardPrice = true;
+  sellPriceSet.Raise({itemTypeToUpdate, true});
   if (!shelf) return;
   const Money price = ItemInfoManager::currentSellPrice;
   if (Item* top = shelf->TopItem()) top->sellPrice = price;

@@ -1,26 +1,18 @@
 #include "game/shop/floor/Shelf.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Log.h"
+#include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AdsManager.h"
-#include "game/shell/AudioManager.h"
 #include "game/shell/ChangeLayerToExamine.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/CardHolder.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
-#include "game/shop/guidance/StoreObjectiveManager.h"
-#include "game/shop/guidance/StoreTutorialManager.h"
-#include "game/shop/hud/ShopHud.h"
 #include "game/shop/model/ShopModel.h"
-#include "game/shop/ordering/ShopManager.h"
 
 namespace game {
 
@@ -32,8 +24,31 @@ void Shelf::OnDestroy() {
   if (ShelfManager::Instance) ShelfManager::Instance->UnregisterShelf(*this);
 }
 
+std::string ObjectPath(const engine::SceneObject& object) {
+  std::string path = object.name;
+  for (const engine::Transform* t = object.transform().parent(); t; t = t->parent())
+    path = t->object().name + "/" + path;
+  return path;
+}
+
+Floor& Shelf::floor() const {
+  if (!floor_) floor_ = &ShopModel::Of(const_cast<engine::Scene&>(scene())).floor;
+  return *floor_;
+}
+
+ShelfId Shelf::floorId() const {
+  if (floorId_ == kNoId)
+    floorId_ = floor().AddShelf(ObjectPath(object()), static_cast<int>(itemPositions.size()),
+                                static_cast<int>(itemBoxPositions.size()));
+  return floorId_;
+}
+
+void Shelf::Sync() {
+  itemType = floor().shelf(floorId())->kind;
+}
+
 int Shelf::itemCount() const {
-  return static_cast<int>(itemStack.size());
+  return floor().shelf(floorId())->count;
 }
 
 Item* Shelf::TopItem() const {
@@ -41,32 +56,19 @@ Item* Shelf::TopItem() const {
 }
 
 bool Shelf::HasItem() const {
-  return !itemStack.empty();
+  return itemCount() > 0;
 }
 
 bool Shelf::IsFull() const {
-  const auto& points = IsBox(itemType) ? itemBoxPositions : itemPositions;
-  return itemCount() >= static_cast<int>(points.size());
+  return floor().shelf(floorId())->Full();
 }
 
-void Shelf::AddItem(Item& item) {
-  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
+void Shelf::Attach(Item& item) {
   const auto& points = IsBox(item.type) ? itemBoxPositions : itemPositions;
-  if (itemCount() >= static_cast<int>(points.size())) {
-    engine::Log::Info("No more space on the shelf.");
-    return;
-  }
-  if (HasItem() && item.type != itemType) {
-    engine::Log::Info("Cannot add different types of items to the shelf.");
-    if (ShopHud::Instance)
-      ShopHud::Instance->ShowNotice(fmt::format("This shelf holds {}: {} goes on another shelf.",
-                                                ItemDisplayName(itemType), ItemDisplayName(item.type)));
-    return;
-  }
   // Out of the hand, the item is a world object again.
   if (auto* examine = item.GetComponent<ChangeLayerToExamine>(); examine && examine->isOnExamine())
     examine->ChangeToPreviousLayer();
-  engine::Transform* point = points[itemCount()].get();
+  engine::Transform* point = points[itemStack.size()].get();
   if (point) {
     engine::Tweens::Move(item.transform(), point->position(), 0.5f).SetEase(engine::Ease::OutBack);
     engine::Tweens::Turn(item.transform(), point->rotation(), 0.5f);
@@ -77,68 +79,110 @@ void Shelf::AddItem(Item& item) {
   if (!item.isTradingCard && ShelfManager::Instance)
     if (const Money* price = ShelfManager::Instance->PriceOf(item.type)) item.sellPrice = *price;
   itemStack.emplace_back(item);
-  if (itemCount() == 1) itemType = item.type;
+}
+
+namespace {
+
+void LogRefusal(ShelfRefusal why) {
+  if (why == ShelfRefusal::NoRoom)
+    engine::Log::Info("No more space on the shelf.");
+  else if (why == ShelfRefusal::OtherKind)
+    engine::Log::Info("Cannot add different types of items to the shelf.");
+  else
+    engine::Log::Info("Shelf is full");
+}
+
+}  // namespace
+
+void Shelf::AddItem(Item& item) {
+  Floor& f = floor();
+  if (auto why = f.CanAdd(floorId(), item.type)) {
+    LogRefusal(*why);
+    f.Add(floorId(), item.type);  // refused: raised as such
+    return;
+  }
+  Attach(item);
+  f.Add(floorId(), item.type);
+  Sync();
   UpdatePriceTag(item.sellPrice);
 }
 
+bool Shelf::Keep(Item& item) {
+  if (!floor().Restore(floorId(), item.type)) return false;
+  itemStack.emplace_back(item);
+  Sync();
+  return true;
+}
+
 void Shelf::TryPlace(Box* pickedObject) {
-  if (pickedObject && pickedObject->HasItem()) {
-    if (IsFull()) {
-      engine::Log::Info("Shelf is full");
-    } else if (Item* next = pickedObject->GetItem()) {
-      AddItem(*next);
-      if (IsFull()) {
-        if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
-        if (GameAnalytics::Instance) GameAnalytics::Instance->LogBoxPlacedAtRackEvent();
-        engine::Log::Info("IsFull ");
-        if (StoreObjectiveManager* objectives = StoreObjectiveManager::Instance) {
-          // Written straight, past the one-step rule: an open shop goes on to the counter.
-          if (objectives->currentState == ShopObjectiveState::PlaceItem)
-            objectives->currentState = ShopObjectiveState::OpenShop;
-          if (ShopManager::isShopOpen && objectives->currentState == ShopObjectiveState::OpenShop)
-            objectives->currentState = ShopObjectiveState::EnterCounter;
-        }
-        if (CustomerSpawner::Instance) CustomerSpawner::Instance->ResetAndStartSpawning();
-      }
-      // Emptying the box is stocking the shelf, also when the last item fills
-      // it: a full box exactly fills an empty shelf.
-      if (!pickedObject->HasItem() && StoreTutorialManager::Instance)
-        StoreTutorialManager::isPlaceProduct = true;
+  if (!pickedObject) return;
+  Floor& f = floor();
+  const BoxId box = pickedObject->floorId();  // before an item leaves it
+  Item* next = pickedObject->HasItem() ? pickedObject->GetItem() : nullptr;
+  bool placed = false;
+  if (next) {
+    if (IsFull())
+      LogRefusal(ShelfRefusal::Full);
+    else if (auto why = f.CanAdd(floorId(), next->type))
+      LogRefusal(*why);
+    else {
+      Attach(*next);
+      placed = true;
     }
   }
-  if (pickedObject && !pickedObject->HasItem()) {
-    if (ShopHud* hud = ShopHud::Instance) {
-      hud->SetPickAndPlaceButton(false);
-      hud->SetThrowButton(true);
-      hud->SetJotStickButton(false);
-    }
+  // The floor moves the item and says whether the shelf is full or the box
+  // empty; presentation answers (the sound, the ad, the objective, the throw button).
+  f.PlaceFromBox(floorId(), box);
+  if (!placed) return;
+  Sync();
+  UpdatePriceTag(next->sellPrice);
+  if (IsFull()) {
+    engine::Log::Info("IsFull ");
+    if (CustomerSpawner::Instance) CustomerSpawner::Instance->ResetAndStartSpawning();
   }
 }
 
-template <typename Receiver>
-void Shelf::PutTopItemInto(Receiver& receiver) {
-  if (AudioManager::Instance) AudioManager::Instance->PlayWhipSound();
+void Shelf::PutItemBackToBox(Box& box) {
+  Floor& f = floor();
+  const BoxId boxId = box.floorId();  // before the item goes in
+  const BoxState* held = f.box(boxId);
+  if (HasItem() && held && held->kind != ItemType::None && held->kind != itemType) {
+    engine::Log::Info("Cannot put different types of items into the box.");
+    f.PutBackIntoBox(floorId(), boxId);
+    return;
+  }
+  Item* top = TopItem();
+  if (!HasItem()) {
+    engine::Log::Warning("No items to put back to the box.");
+  } else if (!top) {
+    DropLostTop();
+    return;
+  } else if (box.PutItemBack(top->object())) {
+    itemStack.pop_back();
+  }
+  // A full box said why; the item stays on top.
+  f.PutBackIntoBox(floorId(), boxId);
+  AfterTopItemLeft();
+}
+
+void Shelf::PutItemBackToBox(CardHolder& cardHolder) {
   if (!HasItem()) {
     engine::Log::Warning("No items to put back to the box.");
     return;
   }
+  if (!IsPack(itemType)) return;
   Item* top = TopItem();
   if (!top) {
-    itemStack.pop_back();
-    AfterTopItemLeft();
+    DropLostTop();
     return;
   }
-  if (!receiver.PutItemBack(top->object())) return;
+  if (!cardHolder.Accept(top->object())) {
+    floor().PutBackIntoHolder(floorId());  // the holder is full: said so
+    return;
+  }
   itemStack.pop_back();
+  floor().PutBackIntoHolder(floorId());
   AfterTopItemLeft();
-}
-
-void Shelf::PutItemBackToBox(Box& box) {
-  PutTopItemInto(box);
-}
-
-void Shelf::PutItemBackToBox(CardHolder& cardHolder) {
-  PutTopItemInto(cardHolder);
 }
 
 Item* Shelf::RemoveItem() {
@@ -155,14 +199,23 @@ Item* Shelf::RemoveItem() {
     engine::Tweens::Kill(top->transform());
     top->transform().SetParent(nullptr, true);
   }
+  floor().TakeTop(floorId());
   AfterTopItemLeft();
   return top;
 }
 
+void Shelf::DropLostTop() {
+  // An item destroyed on the shelf: only its place is left to clear.
+  itemStack.pop_back();
+  floor().TakeTop(floorId());
+  AfterTopItemLeft();
+}
+
 void Shelf::AfterTopItemLeft() {
   Item* top = TopItem();
+  // The tag is refreshed before the kind goes, so it keeps the old kind.
   UpdatePriceTag(top ? top->sellPrice : Money());
-  if (!HasItem()) itemType = ItemType::None;
+  Sync();
 }
 
 void Shelf::UpdatePriceTag(Money price) {

@@ -3,6 +3,7 @@
 // price label. Display-table slots reuse it to hold their single card.
 #include <array>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -11,6 +12,7 @@
 #include "engine/core/TransformRef.h"
 #include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
+#include "game/shop/model/Floor.h"
 
 namespace engine::ui {
 class Text;
@@ -31,6 +33,7 @@ class Shelf : public engine::Component {
   engine::Ref<PriceTag> priceTag;
   engine::Ref<engine::ui::Text> priceTagText;
   bool isAvailable = true;
+  // The kind on the shelf as the floor has it; None while empty.
   ItemType itemType = ItemType::None;
 
   void OnStart() override;
@@ -49,12 +52,25 @@ class Shelf : public engine::Component {
 
   int itemCount() const;
   Item* TopItem() const;
+  // An item brought back from the store, already at its place: no sound, no event.
+  bool Keep(Item& item);
+
+  // This shelf on the scene's floor, entered on first use.
+  Floor& floor() const;
+  ShelfId floorId() const;
 
  private:
-  template <typename Receiver>
-  void PutTopItemInto(Receiver& receiver);
+  void Attach(Item& item);
   void AfterTopItemLeft();
+  void DropLostTop();
+  void Sync();
+
+  mutable Floor* floor_ = nullptr;
+  mutable ShelfId floorId_ = kNoId;
 };
+
+// "Rack 1/Shelf 2": an object's path of names, as the floor and the store name it.
+std::string ObjectPath(const engine::SceneObject& object);
 
 // Every shelf of the scene, so a price change can reach all shelves of a kind.
 class ShelfManager : public engine::Component, public engine::SingleInstance<ShelfManager> {

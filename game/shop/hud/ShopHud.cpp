@@ -11,9 +11,13 @@
 #include "game/shell/CashLedger.h"
 #include "game/shell/PlayerPrefManager.h"
 #include "game/shop/GameConstants.h"
+#include "game/shop/cards/CardCollectionDisplay.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/ItemInfoManager.h"
 #include "game/shop/floor/PlayerInteraction.h"
+#include "game/shop/floor/PriceTag.h"
+#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/ordering/ShopManager.h"
 
 namespace game {
@@ -38,6 +42,72 @@ void ShopHud::OnCreate() {
 void ShopHud::OnStart() {
   UpdateCustomerServedCounter();
   SetPlayerCash();
+  ListenToTheFloor();
+}
+
+void ShopHud::ListenToTheFloor() {
+  Floor& floor = ShopModel::Of(scene()).floor;
+  floor.boxDropped.Listen(*this, [this](const BoxDropped&) {
+    SetJotStickButton(true);
+    SetThrowButton(false);
+  });
+  // An empty box must be thrown away before the player walks on.
+  floor.boxEmptied.Listen(*this, [this](const BoxEmptied&) {
+    SetPickAndPlaceButton(false);
+    SetThrowButton(true);
+    SetJotStickButton(false);
+  });
+  floor.shelfRefused.Listen(*this, [this](const ShelfRefused& e) {
+    if (e.why == ShelfRefusal::OtherKind)
+      ShowNotice(fmt::format("This shelf holds {}: {} goes on another shelf.", ItemDisplayName(e.shelfKind),
+                             ItemDisplayName(e.offered)));
+  });
+  floor.itemPutBack.Listen(*this, [this](const ItemPutBack& e) {
+    if (e.otherKind)
+      ShowNotice(fmt::format("This box holds {}: {} stays on its shelf.", ItemDisplayName(e.boxKind),
+                             ItemDisplayName(e.kind)));
+    if (!e.intoHolder) return;
+    // The holder refuses it with a warning in the log only; the player is told.
+    if (e.receiverFull) ShowNotice("The card holder is full");
+    SetOpenDeckButton(true);
+  });
+  floor.packHeld.Listen(*this, [this](const PackHeld&) { SetOpenDeckButton(true); });
+  floor.cardHolderTapped.Listen(*this, [this](const CardHolderTapped& e) {
+    if (e.first) SetOpenDeckButton(false);
+  });
+  floor.packOpeningStarted.Listen(*this, [this](const PackOpeningStarted& e) {
+    if (e.first) SetOpenDeckButton(false);
+    SetGameplayUICanvas(false);
+  });
+  floor.packsOpeningEnded.Listen(*this, [this](const PacksOpeningEnded&) { SetGameplayUICanvas(true); });
+
+  PriceTag::pricePanelAsked.Listen(*this, [this](const PricePanelAsked& e) {
+    if (e.item && e.tag) SelectItem(*e.item, *e.tag);
+  });
+  if (itemInfoManager)
+    itemInfoManager->closed.Listen(*this, [this](const PricePanelClosed&) { SetGameplayUICanvas(true); });
+
+  if (!playerInteraction) return;
+  PlayerInteraction& player = *playerInteraction;
+  player.actionsOffered.Listen(*this, [this](const ActionsOffered& e) {
+    if (e.pickAndPlace) SetPickAndPlaceButton(*e.pickAndPlace);
+    if (e.interact) SetInteractButton(!e.interact->empty(), *e.interact);
+    if (e.putBack) SetPutBackButton(*e.putBack);
+    // During the tutorial packs are offered once a rack has been priced.
+    if (e.pickPack &&
+        (!*e.pickPack || !StoreTutorialManager::Instance || StoreTutorialManager::isSetPriceOnRack))
+      SetPickDeckButton(*e.pickPack);
+    if (e.placeCard) SetPlaceCardOnTableButton(*e.placeCard);
+  });
+  player.tableSlotChosen.Listen(*this, [this](const TableSlotChosen& e) {
+    SetCardCollectionDisplay(true);
+    if (auto* display =
+            cardCollectionDisplay ? cardCollectionDisplay->GetComponent<CardCollectionDisplay>() : nullptr)
+      display->ShowCardCollection(e.slot);
+  });
+  player.dropRefused.Listen(*this, [this](const DropRefused&) {
+    ShowNotice("The box still holds stock: place it on a shelf first.");
+  });
 }
 
 void ShopHud::OnUpdate() {

@@ -88,6 +88,8 @@ class ShopHud : public engine::Component, public engine::SingleInstance<ShopHud>
   void ShowNoticeUntilShopOpens(const std::string& text);
 
  private:
+  // What the HUD shows of the floor, the player and the price tags.
+  void ListenToTheFloor();
   void ShowHeldCount();
   void ShowShopState();
 

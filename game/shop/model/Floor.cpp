@@ -147,10 +147,15 @@ void Floor::SetClaimed(ShelfId id, bool claimed) {
 // --- boxes --------------------------------------------------------------------
 
 BoxId Floor::AddBox(ItemType kind, int slots, int items) {
+  std::vector<bool> full(static_cast<size_t>(std::max(0, slots)), false);
+  for (int i = 0; i < std::min(items, slots); ++i) full[static_cast<size_t>(i)] = true;
+  return AddBox(kind, std::move(full));
+}
+
+BoxId Floor::AddBox(ItemType kind, std::vector<bool> slots) {
   BoxState b;
   b.kind = kind;
-  b.slots.assign(static_cast<size_t>(std::max(0, slots)), false);
-  for (int i = 0; i < std::min(items, slots); ++i) b.slots[static_cast<size_t>(i)] = true;
+  b.slots = std::move(slots);
   boxes_.emplace_back(std::move(b));
   return static_cast<BoxId>(boxes_.size() - 1);
 }
@@ -208,6 +213,10 @@ void Floor::RemoveBox(BoxId id) {
   boxes_[static_cast<size_t>(id)].reset();
 }
 
+void Floor::SetBoxSlots(BoxId id, std::vector<bool> slots) {
+  if (BoxState* b = boxAt(id)) b->slots = std::move(slots);
+}
+
 // --- card holder --------------------------------------------------------------
 
 bool Floor::HoldPack(ItemType kind) {
@@ -226,7 +235,9 @@ void Floor::TapHolder() {
 
 bool Floor::StartOpening() {
   if (holder_.empty()) return false;
-  packsOpeningStarted.Raise({holder_.front(), static_cast<int>(holder_.size())});
+  const bool first = !opening_;
+  opening_ = true;
+  packOpeningStarted.Raise({holder_.front(), static_cast<int>(holder_.size()), first});
   return true;
 }
 
@@ -240,6 +251,8 @@ bool Floor::OpenFrontPack() {
 }
 
 void Floor::EndOpening() {
+  if (!opening_) return;
+  opening_ = false;
   packsOpeningEnded.Raise({});
 }
 

@@ -125,16 +125,19 @@ struct PackHeld {
 struct CardHolderTapped {
   bool first;
 };
-// Opening the packs in the holder started, a pack's guaranteed card was
-// drawn (the pack is gone), and the last waiting pack was done.
-struct PacksOpeningStarted {
+// A pack's opening started (`first`: the first of the packs waiting, the
+// player's press; later ones follow by themselves).
+struct PackOpeningStarted {
   ItemType kind;
   int waiting;
+  bool first;
 };
+// A pack's guaranteed card was drawn: the pack is used up.
 struct PackOpened {
   ItemType kind;
   int packsOpened;  // in this scene
 };
+// The last waiting pack was done: back to the shop.
 struct PacksOpeningEnded {};
 // A card went on sale on a display-table slot. `kept`: brought back from the
 // store, not placed by the player now. `adDue`: the placements since the last
@@ -179,7 +182,9 @@ class Floor {
   void SetClaimed(ShelfId id, bool claimed);
 
   // --- boxes ------------------------------------------------------------------
+  // A box of `slots` with the first `items` full, or with the slots given.
   BoxId AddBox(ItemType kind, int slots, int items);
+  BoxId AddBox(ItemType kind, std::vector<bool> slots);
   const BoxState* box(BoxId id) const;
   // Boxes still in the shop, by id (removed ones are absent).
   std::vector<BoxId> boxIds() const;
@@ -192,6 +197,9 @@ class Floor {
   bool Drop(BoxId id);
   // A box gone from the shop without a drop.
   void RemoveBox(BoxId id);
+  // What the box's slots hold now, when items left it other than through the
+  // floor (destroyed with it, or by hand): no event.
+  void SetBoxSlots(BoxId id, std::vector<bool> slots);
 
   // --- card holder ------------------------------------------------------------
   void SetHolderSlots(int slots) { holderSlots_ = slots; }
@@ -203,8 +211,10 @@ class Floor {
   void TapHolder();
   // The front pack's opening starts; false with no pack waiting.
   bool StartOpening();
+  bool opening() const { return opening_; }
   // The front pack's guaranteed card was drawn: the pack is used up.
   bool OpenFrontPack();
+  // Raises PacksOpeningEnded when an opening was on.
   void EndOpening();
   int packsOpened() const { return packsOpened_; }
 
@@ -227,7 +237,7 @@ class Floor {
   engine::Signal<const ShelfItemTaken&> shelfItemTaken;
   engine::Signal<const PackHeld&> packHeld;
   engine::Signal<const CardHolderTapped&> cardHolderTapped;
-  engine::Signal<const PacksOpeningStarted&> packsOpeningStarted;
+  engine::Signal<const PackOpeningStarted&> packOpeningStarted;
   engine::Signal<const PackOpened&> packOpened;
   engine::Signal<const PacksOpeningEnded&> packsOpeningEnded;
   engine::Signal<const CardDisplayed&> cardDisplayed;
@@ -245,6 +255,7 @@ class Floor {
   std::vector<ItemType> holder_;
   int holderSlots_ = 0;
   bool holderTapped_ = false;
+  bool opening_ = false;
   int packsOpened_ = 0;
   std::vector<TableSlotState> slots_;
 };

@@ -17,6 +17,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Signal.h"
 #include "game/shared/Money.h"
+#include "game/shop/model/Floor.h"
 #include "game/shop/model/ShopEvents.h"
 
 namespace engine {
@@ -127,6 +128,9 @@ class ShopModel {
   void SetShopOpen(bool open, bool byToggle);
   void SeatAtCounter(bool seated);
   void ShowCounterControls(bool seated, bool holdingBox);
+
+  // ---- The floor: the shelves' stock, the boxes, the card holder, the display tables ----
+  Floor floor;
 
   engine::Signal<const OrderPlaced&> orderPlaced;
   engine::Signal<const OrderRefused&> orderRefused;

@@ -3,7 +3,6 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shop/floor/Item.h"
 
 namespace game {
@@ -31,7 +30,6 @@ void TableCard::UpdateCardUI() {
     item->marketPrice = cardData->marketPrice;
     item->costPrice = cardData->costPrice;
   }
-  if (GameAnalytics::Instance) GameAnalytics::Instance->LogCardPlacedOnTableEvent();
 }
 
 void TableCard::ClearCardUI() {

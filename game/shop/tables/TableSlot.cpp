@@ -5,18 +5,27 @@
 #include "engine/physics/Shape.h"
 #include "engine/ui/Format.h"
 #include "engine/ui/Text.h"
-#include "game/shell/AdsManager.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PriceTag.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/guidance/StoreTutorialManager.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/tables/TableCard.h"
 
 namespace game {
 
 void TableSlot::OnStart() {
   if (!shelf) shelf = GetComponent<Shelf>();
+}
+
+Floor& TableSlot::floor() const {
+  if (!floor_) floor_ = &ShopModel::Of(const_cast<engine::Scene&>(scene())).floor;
+  return *floor_;
+}
+
+TableSlotId TableSlot::floorId() const {
+  if (floorId_ == kNoId) floorId_ = floor().AddTableSlot(ObjectPath(object()));
+  return floorId_;
 }
 
 bool TableSlot::HasItem() const {
@@ -29,6 +38,8 @@ void TableSlot::SetAvailability(bool available) {
   // A taken slot cannot be aimed at.
   if (auto* shape = GetComponent<engine::Shape>()) shape->SetEnabled(available);
   isAvailable = available;
+  // Freed by a card buyer: the card is in its hand, no longer on the table.
+  if (available) floor().TakeCard(floorId());
 }
 
 bool TableSlot::TryPlace(const CardRef& card) {
@@ -53,10 +64,7 @@ bool TableSlot::Place(const CardRef& card, bool kept) {
     return false;
   }
   if (!shelf) shelf = GetComponent<Shelf>();
-  if (!kept) {
-    if (StoreTutorialManager::Instance) StoreTutorialManager::isSetCardOnTable = true;
-    CheckForInterstitialAds();
-  }
+  const bool adDue = !kept && CheckForInterstitialAds();
 
   engine::Transform* parent = cardParent ? cardParent.get() : &transform();
   engine::SceneObject& cardObject =
@@ -72,17 +80,18 @@ bool TableSlot::Place(const CardRef& card, bool kept) {
     if (shelf) shelf->AddItem(*item);
   }
   if (auto* shape = GetComponent<engine::Shape>()) shape->SetEnabled(false);
+  // The tutorial, the ad and the analytics answer on the floor's word.
+  floor().DisplayCard(floorId(), card->id, kept, adDue);
   return true;
 }
 
-void TableSlot::CheckForInterstitialAds() {
+bool TableSlot::CheckForInterstitialAds() {
   // The fourth card placed in a run shows an ad, then every third one.
   int& placed = GameConstants::totalCardPlaced.get();
-  if (placed > 2) {
-    placed = 0;
-    if (AdsManager::Instance) AdsManager::Instance->ShowInterstitialAd();
-  }
+  const bool due = placed > 2;
+  if (due) placed = 0;
   ++placed;
+  return due;
 }
 
 void TableSlot::UpdatePriceTag(Money price) {

@@ -9,6 +9,7 @@
 #include "game/catalogue/CardData.h"
 #include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
+#include "game/shop/model/Floor.h"
 
 namespace engine::ui {
 class Text;
@@ -44,11 +45,18 @@ class TableSlot : public engine::Component {
   void SetAvailability(bool available);
   bool IsAvailable() const { return isAvailable; }
   bool HasItem() const;
-  void CheckForInterstitialAds();
+  // Counts the placement for ad pacing; true when this one is due an ad.
+  bool CheckForInterstitialAds();
   void UpdatePriceTag(Money price);
+
+  // This slot on the scene's floor, entered on first use.
+  Floor& floor() const;
+  TableSlotId floorId() const;
 
  private:
   bool Place(const CardRef& card, bool kept);
+  mutable Floor* floor_ = nullptr;
+  mutable TableSlotId floorId_ = kNoId;
 };
 
 }  // namespace game

@@ -257,22 +257,23 @@ TEST(FloorTest, BoxSlotsFillFirstFreeFirst) {
 // Packs wait in the holder and are opened front first.
 TEST(FloorTest, PacksAreOpenedInTheOrderTheyWereTaken) {
   Shop shop;
-  int started = 0, ended = 0;
-  shop.floor.packsOpeningStarted.ListenForever([&](const PacksOpeningStarted&) { ++started; });
+  std::vector<bool> started;
+  int ended = 0;
+  shop.floor.packOpeningStarted.ListenForever(
+      [&](const PackOpeningStarted& e) { started.push_back(e.first); });
   shop.floor.packsOpeningEnded.ListenForever([&](const PacksOpeningEnded&) { ++ended; });
   EXPECT_FALSE(shop.floor.StartOpening());
   for (ItemType kind : {LegendaryPack, BasicPack, RarePack}) ASSERT_TRUE(shop.floor.HoldPack(kind));
   EXPECT_TRUE(shop.floor.HolderFull());
   EXPECT_FALSE(shop.floor.HoldPack(EpicPack));
   EXPECT_FALSE(shop.floor.HoldPack(EpicBox));
-  ASSERT_TRUE(shop.floor.StartOpening());
-  while (shop.floor.OpenFrontPack()) {
-  }
+  while (shop.floor.StartOpening()) EXPECT_TRUE(shop.floor.OpenFrontPack());
   shop.floor.EndOpening();
+  shop.floor.EndOpening();  // once only
   EXPECT_EQ(shop.opened, (std::vector<ItemType>{LegendaryPack, BasicPack, RarePack}));
   EXPECT_EQ(shop.floor.packsOpened(), 3);
   EXPECT_TRUE(shop.floor.holderPacks().empty());
-  EXPECT_EQ(started, 1);
+  EXPECT_EQ(started, (std::vector<bool>{true, false, false}));
   EXPECT_EQ(ended, 1);
 }
 
