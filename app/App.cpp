@@ -96,6 +96,9 @@ std::string CheckPlayFlags(const CLI::App& cli, const std::string& frames, const
     std::error_code ec;
     if (std::filesystem::exists(play.dataDir, ec) && !std::filesystem::is_directory(play.dataDir, ec))
       return fmt::format("--data-dir \"{}\" is a file, not a folder.", play.dataDir);
+    // Made here, so a folder that cannot exist is refused before a scene loads.
+    if (!std::filesystem::exists(play.dataDir, ec) && !std::filesystem::create_directories(play.dataDir, ec))
+      return fmt::format("--data-dir \"{}\" cannot be made: {}.", play.dataDir, ec.message());
   }
   return {};
 }

@@ -93,6 +93,9 @@ expect("cards|generate|--data-dir|${data}/c" 2 "${refused}--data-dir is not an o
 expect("autoplay|shop|--seconds|3" 2 "${refused}--seconds is not an option of autoplay" "")
 expect("autoplay|shop|--screenshot|s.png" 2 "${refused}--screenshot is not an option of autoplay" "")
 expect("--data-dir|/dev/null|--headless|--frames|1" 2 "${refused}--data-dir \"/dev/null\" is a file, not a folder\\.\n$" "")
+# A folder that cannot be made (its parent is a file) is refused in one sentence, before any scene.
+file(WRITE "${data}/plain-file" "")
+expect("--data-dir|${data}/plain-file/sub|--headless|--frames|1" 2 "${refused}--data-dir \"${data}/plain-file/sub\" cannot be made: [^\n]+\\.\n$" "")
 # An empty folder is refused on either side of the command (a list cannot hold the empty word).
 execute_process(COMMAND ${CMAKE_COMMAND} -E env "XDG_DATA_HOME=${xdg}" "${BINARY}" --data-dir "" prefs show
                 RESULT_VARIABLE code1 ERROR_VARIABLE err1)
