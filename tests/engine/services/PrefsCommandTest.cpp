@@ -6,6 +6,7 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/Files.h"
 #include "engine/services/KeyValueStore.h"
+#include "game/shell/CashLedger.h"
 #include "tests/support/Faults.h"
 #include "tests/support/TestWorld.h"
 
@@ -87,6 +88,14 @@ TEST_F(PrefsCommandTest, SetTakesTheKindOfTheKeyOrOfTheValueOrOfTheFlag) {
   }
   auto store = Store();
   EXPECT_EQ(store.GetFloat("PlayerCash"), 500.0f);
+  // The cash changed through its ledger: the change is kept with it.
+  std::vector<game::LedgerEntry> kept;
+  std::string error;
+  ASSERT_TRUE(game::ReadKeptLedger(store, kept, error)) << error;
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].reason, game::CashReason::SetByHand);
+  EXPECT_EQ(kept[0].amount, game::Money::WholeDollars(490));
+  EXPECT_EQ(kept[0].balance, game::Money::WholeDollars(500));
   EXPECT_EQ(store.GetString("Code"), "007");
   EXPECT_EQ(store.GetInt("Tutorial"), std::numeric_limits<int32_t>::min());
 }

@@ -226,6 +226,7 @@ TEST(KillTest, AStudioKilledMidBuildComesBackWithinASecondOfItsProgress) {
   EXPECT_EQ(read.world.buildings[0].laborers, 2);
   EXPECT_LE(read.world.buildings[0].elapsed, killedAt + 0.01f);
   EXPECT_GE(read.world.buildings[0].elapsed, killedAt - 1.05f) << "at most a second of play is lost";
+  for (const std::string& fault : CheckKeptLedger(store)) ADD_FAILURE() << fault;
   std::error_code ec;
   fs::remove_all(folder, ec);
 }
