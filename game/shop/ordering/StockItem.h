@@ -5,6 +5,7 @@
 
 #include "game/catalogue/ItemType.h"
 #include "game/shared/Money.h"
+#include "game/shop/model/ShopModel.h"
 
 namespace game {
 
@@ -15,9 +16,9 @@ struct StockItem {
 };
 
 // A delivery box holds a dozen items and is priced at a dozen.
-inline constexpr int kItemsPerOrderedBox = 12;
+inline constexpr int kItemsPerOrderedBox = ShopModel::kItemsPerBox;
 inline Money BoxPrice(const StockItem& item) {
-  return item.costPrice * kItemsPerOrderedBox;
+  return ShopModel::BoxPrice(item.costPrice);
 }
 
 }  // namespace game
