@@ -93,6 +93,8 @@ struct ShapeProxy {
   BodyProxy* compound = nullptr;
   // What the geometry and filters were built from; layer -1 forces a rebuild.
   uint64_t version = 0;
+  // Counts the changes of its pose or geometry: what an overlap depends on.
+  uint64_t poseChanges = 0;
   uint64_t joinedAt = 0;
   int layer = -1;
   bool trigger = false;
@@ -343,6 +345,7 @@ struct PhysicsWorld::Impl {
     if (!Finite(p.center)) p.center = center;
     p.scale = scale;
     p.geom->getAabb(p.world, p.aabbMin, p.aabbMax);
+    ++p.poseChanges;
     if (reattach) {
       Detach(p);
       Attach(p);
@@ -537,8 +540,34 @@ struct PhysicsWorld::Impl {
     if (volume.isMover && other.transform->IsChildOf(*volume.transform)) return;
     if (other.isMover && volume.transform->IsChildOf(*other.transform)) return;
     if (!LayersCollide(volume.layer, other.layer)) return;
-    if (!BoundsOverlap(volume, other) || !Overlap(volume, other)) return;
-    found.push_back(PairKey(volume.id, other.id));
+    if (!BoundsOverlap(volume, other)) return;
+    const uint64_t key = PairKey(volume.id, other.id);
+    if (OverlapKept(key, volume, other)) found.push_back(key);
+  }
+
+  // The narrow test's answer for a pair, kept while neither shape moves:
+  // most pairs of a frame are a volume and what stands still in it (stock
+  // on a rack, customers in line).
+  struct Narrow {
+    uint64_t changesLow = 0, changesHigh = 0;
+    uint32_t pass = 0;
+    bool overlap = false;
+  };
+  std::unordered_map<uint64_t, Narrow> narrow;
+  uint32_t overlapPass = 0;
+
+  bool OverlapKept(uint64_t key, const ShapeProxy& a, const ShapeProxy& b) {
+    const ShapeProxy& low = a.id < b.id ? a : b;
+    const ShapeProxy& high = a.id < b.id ? b : a;
+    auto [it, fresh] = narrow.try_emplace(key);
+    Narrow& n = it->second;
+    n.pass = overlapPass;
+    if (fresh || n.changesLow != low.poseChanges || n.changesHigh != high.poseChanges) {
+      n.overlap = Overlap(a, b);
+      n.changesLow = low.poseChanges;
+      n.changesHigh = high.poseChanges;
+    }
+    return n.overlap;
   }
 
   void FindOverlaps(std::vector<uint64_t>& found) {
@@ -549,6 +578,10 @@ struct PhysicsWorld::Impl {
         return true;
       }
     } collect;
+    ++overlapPass;
+    // Pairs no longer near each other are forgotten now and then.
+    if (overlapPass % 256 == 0)
+      std::erase_if(narrow, [this](const auto& e) { return e.second.pass + 1 < overlapPass; });
     for (ShapeProxy* volume : triggers) {
       if (!volume->inWorld) continue;
       collect.objects.clear();
@@ -854,6 +887,7 @@ struct PhysicsWorld::Impl {
 
   void PlaceAt(ShapeProxy& p, const btVector3& position) {
     p.world.setOrigin(position);
+    ++p.poseChanges;
     p.object.setWorldTransform(p.world);
     world.updateSingleAabb(&p.object);
   }

@@ -63,6 +63,17 @@ TEST(TriggerTest, WalkingThroughAVolumeGivesOneEnterAndOneExitToBothSides) {
          AddKinematicBox(c.walker);
          c.walker.AddComponent<Walk>().step = MoveRight;
        }},
+      {"kinematic body resting inside for a second on its way",
+       [](Crossing& c) {
+         AddKinematicBox(c.walker);
+         c.walker.AddComponent<Walk>().step = [rest = 1.0f](Transform& t, float dt) mutable {
+           if (t.position().x >= 0 && rest > 0) {
+             rest -= dt;
+             return;
+           }
+           MoveRight(t, dt);
+         };
+       }},
       {"kinematic body moved by a tween",
        [](Crossing& c) {
          AddKinematicBox(c.walker);
