@@ -24,8 +24,6 @@
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
 #include "game/shop/floor/Shelf.h"
-#include "game/shop/guidance/StoreObjectiveManager.h"
-#include "game/shop/hud/ShopHud.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "game/shop/tables/TableCard.h"
@@ -241,9 +239,7 @@ void ShopKeeper::Restore() {
     }
   }
 
-  if (StoreObjectiveManager* objective = StoreObjectiveManager::Instance)
-    objective->currentState = static_cast<ShopObjectiveState>(w.objective);
-  if (ShopHud* hud = ShopHud::Instance) hud->UpdateCustomerServedCounter();
+  if (handBackObjective) handBackObjective(w.objective);
 }
 
 ShopWorld ShopKeeper::GatherShop() {
@@ -355,8 +351,7 @@ ShopWorld ShopKeeper::GatherShop() {
   w.open = ShopManager::isShopOpen;
   w.tally = ShopTally::Current();
   w.served = GameConstants::totalCustomerServed;
-  if (StoreObjectiveManager* objective = StoreObjectiveManager::Instance)
-    w.objective = static_cast<int>(objective->currentState);
+  if (objectiveStep) w.objective = objectiveStep();
   return w;
 }
 

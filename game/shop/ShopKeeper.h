@@ -24,6 +24,10 @@ class ShopKeeper : public WorldKeeper {
   // Where a box comes back when the place it was kept is not on the lot.
   engine::TransformRef deliveryPoint;
   ShopBounds bounds;
+  // Set by the scene: the objective line is presentation, so the keeper only
+  // carries its step: read when gathering, handed back once the shop is restored.
+  std::function<int()> objectiveStep;
+  std::function<void(int objectiveStep)> handBackObjective;
 
   void OnCreate() override;
   void OnStart() override;

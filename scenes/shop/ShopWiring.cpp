@@ -68,6 +68,9 @@ void WirePurchases(ShopModelHost& host, ShopModel& model, ShopHud& hud) {
     if (objectives && objectives->currentState == ShopObjectiveState::ServeCustomer)
       objectives->currentState = ShopObjectiveState::PlaceOrder;
   });
+  model.gamePlayedAtTable.Listen(host, [](const GamePlayedAtTable&) {
+    if (GameAnalytics::Instance) GameAnalytics::Instance->LogPlayedOnTableEvent();
+  });
   // The plate turning red is easy to miss: say why nobody comes any more.
   model.shopClosedEmpty.Listen(host, [&hud](const ShopClosedEmpty& e) {
     hud.ShowNoticeUntilShopOpens(

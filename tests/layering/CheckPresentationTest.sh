@@ -34,5 +34,5 @@ if grep -q Quiet.cpp <<<"$out"; then fail "the quiet file was named"; fi
 
 rm -rf "${root:?}/$first"
 if out=$("$PY" "$CHECK" "$root"); then fail "a covered folder that is gone passed"; fi
-grep -q "^$first: covered folder does not exist" <<<"$out" || fail "the missing folder not named"
+grep -q "^$first: covered folder or file does not exist" <<<"$out" || fail "the missing folder not named"
 echo "ok"

@@ -7,9 +7,9 @@
 #include "engine/core/Scene.h"
 #include "engine/nav/NavAgent.h"
 #include "engine/nav/NavWalk.h"
-#include "game/shell/GameAnalytics.h"
 #include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/customers/NPCWalker.h"
+#include "game/shop/model/ShopModel.h"
 #include "game/shop/tables/Seat.h"
 #include "game/shop/tables/Table.h"
 
@@ -76,7 +76,7 @@ engine::Routine StoreNPCCompanion::PlayRoutine() {
   customAnimationPlaying = true;
   SetAnimationTrigger("Play");
   DrawCards();
-  if (GameAnalytics::Instance) GameAnalytics::Instance->LogPlayedOnTableEvent();
+  ShopModel::Of(scene()).PlayAtTable();
   co_await engine::NextFrame{};
 }
 

@@ -63,6 +63,9 @@ struct NothingToBuy {
   bool atRack = false;
 };
 
+// A customer's companion sat down to play cards at a display table.
+struct GamePlayedAtTable {};
+
 // A customer found every shelf of a rack empty, and the open shop closed.
 struct ShopClosedEmpty {
   std::string rack;

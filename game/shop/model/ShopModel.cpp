@@ -194,6 +194,10 @@ void ShopModel::CloseForEmptyRack(const std::string& rack) {
   shopClosedEmpty.Raise(ShopClosedEmpty{rack});
 }
 
+void ShopModel::PlayAtTable() {
+  gamePlayedAtTable.Raise(GamePlayedAtTable{});
+}
+
 // ---- The laptop and the door ----
 
 void ShopModel::LaptopUp() {

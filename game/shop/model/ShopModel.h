@@ -119,6 +119,8 @@ class ShopModel {
   // ---- Customers' purchases ----
   void FindNothingToBuy(bool atRack);
   void CloseForEmptyRack(const std::string& rack);
+  // A companion's game of cards at a display table began (GamePlayedAtTable).
+  void PlayAtTable();
 
   // ---- The laptop and the door ----
   void LaptopUp();
@@ -143,6 +145,7 @@ class ShopModel {
   engine::Signal<const ShopOpened&> shopOpened;
   engine::Signal<const NothingToBuy&> nothingToBuy;
   engine::Signal<const ShopClosedEmpty&> shopClosedEmpty;
+  engine::Signal<const GamePlayedAtTable&> gamePlayedAtTable;
   engine::Signal<const CounterSeated&> counterSeated;
   engine::Signal<const CounterControls&> counterControls;
   engine::Signal<const ItemBagged&> itemBagged;
