@@ -184,12 +184,17 @@ void CounterManager::CustomerEnterQueue(engine::Transform& customerMarker) {
 
 void CounterManager::UpdateQueuePositions() {
   std::deque<engine::Ref<StoreNPCController>> renumbered;
+  const int spots = static_cast<int>(queuePositions.size());
   int i = 0;
   for (auto& customer : customerQueue) {
     if (!customer) continue;  // walked out meanwhile
     renumbered.push_back(customer);
     customer->ResetState();
-    if (engine::Transform* spot = GetQueueTransform(i)) customer->NavigateToDestination(*spot);
+    // Those past the last spot joined a full line and wait aside; they keep
+    // their place in the order and step up once it reaches a spot.
+    const bool waitsAside = i >= spots && spots > 0 && customer->isWaiting();
+    if (!waitsAside)
+      if (engine::Transform* spot = GetQueueTransform(i)) customer->NavigateToDestination(*spot);
     customer->isSetToQueue = false;
     customer->currentQueueuIndex = i;
     engine::Log::Info("npc: {} Queue Position: {}", customer->object().name, i);

@@ -1,7 +1,9 @@
 #include <cmath>
 
 #include "engine/input/FirstPersonController.h"
+#include "engine/nav/NavAgent.h"
 #include "game/shop/GameConstants.h"
+#include "game/shop/customers/CustomerSpawner.h"
 #include "game/shop/floor/Shelf.h"
 #include "game/shop/ordering/ShopManager.h"
 #include "tests/game/shop/checkout/CheckoutFixture.h"
@@ -119,6 +121,66 @@ TEST_F(CheckoutSceneTest, AStockedOpenShopIsServedFromTheCounter) {
   EXPECT_GE(byCard, 1);
   EXPECT_GE(byCash + byCard, 3);
   EXPECT_EQ(PlayerPrefManager::GetServedCustomer(), static_cast<float>(byCash + byCard));
+}
+
+// Eight buyers and a line of six spots: the first six stand on the spots in
+// the order they came, the other two wait aside, and each sale brings the
+// next of them up onto the last spot, with no complaint about the spots.
+TEST_F(CheckoutSceneTest, ALineLongerThanItsSpotsMovesUpFromTheWaitingPlaces) {
+  ASSERT_EQ(counter->queuePositions.size(), 6u);
+  auto* spawner = CustomerSpawner::Instance;
+  ASSERT_NE(spawner, nullptr);
+  CustomerSpawner::maxCustomers = 8;
+  spawner->spawnInterval = 0.3f;
+  for (auto& t : spawner->customerPrefabs)
+    t = {t.name, [base = t](engine::SceneObject& root) {
+           base.build(root);
+           root.GetComponent<StoreNPCController>()->buyerKind = StoreNPCController::BuyerKind::Packs;
+         }};
+  StockRacks();
+  auto* shop = scene().FindObjectOfType<ShopManager>(true);
+  ASSERT_NE(shop, nullptr);
+  shop->Interact();
+  SitAtTheCounterByHand();
+  ASSERT_TRUE(CounterManager::isPlayerOnCounter);
+
+  auto onSpot = [&](const StoreNPCController* c, int spot) {
+    const glm::vec3 at = c->transform().position(), to = counter->queuePositions[spot]->position();
+    return c->currentQueueuIndex == spot && !c->isWaiting() &&
+           glm::distance(glm::vec2(at.x, at.z), glm::vec2(to.x, to.z)) < 0.1f;
+  };
+  auto waitsAside = [&](const StoreNPCController* c, int place) {
+    return c->currentQueueuIndex == place && c->isWaiting() && c->agent && !c->agent->enabled();
+  };
+  // The line from `first` on stands on the spots, the rest of it waits aside.
+  auto lineFrom = [&](const std::vector<engine::Ref<StoreNPCController>>& line, size_t first) {
+    for (size_t i = first; i < line.size(); ++i) {
+      const int place = static_cast<int>(i - first);
+      if (!line[i] || !(place < 6 ? onSpot(line[i].get(), place) : waitsAside(line[i].get(), place)))
+        return false;
+    }
+    return true;
+  };
+
+  std::vector<engine::Ref<StoreNPCController>> line;
+  ASSERT_TRUE(world->RunUntil(
+      [&] {
+        line.assign(counter->customerQueue.begin(), counter->customerQueue.end());
+        return line.size() == 8 && lineFrom(line, 0) && !counter->itemOnCounter.empty();
+      },
+      240.0f))
+      << "the line never filled";
+
+  for (size_t served = 1; served <= 2; ++served) {
+    SCOPED_TRACE(served);
+    game::Money bill;
+    ServeTheCustomerAtTheCounter(bill);
+    ASSERT_TRUE(world->RunUntil([&] { return lineFrom(line, served); }, 30.0f))
+        << "the line did not move up in order";
+    ASSERT_TRUE(world->RunUntil([&] { return !counter->itemOnCounter.empty(); }, 30.0f));
+    ASSERT_EQ(counter->currentCustomer.get(), line[served].get());
+  }
+  EXPECT_FALSE(world->log().ContainsSubstring("Invalid queue position index"));
 }
 
 }  // namespace
