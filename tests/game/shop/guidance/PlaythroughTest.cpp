@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <filesystem>
 #include <glm/glm.hpp>
+#include <string>
+#include <vector>
 
+#include "engine/camera/Camera.h"
 #include "engine/input/FirstPersonController.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
@@ -12,6 +16,12 @@
 #include "game/cards/CardUI.h"
 #include "game/shop/GameConstants.h"
 #include "game/shop/cards/CardCollectionDisplay.h"
+#include "game/shop/checkout/Calculator.h"
+#include "game/shop/checkout/CashSystem.h"
+#include "game/shop/checkout/CounterManager.h"
+#include "game/shop/checkout/Payment.h"
+#include "game/shop/customers/CustomerPayment.h"
+#include "game/shop/customers/StoreNPCController.h"
 #include "game/shop/floor/Box.h"
 #include "game/shop/floor/Item.h"
 #include "game/shop/floor/PlayerInteraction.h"
@@ -21,6 +31,7 @@
 #include "game/shop/ordering/ItemUIHandler.h"
 #include "game/shop/ordering/OrderManager.h"
 #include "game/shop/ordering/OrderMenuUI.h"
+#include "game/shop/ordering/ShopManager.h"
 #include "tests/game/shop/PlayerDriver.h"
 #include "tests/game/shop/guidance/GuidanceFixture.h"
 #include "tests/support/Cash.h"
@@ -50,13 +61,93 @@ class PlaythroughTest : public GuidanceFixture {
     ASSERT_TRUE(button->Press()) << path;
     world->Step(2);
   }
-  // What the counter does after each successful payment.
-  void ServeTwoCustomers() {
-    for (int i = 0; i < 2; ++i) {
-      ++StoreTutorialManager::TotalCustomerServed.get();
-      if (StoreTutorialManager::TotalCustomerServed > 1) StoreTutorialManager::isPerformCheckouts = true;
-      world->Step();
+  // Seated at the counter: a tap on the screen where the counter's view sees this point.
+  void TapAt(glm::vec3 point) {
+    auto* counter = scene().FindObjectOfType<CounterManager>(true);
+    ASSERT_TRUE(counter && counter->counterPlayer);
+    auto* camera = counter->counterPlayer->GetComponent<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    const glm::vec3 screen = camera->WorldToScreenPoint(point);
+    Script().Tap({screen.x, screen.y});
+    world->Step(3);
+  }
+  void SitAtTheCounter() {
+    const glm::vec3 counter = At("Counter", {0, 1.0f, 0});
+    StandBefore(counter, counter + glm::vec3(1.4f, 0, 0));
+    Press(engine::Key::F);
+  }
+  void OpenAtTheSign() {
+    const glm::vec3 sign = At("Door/Sign Plate");
+    StandBefore(sign, sign + glm::vec3(0, 0, -2.0f));
+    Press(engine::Key::F);
+  }
+  void ReopenTheShop() {
+    if (Shown("HUD/Gameplay/Exit")) PressButton("HUD/Gameplay/Exit");
+    world->Advance(0.3f);
+    OpenAtTheSign();
+    EXPECT_TRUE(ShopManager::isShopOpen);
+    SitAtTheCounter();
+    EXPECT_TRUE(CounterManager::isPlayerOnCounter);
+  }
+  // The next customer up, served as a player does: its items tapped into the
+  // bag, its card or cash tapped, then the bill keyed from the keypad's screen
+  // or the change the register's screen asks for laid out, and paid. Returns
+  // what the customer paid.
+  Money ServeTheNextCustomer() {
+    auto* counter = scene().FindObjectOfType<CounterManager>(true);
+    EXPECT_NE(counter, nullptr);
+    if (!counter) return {};
+    // A customer who finds an empty rack closes the shop, and the notice says
+    // so: the player gets up, opens the door again and sits back down.
+    for (int reopened = 0;; ++reopened) {
+      EXPECT_TRUE(world->RunUntil([&] { return !counter->itemOnCounter.empty() || !ShopManager::isShopOpen; },
+                                  240.0f))
+          << "no customer laid out its items";
+      if (!counter->itemOnCounter.empty()) break;
+      if (reopened == 8) {
+        ADD_FAILURE() << "the shop keeps closing";
+        return {};
+      }
+      EXPECT_TRUE(Shown("HUD/Gameplay/Notice")) << "the player is told why the shop closed";
+      ReopenTheShop();
     }
+    const std::vector<engine::Ref<Item>> items(counter->itemOnCounter.begin(), counter->itemOnCounter.end());
+    for (auto& item : items)
+      if (item) TapAt(item->transform().position());
+    world->Advance(0.6f);
+    EXPECT_TRUE(counter->isAwaitingPayment()) << "every item bagged";
+    const Money bill = counter->TotalBill();
+    StoreNPCController* customer = counter->currentCustomer.get();
+    engine::SceneObject* payment =
+        customer && customer->customerPayment ? customer->customerPayment->payment.get() : nullptr;
+    EXPECT_NE(payment, nullptr) << "the customer holds out its payment";
+    if (!payment) return {};
+    const bool byCash = payment->GetComponent<Payment>()->byCash;
+    TapAt(payment->transform().position());
+    if (byCash) {
+      EXPECT_TRUE(Shown("HUD/Register"));
+      // "Changes: $3.65" on the register's screen.
+      const std::string due = counter->GetCashSystem()->changeToGiveText->text;
+      const size_t dollar = due.find('$');
+      EXPECT_NE(dollar, std::string::npos) << due;
+      int64_t left = dollar == std::string::npos ? 0 : std::llround(std::stod(due.substr(dollar + 1)) * 100);
+      const char* names[] = {"50", "20", "10", "5", "1", "0.5", "0.2", "0.1", "0.05", "0.01"};
+      const int64_t cents[] = {5000, 2000, 1000, 500, 100, 50, 20, 10, 5, 1};
+      for (int i = 0; i < 10; ++i)
+        for (; left >= cents[i]; left -= cents[i])
+          PressButton((std::string("HUD/Register/Give ") + names[i]).c_str());
+      PressButton("HUD/Register/Pay");
+    } else {
+      EXPECT_TRUE(Shown("HUD/Keypad"));
+      for (char c : counter->GetCalculator()->totalBillText->text)
+        PressButton((std::string("HUD/Keypad/Key ") + c).c_str());
+      PressButton("HUD/Keypad/Deduct");
+    }
+    EXPECT_FALSE(Shown("HUD/Register"));
+    EXPECT_FALSE(Shown("HUD/Keypad"));
+    CloseFullScreenAd(*world);  // every second sale brings one
+    world->Advance(1.1f);
+    return bill;
   }
   int Step() { return tutorial() ? tutorial()->currentStepIndex : -1; }
   void ExpectStep(int step) {
@@ -156,28 +247,26 @@ TEST_F(PlaythroughTest, AFirstTimePlayerIsLedThroughTheTradeAndTheNextRunStartsW
     ExpectStep(10);
 
     // 10: the shop opens at the door sign.
-    const glm::vec3 sign = At("Door/Sign Plate");
-    StandBefore(sign, sign + glm::vec3(0, 0, -2.0f));
-    Press(engine::Key::F);
+    OpenAtTheSign();
     ExpectStep(11);
 
     // 11: a seat at the counter.
-    const glm::vec3 counter = At("Counter", {0, 1.0f, 0});
-    StandBefore(counter, counter + glm::vec3(1.4f, 0, 0));
-    Press(engine::Key::F);
+    SitAtTheCounter();
     ExpectStep(12);
 
-    // 12: two customers served. Serving through the keypad and the register is
-    // played out in the checkout's own scene tests; here the counter's report
-    // of two payments stands in for it.
-    ServeTwoCustomers();
+    // 12: two customers served at the counter, whichever way they pay.
+    const Money beforeSales = PlayerPrefManager::GetCash();
+    const Money firstBill = ServeTheNextCustomer();
+    EXPECT_GT(firstBill, Money());
+    ExpectStep(12);
+    const Money secondBill = ServeTheNextCustomer();
+    EXPECT_GT(secondBill, Money());
+    EXPECT_EQ(PlayerPrefManager::GetCash(), beforeSales + firstBill + secondBill);
     ExpectStep(13);
 
     // 13: up from the counter, and new stock ordered on the laptop; the delivery ends the tutorial.
     if (Shown("HUD/Gameplay/Exit")) PressButton("HUD/Gameplay/Exit");
     world->Advance(0.3f);
-    game::CashLedger::Add(testsupport::Dollars(18.5f),
-                          game::CashReason::Sale);  // the day's takings, replaced at the end
     const glm::vec3 laptop = At("Desk/Laptop", {0, 0.15f, 0});
     StandBefore(laptop, laptop + glm::vec3(0, 0, 1.2f));
     Press(engine::Key::F);
