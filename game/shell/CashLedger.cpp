@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <ctime>
 
+#include "engine/core/Time.h"
 #include "game/shell/PlayerPrefManager.h"
 
 namespace game {
@@ -16,15 +16,6 @@ const std::vector<std::string> kLedgerColumns{"sequence", "at", "reason", "cents
 constexpr CashReason kReasons[] = {CashReason::Order,         CashReason::Sale,       CashReason::AdReward,
                                    CashReason::TutorialReset, CashReason::MenuAdjust, CashReason::BoxOffice,
                                    CashReason::CarriedOver,   CashReason::SetByHand};
-
-std::string Now() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 // The kept ledger's last sequence, counted once for the store it was counted in.
 struct Counted {
@@ -110,11 +101,11 @@ void CashLedger::Record(engine::KeyValueStore& store, Money before, Money after,
   const int64_t sequence = LastSequenceIn(store) + 1;
   // The cash and its change reach the file together (with the world it paid
   // for, while a keeper defers the writes to its next save).
-  store.SetDoubleWithRows(
-      PlayerPrefManager::CashKey, after.Dollars(),
-      {engine::KeyValueStore::kLedgerTable,
-       kLedgerColumns,
-       {{sequence, Now(), std::string(CashReasonName(reason)), (after - before).cents(), after.cents()}}});
+  store.SetDoubleWithRows(PlayerPrefManager::CashKey, after.Dollars(),
+                          {engine::KeyValueStore::kLedgerTable,
+                           kLedgerColumns,
+                           {{sequence, engine::UtcTimestamp(), std::string(CashReasonName(reason)),
+                             (after - before).cents(), after.cents()}}});
   Kept().last = sequence;
   auto& list = entries.get();
   if (list.size() >= kKeptEntries) list.erase(list.begin(), list.begin() + (list.size() - kKeptEntries + 1));

@@ -1,25 +1,11 @@
 #include "game/shell/WorldKeeper.h"
 
-#include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace game {
-
-namespace {
-
-std::string Now() {
-  std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
-
-}  // namespace
 
 std::string RowText(const engine::StoreRow& row) {
   nlohmann::json cells = nlohmann::json::array();
@@ -78,10 +64,10 @@ void WorldKeeper::SaveNow() {
   if (!keysWritten && aside_.empty() && tables == last_ && saves_ > 0) return;
   engine::StoreBatch batch;
   batch.replace = tables;
-  batch.replace.push_back({mode + "_saved", {"at"}, {{Now()}}});
+  batch.replace.push_back({mode + "_saved", {"at"}, {{engine::UtcTimestamp()}}});
   if (!aside_.empty()) {
     engine::StoreTable aside{"aside", {"at", "source", "row", "reason"}, {}};
-    const std::string at = Now();
+    const std::string at = engine::UtcTimestamp();
     for (AsideRow& row : aside_) aside.rows.push_back({at, row.source, row.row, row.reason});
     batch.append.push_back(std::move(aside));
     aside_.clear();

@@ -52,8 +52,7 @@ void WireHires(game::Crew& crew) {
     }
     if (Tut::Instance) *flag = true;
     if (game::ObjectiveManager::Instance)
-      game::ObjectiveManager::Instance->SetState(
-          static_cast<game::ObjectiveState>(game::Crew::StepAfter(hired.kind)));
+      game::ObjectiveManager::Instance->SetState(game::Crew::StepAfter(hired.kind));
   });
 }
 
@@ -75,7 +74,7 @@ void WireShootOpening(Studio& studio) {
   if (!studio.model) return;
   studio.model->crew.resumed.Listen(*studio.staffManager, [open](const game::CrewResumed& resumed) {
     if (game::ObjectiveManager* objectives = game::ObjectiveManager::Instance)
-      objectives->currentState = static_cast<game::ObjectiveState>(resumed.step);
+      objectives->currentState = resumed.step;
     if (resumed.step == game::CrewStep::MakeMovie) open();
   });
 }

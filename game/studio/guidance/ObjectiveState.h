@@ -1,18 +1,12 @@
 #pragma once
-// The studio's production cycle, in order; each hire or shoot step moves it on by one.
+// The studio's objective line follows the crew's production cycle.
 #include <string>
+
+#include "game/studio/model/CrewEvents.h"
 
 namespace game {
 
-enum class ObjectiveState {
-  None = 0,
-  HireWriter = 1,
-  HireDirector = 2,
-  HireActor = 3,
-  HireProduction = 4,
-  MakeMovie = 5,
-  WatchMovie = 6,
-};
+using ObjectiveState = CrewStep;
 
 // The objective line for a state; "Unknown objective." for a value outside the cycle.
 std::string ObjectiveText(ObjectiveState state);

@@ -14,6 +14,7 @@ StaffType Crew::KindFor(CrewStep step) {
       return StaffType::Actor;
     case CrewStep::HireProduction:
       return StaffType::Production;
+    case CrewStep::None:
     case CrewStep::MakeMovie:
     case CrewStep::WatchMovie:
       break;

@@ -8,8 +8,10 @@
 
 namespace game {
 
-// A production cycle's steps, in order, with the objective line's numbers.
+// A production cycle's steps, in order; each hire or shoot step moves it on by
+// one. The objective line shows them (as ObjectiveState); None before it starts.
 enum class CrewStep {
+  None = 0,
   HireWriter = 1,
   HireDirector = 2,
   HireActor = 3,
